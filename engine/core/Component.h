@@ -1,0 +1,108 @@
+#pragma once
+// Component: behaviour attached to a node. The engine owns the lifecycle order
+// (see Engine.h); subclasses override the protected hooks and never need to
+// call the base hook for the engine to keep working.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace hf {
+
+class Node;
+class Collider;
+struct Collision;
+class ValidationReport;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Node* GetNode() const { return node_; }
+  /// The component type's registered name ("" when unregistered).
+  virtual const char* TypeName() const { return ""; }
+  /// Lower runs earlier within every phase of a frame; per type.
+  virtual int ExecutionOrder() const { return 0; }
+  /// Checks what this component needs of the scene (named children, tags, lists...).
+  virtual void Validate(ValidationReport& report) const {}
+  /// Scene fields; components declare theirs with HF_FIELDS.
+  template <class L>
+  static void DescribeMembers(L&) {}
+
+  bool Enabled() const { return enabled_; }
+  /// Enabling or disabling runs OnEnable/OnDisable when the node is active in a live scene.
+  void SetEnabled(bool e);
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // --- timed routines owned by this component; they stop when it is disabled or destroyed
+  RoutineHandle StartRoutine(Routine r, std::string name = {});
+  void StopRoutine(const RoutineHandle& h);
+  /// Stops every running routine started with this name.
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+  bool IsRoutineRunning(std::string_view name) const;
+  /// Calls `fn` after `delay` seconds of scaled time; `name` lets CancelInvoke find it.
+  void Invoke(std::string name, float delay, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+
+ protected:
+  friend class Engine;
+  friend class Node;
+  friend struct ComponentAccess;
+  // Lifecycle, in the order the engine calls them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Pointer on this node's collider: down on the nearest hit, drag every frame while held,
+  // up on release (wherever the pointer is by then).
+  virtual void OnPointerDown() {}
+  virtual void OnPointerDrag() {}
+  virtual void OnPointerUp() {}
+  // Contacts; `other` is the other node's collider.
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnTriggerEnter(Collider* other) {}
+  /// A particle effect on this node has stopped and its last particle died.
+  virtual void OnParticleSystemStopped() {}
+
+ public:
+  // Dispatch entry points for engine services (physics, particles); they check enable state.
+  void SendCollisionEnter(const Collision& c);
+  void SendTriggerEnter(Collider* other);
+  void SendParticleSystemStopped();
+
+ private:
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool inLive_ = false;
+  int execOrder_ = 0;   // ExecutionOrder(), read once when attached
+  uint64_t order_ = 0;  // creation order, for ties in execution order
+};
+
+}  // namespace hf
+
+#include "engine/core/Node.h"
+
+namespace hf {
+template <class T>
+T* Component::GetComponent() const {
+  return node_ ? node_->GetComponent<T>() : nullptr;
+}
+}  // namespace hf

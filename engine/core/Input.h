@@ -1,0 +1,67 @@
+#pragma once
+// The input model: one primary pointer (mouse button or first touch), touches
+// with their movement, and the vertical movement axis "Mouse Y". Platforms and
+// scripts queue raw pointer events; each frame applies at most one press or
+// release, so a quick tap is seen as a down frame and then an up frame.
+
+#include <deque>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace hf {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       ///< pixels, origin bottom left
+  Vector2 deltaPosition;  ///< pixels moved since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class InputState {
+ public:
+  // --- fed by the platform or a script (positions in pixels, origin bottom left)
+  void QueueDown(Vector2 pos);
+  void QueueMove(Vector2 pos);
+  void QueueUp(Vector2 pos);
+  /// Pixels per unit of the "Mouse Y" axis (the axis is movement / this).
+  float mouseAxisPixelsPerUnit = 10.0f;
+
+  /// Applies queued events for a new frame.
+  void BeginFrame();
+
+  // --- read by the game
+  bool PointerDown() const { return down_; }
+  bool Pointer() const { return held_; }
+  bool PointerUp() const { return up_; }
+  Vector2 PointerPosition() const { return position_; }
+  Vector2 PointerDelta() const { return delta_; }
+  int TouchCount() const { return (held_ || up_) ? 1 : 0; }
+  Touch GetTouch(int index) const;
+  float GetAxis(std::string_view name) const;
+  bool HasPendingEvents() const { return !queue_.empty(); }
+
+ private:
+  struct Event {
+    enum Kind { Down, Move, Up } kind;
+    Vector2 pos;
+  };
+  std::deque<Event> queue_;
+  bool down_ = false, held_ = false, up_ = false;
+  Vector2 position_{}, delta_{};
+};
+
+/// Static view of the current engine's input.
+struct Input {
+  static bool GetPointerDown();
+  static bool GetPointer();
+  static bool GetPointerUp();
+  static Vector2 PointerPosition();
+  static int TouchCount();
+  static Touch GetTouch(int index);
+  static float GetAxis(std::string_view name);
+};
+
+}  // namespace hf
