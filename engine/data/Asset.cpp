@@ -88,3 +88,12 @@ void Assets::ClearCache() {
 }
 
 }  // namespace hf
+
+#include "engine/core/Log.h"
+#include "engine/data/RecordAsset.h"
+
+namespace hf {
+void Resources::LogLoadError(const std::string& name, const std::string& error) {
+  Log::ErrorOnce("resource \"" + name + "\": " + error);
+}
+}  // namespace hf
