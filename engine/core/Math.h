@@ -104,6 +104,15 @@ struct Vector3 {
 };
 inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 
+/// A half-line; `direction` is kept unit length.
+struct Ray {
+  Vector3 origin;
+  Vector3 direction{0, 0, 1};
+  Ray() = default;
+  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.Normalized()) {}
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 struct Vector4 {
   float x = 0, y = 0, z = 0, w = 0;
   constexpr bool operator==(const Vector4&) const = default;
