@@ -2,9 +2,23 @@
 // Textures: RGBA8 pixels in memory (rows bottom to top, as texture coordinates
 // run). Loaded from PNG under content/, or generated; a render texture is a
 // texture that a camera draws into.
+//
+// Texture assets by name:
+//   "textures/wall.png"                    a PNG (or JPEG) file under content/
+//   "gen:solid:#RRGGBB"                    one colour
+//   "gen:checker:#aaaaaa:#555555:8"        8 x 8 squares, the first colour at the bottom left
+//   "gen:stripes:#A:#B:6[:v|h]"            6 stripes alternating from the first colour;
+//                                          v (default) stripes run up, across u; h across v
+//   "gen:noise:#A:#B:8:42"                 smooth value noise over an 8 x 8 lattice that
+//                                          tiles, seed 42, blending the two colours
+// Colours are "#RRGGBB" or "#RRGGBBAA". Any generated name may end in "@N" or
+// "@WxH" for its size in pixels (default 4 x 4 for solid, 256 x 256 otherwise):
+// "gen:checker:#ffffff:#000000:4@64".
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -12,17 +26,28 @@
 
 namespace hf {
 
+enum class TextureWrap { Repeat = 0, Clamp = 1 };
+enum class TextureFilter { Bilinear = 0, Point = 1 };
+
 class Texture : public Asset {
  public:
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  ///< width * height * 4, row 0 at the bottom
   /// Bumped whenever the pixels change, so uploaded copies know to refresh.
   uint64_t version = 0;
+  /// How the renderer samples it outside 0..1 and between texels.
+  TextureWrap wrap = TextureWrap::Repeat;
+  TextureFilter filter = TextureFilter::Bilinear;
 
+  /// Pixel (x, y), x from the left, y from the bottom; clear black outside the texture.
   Color GetPixel(int x, int y) const;
+  /// Writes one pixel (ignored outside). Call MarkChanged() once done editing.
   void SetPixel(int x, int y, Color c);
   /// Bilinear sample at texture coordinate (u, v) in 0..1, clamped.
   Color Sample(Vector2 uv) const;
+  /// Sets the size and fills every pixel with `c`.
+  void Resize(int w, int h, Color c = Color::Clear());
+  void MarkChanged() { ++version; }
 };
 
 /// A texture a camera renders into (width x height, with a depth buffer).
@@ -33,8 +58,28 @@ class RenderTexture : public Texture {
     width = w;
     height = h;
     pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+    wrap = TextureWrap::Clamp;
   }
   bool hasDepth = true;
 };
+
+/// Decodes a PNG (or JPEG, BMP, TGA) file; null with a short phrase in `error`
+/// when it cannot. Rows are flipped so that row 0 is the bottom.
+std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string& error);
+/// The same, from bytes in memory.
+std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, std::string& error);
+
+/// Writes width x height RGBA8 pixels as a PNG. `flipRows` says that row 0 of
+/// `rgba` is the bottom row (as our textures and OpenGL read-backs are); PNG rows
+/// run top down. Logs one error line and returns false when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, bool flipRows);
+/// Writes a texture as a PNG, top row first.
+bool WritePng(const std::string& path, const Texture& texture);
+
+/// Builds a texture from a "gen:..." name (syntax above); null with a short phrase in `error`.
+std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& error);
+
+/// Colour from "#RRGGBB" or "#RRGGBBAA"; false when it is neither.
+bool ParseHexColor(std::string_view text, Color& out);
 
 }  // namespace hf

@@ -1,0 +1,95 @@
+// Image decoding and PNG writing on stb. Its functions are kept private to this
+// file (STB_*_STATIC) so another area embedding stb cannot clash at link time.
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO_WARNINGS
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace hf {
+
+namespace {
+void FlipRows(uint8_t* data, int width, int height) {
+  size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = data + y * row;
+    uint8_t* b = data + (height - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+}  // namespace
+
+std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  if (!px) {
+    const char* why = stbi_failure_reason();
+    error = std::string("not a readable image (") + (why ? why : "unknown reason") + ")";
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->width = w;
+  t->height = h;
+  t->pixels.assign(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
+  // Files store the top row first; ours is the bottom one.
+  FlipRows(t->pixels.data(), w, h);
+  t->MarkChanged();
+  return t;
+}
+
+std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open the file";
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string bytes = ss.str();
+  auto t = DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
+  if (!t) error = path + ": " + error;
+  return t;
+}
+
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, bool flipRows) {
+  if (width <= 0 || height <= 0 || !rgba) {
+    Log::Error(path + ": cannot write a PNG of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    return false;
+  }
+  const uint8_t* rows = rgba;
+  std::vector<uint8_t> flipped;
+  if (flipRows) {
+    flipped.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    FlipRows(flipped.data(), width, height);
+    rows = flipped.data();
+  }
+  if (!stbi_write_png(path.c_str(), width, height, 4, rows, width * 4)) {
+    Log::Error(path + ": cannot write the PNG file");
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& path, const Texture& texture) {
+  if (texture.pixels.size() != static_cast<size_t>(texture.width) * texture.height * 4) {
+    Log::Error(path + ": the texture's pixels do not match its size");
+    return false;
+  }
+  return WritePng(path, texture.width, texture.height, texture.pixels.data(), true);
+}
+
+}  // namespace hf

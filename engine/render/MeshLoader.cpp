@@ -1,0 +1,287 @@
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/data/Reflect.h"
+#include "engine/render/Mesh.h"
+
+namespace hf {
+
+namespace {
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view s, int& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Reads `count` numbers after the keyword (extra ones, like a w, are allowed).
+bool ReadNumbers(const std::vector<std::string_view>& t, int count, float* out, std::string& problem) {
+  if (static_cast<int>(t.size()) - 1 < count) {
+    problem = "expected " + std::to_string(count) + " numbers after \"" + std::string(t[0]) + "\", found " +
+              std::to_string(t.size() - 1);
+    return false;
+  }
+  for (int i = 0; i < count; ++i)
+    if (!ParseFloat(t[i + 1], out[i])) {
+      problem = "expected a number, found \"" + std::string(t[i + 1]) + "\"";
+      return false;
+    }
+  return true;
+}
+
+// One index of a face corner: 1-based, or negative from the end; -1 when absent.
+bool ResolveIndex(std::string_view s, size_t count, const char* what, int& out, std::string& problem) {
+  int v = 0;
+  if (!ParseInt(s, v) || v == 0) {
+    problem = std::string("bad ") + what + " index \"" + std::string(s) + "\"";
+    return false;
+  }
+  long long idx = v > 0 ? v - 1LL : static_cast<long long>(count) + v;
+  if (idx < 0 || idx >= static_cast<long long>(count)) {
+    problem = std::string(what) + " index " + std::to_string(v) + " is out of range (" + std::to_string(count) + " " +
+              what + (count == 1 ? "" : "s") + " so far)";
+    return false;
+  }
+  out = static_cast<int>(idx);
+  return true;
+}
+
+std::string ReadFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::shared_ptr<Mesh> LoadObjFile(const std::string& name, std::string& error) {
+  std::string path = Assets::PathOf(name);
+  bool ok = false;
+  std::string text = ReadFile(path, ok);
+  if (!ok) {
+    error = path + ": cannot open the file";
+    return nullptr;
+  }
+  auto mesh = std::make_shared<Mesh>();
+  std::vector<std::string> problems;
+  bool drawable = ParseObj(text, path, *mesh, problems);
+  for (auto& p : problems) Log::Error(p);
+  if (!drawable) {
+    error = path + ": no faces to draw";
+    return nullptr;
+  }
+  return mesh;
+}
+
+// A base mesh plus blend shapes made from meshes of the same vertices.
+std::shared_ptr<Mesh> LoadMeshDescription(const std::string& name, std::string& error) {
+  std::string path = Assets::PathOf(name);
+  bool ok = false;
+  std::string text = ReadFile(path, ok);
+  if (!ok) {
+    error = path + ": cannot open the file";
+    return nullptr;
+  }
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = path + ": not a JSON object";
+    return nullptr;
+  }
+  auto base = j.find("mesh");
+  if (base == j.end() || !base->is_string()) {
+    error = path + ": mesh: expected the name of the base mesh";
+    return nullptr;
+  }
+  std::string err;
+  auto baseMesh = Assets::Load<Mesh>(base->get<std::string>(), &err);
+  if (!baseMesh) {
+    error = path + ": mesh: " + err;
+    return nullptr;
+  }
+  auto mesh = std::make_shared<Mesh>(*baseMesh);  // the cached base stays as it is
+  mesh->SetName(name);
+  mesh->blendShapes.clear();
+  auto shapes = j.find("blendShapes");
+  if (shapes != j.end()) {
+    if (!shapes->is_array()) {
+      error = path + ": blendShapes: expected a list";
+      return nullptr;
+    }
+    for (size_t i = 0; i < shapes->size(); ++i) {
+      const Json& s = (*shapes)[i];
+      std::string where = path + ": blendShapes: item " + std::to_string(i) + ": ";
+      if (!s.is_object() || !s.contains("mesh") || !s["mesh"].is_string()) {
+        error = where + "expected {\"name\": ..., \"mesh\": ...}";
+        return nullptr;
+      }
+      auto target = Assets::Load<Mesh>(s["mesh"].get<std::string>(), &err);
+      if (!target) {
+        error = where + err;
+        return nullptr;
+      }
+      if (target->VertexCount() != mesh->VertexCount()) {
+        error = where + "\"" + s["mesh"].get<std::string>() + "\" has " + std::to_string(target->VertexCount()) +
+                " vertices, the base has " + std::to_string(mesh->VertexCount());
+        return nullptr;
+      }
+      BlendShape shape;
+      shape.name = s.contains("name") && s["name"].is_string() ? s["name"].get<std::string>() : "Shape" + std::to_string(i);
+      shape.deltaPositions.resize(mesh->positions.size());
+      for (size_t v = 0; v < mesh->positions.size(); ++v)
+        shape.deltaPositions[v] = target->positions[v] - mesh->positions[v];
+      if (target->normals.size() == mesh->normals.size() && !mesh->normals.empty()) {
+        shape.deltaNormals.resize(mesh->normals.size());
+        for (size_t v = 0; v < mesh->normals.size(); ++v)
+          shape.deltaNormals[v] = target->normals[v] - mesh->normals[v];
+      }
+      mesh->blendShapes.push_back(std::move(shape));
+    }
+  }
+  mesh->MarkChanged();
+  return mesh;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  Assets::RegisterLoader<Mesh>([](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+    return LoadMesh(name, error);
+  });
+  return true;
+}();
+
+}  // namespace
+
+bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::vector<std::string>& errors) {
+  std::vector<Vector3> positions, normals;
+  std::vector<Vector2> uvs;
+  Mesh m;
+  std::vector<bool> hasNormal;
+  std::map<std::tuple<int, int, int>, uint32_t> corners;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    auto t = Tokens(line);
+    if (t.empty()) continue;
+    std::string problem;
+    auto fail = [&] { errors.push_back(file + ":" + std::to_string(lineNo) + ": " + problem); };
+    float f[3];
+    if (t[0] == "v") {
+      if (ReadNumbers(t, 3, f, problem)) positions.push_back({f[0], f[1], f[2]});
+      else fail();
+    } else if (t[0] == "vt") {
+      if (ReadNumbers(t, 2, f, problem)) uvs.push_back({f[0], f[1]});
+      else fail();
+    } else if (t[0] == "vn") {
+      if (ReadNumbers(t, 3, f, problem)) normals.push_back(Vector3{f[0], f[1], f[2]}.Normalized());
+      else fail();
+    } else if (t[0] == "f") {
+      if (t.size() < 4) {
+        problem = "a face needs at least 3 corners, found " + std::to_string(t.size() - 1);
+        fail();
+        continue;
+      }
+      std::vector<std::tuple<int, int, int>> face;
+      bool good = true;
+      for (size_t i = 1; i < t.size() && good; ++i) {
+        std::string_view c = t[i];
+        size_t s1 = c.find('/');
+        std::string_view a = c.substr(0, s1), b, n;
+        if (s1 != std::string_view::npos) {
+          std::string_view rest = c.substr(s1 + 1);
+          size_t s2 = rest.find('/');
+          b = rest.substr(0, s2);
+          if (s2 != std::string_view::npos) n = rest.substr(s2 + 1);
+        }
+        int pi = -1, ti = -1, ni = -1;
+        good = ResolveIndex(a, positions.size(), "position", pi, problem) &&
+               (b.empty() || ResolveIndex(b, uvs.size(), "texture coordinate", ti, problem)) &&
+               (n.empty() || ResolveIndex(n, normals.size(), "normal", ni, problem));
+        face.emplace_back(pi, ti, ni);
+      }
+      if (!good) {
+        fail();
+        continue;
+      }
+      std::vector<uint32_t> ids;
+      for (auto& key : face) {
+        auto it = corners.find(key);
+        if (it == corners.end()) {
+          auto [pi, ti, ni] = key;
+          m.positions.push_back(positions[pi]);
+          m.uvs.push_back(ti >= 0 ? uvs[ti] : Vector2{});
+          m.normals.push_back(ni >= 0 ? normals[ni] : Vector3{});
+          hasNormal.push_back(ni >= 0);
+          it = corners.emplace(key, static_cast<uint32_t>(m.positions.size() - 1)).first;
+        }
+        ids.push_back(it->second);
+      }
+      for (size_t i = 1; i + 1 < ids.size(); ++i) m.indices.insert(m.indices.end(), {ids[0], ids[i], ids[i + 1]});
+    }
+    // Other statements (o, g, s, usemtl, mtllib, l, ...) carry nothing we draw.
+  }
+  if (m.indices.empty()) {
+    errors.push_back(file + ": no faces");
+    return false;
+  }
+  bool anyMissing = false;
+  for (bool h : hasNormal) anyMissing = anyMissing || !h;
+  if (anyMissing) {
+    std::vector<Vector3> given = m.normals;
+    m.RecalculateNormals();
+    for (size_t i = 0; i < given.size(); ++i)
+      if (hasNormal[i]) m.normals[i] = given[i];
+  }
+  std::string name = out.Name();
+  uint64_t version = out.version;
+  out = std::move(m);
+  out.SetName(name);
+  out.version = version + 1;
+  return true;
+}
+
+std::shared_ptr<Mesh> LoadMesh(const std::string& name, std::string& error) {
+  constexpr std::string_view prefix = "primitive:";
+  if (name.rfind(prefix, 0) == 0) {
+    auto m = Primitives::ByKind(std::string_view(name).substr(prefix.size()));
+    if (!m) error = "unknown primitive \"" + name + "\" (cube, sphere, cylinder, capsule, plane, quad)";
+    return m;
+  }
+  if (EndsWith(name, ".obj")) return LoadObjFile(name, error);
+  if (EndsWith(name, ".json")) return LoadMeshDescription(name, error);
+  error = "cannot tell how to load the mesh \"" + name + "\" (expected primitive:<kind>, a .obj or a .json file)";
+  return nullptr;
+}
+
+}  // namespace hf

@@ -1,0 +1,157 @@
+// Textures made from their names ("gen:checker:#aaaaaa:#555555:8@64"); the
+// syntax is described in Texture.h.
+#include <charconv>
+#include <cmath>
+
+#include "engine/render/Texture.h"
+
+namespace hf {
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (true) {
+    size_t p = s.find(sep, start);
+    out.push_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+    if (p == std::string_view::npos) break;
+    start = p + 1;
+  }
+  return out;
+}
+
+bool ParsePositive(std::string_view s, int& out, int max) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && out > 0 && out <= max;
+}
+
+// A fixed integer hash: the same name gives the same pixels on every machine.
+uint32_t Hash(uint32_t seed, int x, int y) {
+  uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  h *= 0x297A2D39u;
+  h ^= h >> 15;
+  return h;
+}
+
+float Lattice(uint32_t seed, int x, int y, int cells) {
+  x = ((x % cells) + cells) % cells;  // wraps, so the texture tiles
+  y = ((y % cells) + cells) % cells;
+  return static_cast<float>(Hash(seed, x, y) & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+float ValueNoise(uint32_t seed, float u, float v, int cells) {
+  float fx = u * cells, fy = v * cells;
+  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  float tx = fx - x0, ty = fy - y0;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  float a = Mathf::LerpUnclamped(Lattice(seed, x0, y0, cells), Lattice(seed, x0 + 1, y0, cells), tx);
+  float b = Mathf::LerpUnclamped(Lattice(seed, x0, y0 + 1, cells), Lattice(seed, x0 + 1, y0 + 1, cells), tx);
+  return Mathf::LerpUnclamped(a, b, ty);
+}
+
+template <class F>
+std::shared_ptr<Texture> Fill(int w, int h, F colourAt) {
+  auto t = std::make_shared<Texture>();
+  t->Resize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      t->SetPixel(x, y, colourAt((x + 0.5f) / w, (y + 0.5f) / h));
+  t->MarkChanged();
+  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& error) {
+  if (name.substr(0, 4) != "gen:") {
+    error = "a generated texture's name starts with \"gen:\"";
+    return nullptr;
+  }
+  std::string_view body = name.substr(4);
+  int w = 0, h = 0;
+  if (size_t at = body.find('@'); at != std::string_view::npos) {
+    std::string_view size = body.substr(at + 1);
+    body = body.substr(0, at);
+    size_t x = size.find('x');
+    if (x == std::string_view::npos ? !ParsePositive(size, w, 8192)
+                                    : !(ParsePositive(size.substr(0, x), w, 8192) &&
+                                        ParsePositive(size.substr(x + 1), h, 8192))) {
+      error = "bad size \"" + std::string(size) + "\" (expected N or WxH, 1 to 8192)";
+      return nullptr;
+    }
+    if (h == 0) h = w;
+  }
+  auto parts = Split(body, ':');
+  std::string_view kind = parts[0];
+  auto colour = [&](size_t i, Color& c) {
+    if (i < parts.size() && ParseHexColor(parts[i], c)) return true;
+    error = i < parts.size() ? "expected a colour \"#RRGGBB\", found \"" + std::string(parts[i]) + "\""
+                             : "missing colour " + std::to_string(i);
+    return false;
+  };
+  auto count = [&](size_t i, int& n, const char* what) {
+    if (i < parts.size() && ParsePositive(parts[i], n, 1 << 20)) return true;
+    error = std::string("expected ") + what + " (a whole number above 0)" +
+            (i < parts.size() ? ", found \"" + std::string(parts[i]) + "\"" : "");
+    return false;
+  };
+  auto arity = [&](size_t lo, size_t hi, const char* form) {
+    if (parts.size() >= lo && parts.size() <= hi) return true;
+    error = std::string("expected ") + form;
+    return false;
+  };
+  Color a, b;
+  if (kind == "solid") {
+    if (!arity(2, 2, "gen:solid:#RRGGBB") || !colour(1, a)) return nullptr;
+    return Fill(w ? w : 4, h ? h : 4, [&](float, float) { return a; });
+  }
+  if (w == 0) w = h = 256;
+  if (kind == "checker") {
+    int cells = 0;
+    if (!arity(4, 4, "gen:checker:#A:#B:CELLS") || !colour(1, a) || !colour(2, b) || !count(3, cells, "CELLS"))
+      return nullptr;
+    return Fill(w, h, [&](float u, float v) {
+      int cx = static_cast<int>(u * cells), cy = static_cast<int>(v * cells);
+      return ((cx + cy) % 2 == 0) ? a : b;
+    });
+  }
+  if (kind == "stripes") {
+    int n = 0;
+    if (!arity(4, 5, "gen:stripes:#A:#B:COUNT[:v|h]") || !colour(1, a) || !colour(2, b) || !count(3, n, "COUNT"))
+      return nullptr;
+    bool across = true;
+    if (parts.size() == 5) {
+      if (parts[4] != "v" && parts[4] != "h") {
+        error = "stripe direction is v or h, found \"" + std::string(parts[4]) + "\"";
+        return nullptr;
+      }
+      across = parts[4] == "v";
+    }
+    return Fill(w, h, [&](float u, float v) { return static_cast<int>((across ? u : v) * n) % 2 == 0 ? a : b; });
+  }
+  if (kind == "noise") {
+    int cells = 0, seed = 0;
+    if (!arity(5, 5, "gen:noise:#A:#B:CELLS:SEED") || !colour(1, a) || !colour(2, b) ||
+        !count(3, cells, "CELLS"))
+      return nullptr;
+    auto r = std::from_chars(parts[4].data(), parts[4].data() + parts[4].size(), seed);
+    if (r.ec != std::errc() || r.ptr != parts[4].data() + parts[4].size()) {
+      error = "expected SEED (a whole number), found \"" + std::string(parts[4]) + "\"";
+      return nullptr;
+    }
+    uint32_t s = static_cast<uint32_t>(seed);
+    return Fill(w, h, [&](float u, float v) {
+      float n = (ValueNoise(s, u, v, cells) * 2 + ValueNoise(s + 1, u, v, cells * 2)) / 3;
+      return Color::Lerp(a, b, n);
+    });
+  }
+  error = "unknown kind \"" + std::string(kind) + "\" (solid, checker, stripes, noise)";
+  return nullptr;
+}
+
+}  // namespace hf
