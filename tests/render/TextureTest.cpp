@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+using namespace hf;
+
+namespace {
+
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+std::shared_ptr<Texture> GenerateTextureOrDie(const char* name) {
+  std::string err;
+  auto t = GenerateTexture(name, err);
+  EXPECT_TRUE(t) << name << ": " << err;
+  return t;
+}
+
+void ExpectColor(Color got, Color want, const std::string& where, float eps = 1.0f / 255) {
+  EXPECT_NEAR(got.r, want.r, eps) << where;
+  EXPECT_NEAR(got.g, want.g, eps) << where;
+  EXPECT_NEAR(got.b, want.b, eps) << where;
+  EXPECT_NEAR(got.a, want.a, eps) << where;
+}
+
+class TextureFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Assets::SetContentRoot(HOMEFIX_TEST_FIXTURES "/render");
+    dir = std::filesystem::temp_directory_path() /
+          ("hf_texture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(TextureFiles, PngLoadsWithRowZeroAtTheBottom) {
+  // The file's top row is red, green; its bottom row blue, half-clear white.
+  auto t = Assets::Load<Texture>("textures/corners.png");
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->width, 2);
+  ASSERT_EQ(t->height, 2);
+  ExpectColor(t->GetPixel(0, 0), kBlue, "bottom left");
+  ExpectColor(t->GetPixel(1, 0), {1, 1, 1, 128 / 255.0f}, "bottom right");
+  ExpectColor(t->GetPixel(0, 1), kRed, "top left");
+  ExpectColor(t->GetPixel(1, 1), kGreen, "top right");
+  ExpectColor(t->GetPixel(2, 0), Color::Clear(), "outside");
+  // Texture coordinate (0, 1) is the top left, as a renderer samples it.
+  ExpectColor(t->Sample({0, 1}), kRed, "sample top left");
+  ExpectColor(t->Sample({0.5f, 1}), Color::Lerp(kRed, kGreen, 0.5f), "between the top texels", 0.01f);
+}
+
+TEST_F(TextureFiles, WrittenPngReadsBackTheSamePixels) {
+  auto t = GenerateTextureOrDie("gen:noise:#102030:#f0e0d0:4:7@5x3");
+  std::string path = (dir / "round.png").string();
+  ASSERT_TRUE(WritePng(path, *t));
+  std::string err;
+  auto back = LoadImageFile(path, err);
+  ASSERT_TRUE(back) << err;
+  EXPECT_EQ(back->width, 5);
+  EXPECT_EQ(back->height, 3);
+  EXPECT_EQ(back->pixels, t->pixels);
+}
+
+TEST_F(TextureFiles, WritePngFlipsOnlyWhenRowZeroIsTheBottom) {
+  // Two rows: red (row 0), blue (row 1).
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  for (bool flip : {false, true}) {
+    std::string path = (dir / (flip ? "flip.png" : "noflip.png")).string();
+    ASSERT_TRUE(WritePng(path, 1, 2, rgba.data(), flip));
+    std::string err;
+    auto back = LoadImageFile(path, err);
+    ASSERT_TRUE(back) << err;
+    // Read back with row 0 at the bottom: a flipped write keeps red at the bottom.
+    ExpectColor(back->GetPixel(0, 0), flip ? kRed : kBlue, flip ? "flipped" : "as given");
+  }
+}
+
+TEST_F(TextureFiles, UnreadableFilesFailWithThePathNamed) {
+  std::vector<std::string> logged;
+  Log::SetSink([&](bool, std::string_view l) { logged.emplace_back(l); });
+  std::string err;
+  EXPECT_FALSE(Assets::Load<Texture>("textures/broken.png", &err));
+  EXPECT_NE(err.find("textures/broken.png: not a readable image"), std::string::npos) << err;
+  EXPECT_FALSE(Assets::Load<Texture>("textures/nowhere.png", &err));
+  EXPECT_NE(err.find("textures/nowhere.png: cannot open the file"), std::string::npos) << err;
+  EXPECT_FALSE(WritePng((dir / "no/such/dir/x.png").string(), 1, 1, std::vector<uint8_t>(4).data(), false));
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("x.png: cannot write"), std::string::npos) << logged[0];
+  Log::SetSink(nullptr);
+}
+
+TEST(GeneratedTexture, NamesDescribeSizeAndPattern) {
+  struct Probe {
+    int x, y;
+    Color want;
+  };
+  struct Case {
+    const char* name;
+    int w, h;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"gen:solid:#ff0000", 4, 4, {{0, 0, kRed}, {3, 3, kRed}}},
+      {"gen:solid:#0000ff80@2x1", 2, 1, {{1, 0, {0, 0, 1, 128 / 255.0f}}}},
+      // 4 x 4 squares of 2 pixels; the first colour at the bottom left.
+      {"gen:checker:#ff0000:#0000ff:4@8", 8, 8, {{0, 0, kRed}, {1, 1, kRed}, {2, 0, kBlue}, {0, 2, kBlue}, {2, 2, kRed}}},
+      {"gen:checker:#ff0000:#0000ff:8", 256, 256, {{0, 0, kRed}, {32, 0, kBlue}, {255, 255, kRed}}},
+      // Stripes run up the texture by default: colour changes along x only.
+      {"gen:stripes:#ff0000:#00ff00:4@8", 8, 8, {{0, 0, kRed}, {0, 7, kRed}, {2, 0, kGreen}, {4, 7, kRed}}},
+      {"gen:stripes:#ff0000:#00ff00:2:h@4", 4, 4, {{3, 0, kRed}, {0, 2, kGreen}, {3, 3, kGreen}}},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    auto t = GenerateTexture(c.name, err);
+    ASSERT_TRUE(t) << c.name << ": " << err;
+    EXPECT_EQ(t->width, c.w) << c.name;
+    EXPECT_EQ(t->height, c.h) << c.name;
+    for (const Probe& p : c.probes)
+      ExpectColor(t->GetPixel(p.x, p.y), p.want, std::string(c.name) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+}
+
+TEST(GeneratedTexture, NoiseIsSeededTilesAndStaysBetweenItsColours) {
+  std::string err;
+  auto a = GenerateTexture("gen:noise:#000000:#ffffff:4:42@64", err);
+  auto same = GenerateTexture("gen:noise:#000000:#ffffff:4:42@64", err);
+  auto other = GenerateTexture("gen:noise:#000000:#ffffff:4:43@64", err);
+  ASSERT_TRUE(a && same && other) << err;
+  EXPECT_EQ(a->pixels, same->pixels);
+  EXPECT_NE(a->pixels, other->pixels);
+  float lo = 1, hi = 0, seam = 0, inner = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      float v = a->GetPixel(x, y).r;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+      if (x > 0) inner = std::max(inner, std::fabs(v - a->GetPixel(x - 1, y).r));
+    }
+    // Across the wrap the step is no larger than between inner neighbours.
+    seam = std::max(seam, std::fabs(a->GetPixel(0, y).r - a->GetPixel(63, y).r));
+  }
+  EXPECT_LT(hi - lo, 1.0f);
+  EXPECT_GT(hi - lo, 0.2f) << "it is not flat";
+  EXPECT_LE(seam, inner + 1.5f / 255) << "the texture tiles";
+}
+
+TEST(GeneratedTexture, BadNamesSayWhatIsWrong) {
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"gen:solid:red", "expected a colour \"#RRGGBB\", found \"red\""},
+      {"gen:checker:#ffffff:#000000", "expected gen:checker:#A:#B:CELLS"},
+      {"gen:checker:#ffffff:#000000:0", "expected CELLS (a whole number above 0), found \"0\""},
+      {"gen:stripes:#ffffff:#000000:3:d", "stripe direction is v or h, found \"d\""},
+      {"gen:noise:#ffffff:#000000:4:seed", "expected SEED (a whole number), found \"seed\""},
+      {"gen:plaid:#ffffff", "unknown kind \"plaid\""},
+      {"gen:solid:#ffffff@0", "bad size \"0\""},
+      {"gen:solid:#ffffff@4x", "bad size \"4x\""},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_FALSE(GenerateTexture(c.name, err)) << c.name;
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.name << ": " << err;
+  }
+  std::string err;
+  EXPECT_FALSE(Assets::Load<Texture>("gen:solid:red", &err));
+  EXPECT_EQ(err.rfind("texture \"gen:solid:red\": ", 0), 0u) << err;
+}
+
+TEST(TextureSample, ClampsAtTheEdgesAndBlendsBetweenTexelCentres) {
+  Texture t;
+  t.Resize(2, 1, Color::Black());
+  t.SetPixel(1, 0, Color::White());
+  ExpectColor(t.Sample({0.25f, 0.5f}), Color::Black(), "centre of texel 0");
+  ExpectColor(t.Sample({0.5f, 0.5f}), {0.5f, 0.5f, 0.5f, 1}, "halfway", 0.01f);
+  ExpectColor(t.Sample({-3, 0.5f}), Color::Black(), "clamped left");
+  ExpectColor(t.Sample({7, 0.5f}), Color::White(), "clamped right");
+}
+
+}  // namespace
