@@ -1,0 +1,398 @@
+#include "engine/storage/PrefStore.h"
+
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace hf {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
+    " value NOT NULL"  // no declared type: ints stay integers, strings stay text
+    ")";
+
+constexpr int kBusyTimeoutMs = 2000;  // another program's write lock, before giving up
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// The file itself is the problem (moving it aside helps) rather than the moment
+// (another process holds a lock, the disk is full or failing, memory ran out).
+bool IsFileFault(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+  const char* msg = db ? sqlite3_errmsg(db) : nullptr;
+  return msg && *msg ? msg : sqlite3_errstr(rc);
+}
+
+std::string ColumnText(sqlite3_stmt* s, int i) {
+  auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+  return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, i))) : std::string();
+}
+
+bool BindText(sqlite3_stmt* s, int i, std::string_view v) {
+  // Keys and values always travel as parameters, never inside the SQL text.
+  return sqlite3_bind_text64(s, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+}
+
+// Runs a statement that returns at most a first row of interest; `firstRow` gets column 0.
+int RunSql(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    if (first && firstRow) *firstRow = ColumnText(s, 0);
+    first = false;
+  }
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+bool HasDatabaseHeader(const std::string& path) {
+  static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  char buf[16] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return true;  // unreadable: let SQLite say why
+  size_t n = std::fread(buf, 1, sizeof buf, f);
+  std::fclose(f);
+  return n == sizeof buf && std::memcmp(buf, kHeader, sizeof buf) == 0;
+}
+
+const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+bool Exists(const std::string& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames without ever replacing an existing file; false with errno set otherwise.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The filesystem cannot refuse for us: check first (the window is tiny and only ours).
+  if (Exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves `path` and its side files to the first free "<path>.damaged-<stamp>[-n]".
+// Returns the new name, or empty with `error` set. Nothing is deleted or overwritten.
+std::string MoveAside(const std::string& path, std::string& error) {
+  const std::string base = path + ".damaged-" + UtcStamp();
+  for (int n = 0; n < 1000; ++n) {
+    std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
+    bool taken = false;
+    for (const char* suffix : kSideSuffixes) taken = taken || Exists(aside + suffix);
+    if (taken) continue;
+    if (!RenameNoReplace(path, aside)) {
+      if (errno == EEXIST) continue;
+      error = std::strerror(errno);
+      return {};
+    }
+    for (const char* suffix : kSideSuffixes) {
+      if (!Exists(path + suffix)) continue;
+      // A side file left behind would be replayed into the new database: report it.
+      if (!RenameNoReplace(path + suffix, aside + suffix)) {
+        error = std::string("moved the file but not its ") + suffix + " (" + std::strerror(errno) + ")";
+        return {};
+      }
+    }
+    return aside;
+  }
+  error = "no free name beside it";
+  return {};
+}
+
+}  // namespace
+
+std::string DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are to be ignored, so a changed working directory can't move the save.
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "homefix").string();
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    home = h;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return "homefix-data";
+  return (fs::path(home) / ".local" / "share" / "homefix").string();
+}
+
+// ------------------------------------------------------------------ opening
+
+std::unique_ptr<PrefStore> PrefStore::InMemory() {
+  std::unique_ptr<PrefStore> store(new PrefStore());
+  std::string error;
+  if (store->Connect(kMemoryPath, error) != OpenResult::Ok) {
+    Log::Error(std::string("preference store: cannot create an in-memory database (") + error +
+               "); values live only in this process");
+  }
+  return store;
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
+  const std::string dir = dataDir.empty() ? std::string(".") : dataDir;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir, ec)) {
+    Log::Error(dir + ": cannot create the data directory (" + (ec ? ec.message() : "not a directory") +
+               "); preferences are kept in memory only this run");
+    return InMemory();
+  }
+
+  std::unique_ptr<PrefStore> store(new PrefStore());
+  const std::string path = (fs::path(dir) / FileName).string();
+  std::string error;
+  OpenResult r = store->Connect(path, error);
+  if (r == OpenResult::Ok) return store;
+
+  if (r == OpenResult::Unusable) {
+    Log::Error(path + ": cannot be opened (" + error + "); preferences are kept in memory only this run");
+    return InMemory();
+  }
+
+  std::string moveError;
+  std::string aside = MoveAside(path, moveError);
+  if (aside.empty()) {
+    Log::Error(path + ": " + error + "; cannot move it aside (" + moveError +
+               "); preferences are kept in memory only this run");
+    return InMemory();
+  }
+  std::string again;
+  if (store->Connect(path, again) != OpenResult::Ok) {
+    Log::Error(path + ": " + error + "; moved aside to " + aside + ", but a new database cannot be made (" + again +
+               "); preferences are kept in memory only this run");
+    return InMemory();
+  }
+  Log::Error(path + ": " + error + "; moved aside to " + aside + ", starting with an empty store");
+  return store;
+}
+
+PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& error) {
+  Disconnect();
+  values_.clear();
+  const bool inMemory = path == kMemoryPath;
+  path_ = path;
+
+  auto fail = [&](OpenResult r, std::string why) {
+    error = std::move(why);
+    values_.clear();
+    Disconnect();
+    return r;
+  };
+  bool existed = false;
+  if (!inMemory) {
+    std::error_code ec;
+    auto st = fs::status(path, ec);
+    existed = !ec && st.type() != fs::file_type::not_found;
+    if (existed && st.type() != fs::file_type::regular) return fail(OpenResult::Damaged, "not a regular file");
+    // SQLite would open a stray -wal beside a file that is not a database and rewrite
+    // its -shm; the header tells us first, without touching anything.
+    if (existed && fs::file_size(path, ec) > 0 && !ec && !HasDatabaseHeader(path))
+      return fail(OpenResult::Damaged, "not a database (no SQLite header)");
+  }
+  // Only a file that is there can be at fault; a missing one we could not create is the directory's doing.
+  auto failRc = [&](int rc, const std::string& what) {
+    bool fileFault = existed && IsFileFault(rc);
+    return fail(fileFault ? OpenResult::Damaged : OpenResult::Unusable, what + ErrorText(db_, rc));
+  };
+  // A statement the schema cannot answer ("no such column") means the table is not ours.
+  auto failSchema = [&](int rc) {
+    if ((rc & 0xff) == SQLITE_ERROR) return fail(OpenResult::Damaged, "unreadable schema: " + ErrorText(db_, rc));
+    return failRc(rc, "unreadable schema: ");
+  };
+
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return failRc(rc, "");
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Until the file has passed its checks nothing is written to it, and closing must
+  // not fold a -wal into it: a damaged file is moved aside as it was found.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (!inMemory && sqlite3_db_readonly(db_, "main") == 1) return fail(OpenResult::Damaged, "the file is read-only");
+
+  std::string check;
+  rc = RunSql(db_, "PRAGMA quick_check", &check);
+  if (rc != SQLITE_OK) return failRc(rc, "");
+  if (check != "ok") return fail(OpenResult::Damaged, "failed its quick check (" + check + ")");
+
+  std::string kind;
+  rc = RunSql(db_, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &kind);
+  if (rc != SQLITE_OK) return failSchema(rc);
+  if (!kind.empty() && kind != "table") return fail(OpenResult::Damaged, "unreadable schema: prefs is a " + kind);
+
+  std::vector<std::string> skipped;
+  if (!kind.empty()) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return failSchema(rc);
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      std::string key = ColumnText(s, 0), k = ColumnText(s, 1);
+      int type = sqlite3_column_type(s, 2);
+      if (sqlite3_column_type(s, 0) == SQLITE_TEXT) {
+        if (k == "int" && type == SQLITE_INTEGER) {
+          sqlite3_int64 v = sqlite3_column_int64(s, 2);
+          if (v >= INT_MIN && v <= INT_MAX) {
+            values_.insert_or_assign(std::move(key), static_cast<int>(v));
+            continue;
+          }
+        } else if (k == "string" && type == SQLITE_TEXT) {
+          values_.insert_or_assign(std::move(key), ColumnText(s, 2));
+          continue;
+        }
+      }
+      skipped.push_back(std::move(key));
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return failRc(rc, "unreadable rows: ");
+    // Also proves the key is the table's primary key, which every write relies on.
+    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return failSchema(rc);
+  }
+
+  if (!inMemory) {
+    std::string mode;
+    rc = RunSql(db_, "PRAGMA journal_mode = WAL", &mode);
+    if (rc != SQLITE_OK) return failRc(rc, "");
+    // FULL: a commit is on the disk, not just in the OS, when the write returns.
+    rc = RunSql(db_, "PRAGMA synchronous = FULL");
+    if (rc != SQLITE_OK) return failRc(rc, "");
+  }
+  if (kind.empty()) {
+    rc = RunSql(db_, kSchema);
+    if (rc != SQLITE_OK) return failRc(rc, "cannot create the table: ");
+    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return failRc(rc, "");
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  // A row another tool wrote in a shape we don't know stays on disk; it reads as absent.
+  for (auto& key : skipped)
+    Log::Error(path + ": \"" + key + "\" holds a value that is not an int or a string; read as absent");
+  return OpenResult::Ok;
+}
+
+void PrefStore::Disconnect() {
+  if (upsert_) sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+PrefStore::~PrefStore() { Disconnect(); }
+
+// ------------------------------------------------------------------ values
+
+int PrefStore::GetInt(std::string_view key, int def) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : def;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(def);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(def);
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return values_.find(key) != values_.end();
+}
+
+std::vector<std::pair<std::string, std::string>> PrefStore::All() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<std::string, std::string>> out;
+  out.reserve(values_.size());
+  for (auto& [key, value] : values_) {
+    if (auto* i = std::get_if<int>(&value)) out.emplace_back(key, std::to_string(*i));
+    else out.emplace_back(key, std::get<std::string>(value));
+  }
+  return out;
+}
+
+void PrefStore::SetInt(std::string_view key, int value) { Write(key, value); }
+void PrefStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+
+void PrefStore::SetWriteListener(WriteListener listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
+}
+
+void PrefStore::Write(std::string_view key, Value value) {
+  std::string text = std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value);
+  std::string failure;
+  WriteListener listener;
+  {
+    std::lock_guard lock(mutex_);
+    if (upsert_) {
+      bool bound = BindText(upsert_, 1, key);
+      if (auto* i = std::get_if<int>(&value)) {
+        bound = bound && BindText(upsert_, 2, "int") && sqlite3_bind_int(upsert_, 3, *i) == SQLITE_OK;
+      } else {
+        bound = bound && BindText(upsert_, 2, "string") && BindText(upsert_, 3, text);
+      }
+      // Outside a transaction each statement commits on its own before step returns.
+      int rc = bound ? sqlite3_step(upsert_) : sqlite3_errcode(db_);
+      if (rc != SQLITE_DONE) failure = ErrorText(db_, rc);
+      sqlite3_reset(upsert_);
+      sqlite3_clear_bindings(upsert_);
+    }
+    values_.insert_or_assign(std::string(key), std::move(value));
+    if (failure.empty()) listener = listener_;
+  }
+  if (!failure.empty()) {
+    Log::Error(path_ + ": cannot store \"" + std::string(key) + "\" (" + failure + "); it is kept for this run only");
+    return;
+  }
+  if (listener) listener(std::string(key), text);
+}
+
+}  // namespace hf

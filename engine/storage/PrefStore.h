@@ -1,0 +1,93 @@
+#pragma once
+// The preference store: ints and strings by key, kept in one SQLite database
+// per data directory (<dataDir>/homefix.db, WAL journal). Every write is
+// committed before it returns, so a killed process loses nothing it stored.
+//
+// A key holds the type it was last written with: reading an int key as a
+// string (or the other way) gives the default, as a phone's store does.
+// Nothing is ever deleted. A database that cannot be opened or is damaged is
+// moved aside next to itself (homefix.db.damaged-<UTC time>[-n], with its
+// -wal and -shm) and the store starts empty; one error line says so.
+//
+// Main thread use is the norm; every call is also safe from other threads.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hf {
+
+/// Where the save database lives by default: $XDG_DATA_HOME/homefix, else $HOME/.local/share/homefix.
+std::string DefaultDataDir();
+
+class PrefStore {
+ public:
+  /// Called after each write has been committed, with the value as text (ints in decimal).
+  using WriteListener = std::function<void(const std::string& key, const std::string& valueText)>;
+
+  /// The file name of the database inside a data directory.
+  static constexpr const char* FileName = "homefix.db";
+
+  /// Opens (creating the directory and file if missing) <dataDir>/homefix.db. Never null:
+  /// when no file can be used there, an in-memory store after one error line.
+  static std::unique_ptr<PrefStore> Open(const std::string& dataDir);
+  /// A store that keeps nothing after it is destroyed (tests, or no usable disk).
+  static std::unique_ptr<PrefStore> InMemory();
+
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  /// The int at `key`, or `def` when absent or stored as a string.
+  int GetInt(std::string_view key, int def = 0) const;
+  /// Committed to disk before it returns; a write the disk refuses is logged and kept for this run.
+  void SetInt(std::string_view key, int value);
+  /// The string at `key`, or `def` when absent or stored as an int.
+  std::string GetString(std::string_view key, std::string_view def = {}) const;
+  /// Any bytes; committed like SetInt.
+  void SetString(std::string_view key, std::string_view value);
+  /// True when `key` holds a value of either type.
+  bool HasKey(std::string_view key) const;
+  /// Every key with its value as text, sorted by key (byte order).
+  std::vector<std::pair<std::string, std::string>> All() const;
+
+  /// The database file, or ":memory:" for a store that keeps nothing (also after a fallback).
+  const std::string& Path() const { return path_; }
+  /// False when writes only live in memory (InMemory, or Open fell back to memory).
+  bool IsPersistent() const { return db_ != nullptr && path_ != kMemoryPath; }
+
+  /// One listener per store; null removes it. Called outside the store's lock.
+  void SetWriteListener(WriteListener listener);
+
+ private:
+  static constexpr const char* kMemoryPath = ":memory:";
+  using Value = std::variant<int, std::string>;
+
+  PrefStore() = default;
+  /// Damaged: the file itself is at fault and may be moved aside; Unusable: it may not.
+  enum class OpenResult { Ok = 0, Damaged = 1, Unusable = 2 };
+  /// Opens `path` and checks it; on failure `error` says why and nothing is open.
+  OpenResult Connect(const std::string& path, std::string& error);
+  void Disconnect();
+  void Write(std::string_view key, Value value);
+
+  std::string path_ = kMemoryPath;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  // Every stored value, read once at open. A write goes to disk, then here; when the
+  // disk refuses it the value still lives here, so the run stays consistent.
+  std::map<std::string, Value, std::less<>> values_;
+  WriteListener listener_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace hf
