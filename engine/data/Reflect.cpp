@@ -1,6 +1,7 @@
 #include "engine/data/Reflect.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/data/ComponentRegistry.h"
@@ -33,7 +34,9 @@ std::string JsonKind(const Json& j) {
 }
 
 Json FloatToJson(float f) {
-  if (f == static_cast<float>(static_cast<int64_t>(f)) && std::fabs(f) < 1e15f) return static_cast<int64_t>(f);
+  // JSON has no NaN or infinity; write 0 so the record stays readable.
+  if (!std::isfinite(f)) return 0;
+  if (std::fabs(f) < 1e15f && f == std::trunc(f)) return static_cast<int64_t>(f);
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);

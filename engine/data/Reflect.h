@@ -12,7 +12,9 @@
 // Sections: value codecs · member lists · enumeration names · macros.
 
 #include <cstdint>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -88,17 +90,28 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static const char* Name() { return "int"; }
   static bool Read(const Json& j, T& v, ReadContext& c) {
+    using L = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+      uint64_t u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(L::max())) return c.Fail("number " + j.dump() + " is out of range");
+      v = static_cast<T>(u);
+      return true;
+    }
     if (j.is_number_integer()) {
-      v = static_cast<T>(j.get<int64_t>());
+      int64_t i = j.get<int64_t>();
+      if (i < static_cast<int64_t>(L::min()) || (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max())))
+        return c.Fail("number " + j.dump() + " is out of range");
+      v = static_cast<T>(i);
       return true;
     }
     if (j.is_number_float()) {
       double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<int64_t>(d))) {
-        v = static_cast<T>(d);
-        return true;
-      }
-      return c.Fail("expected a whole number, found " + j.dump());
+      // Range first: casting an out-of-range double is undefined.
+      if (!(d >= static_cast<double>(L::min()) && d <= static_cast<double>(L::max())))
+        return c.Fail("number " + j.dump() + " is out of range");
+      if (d != std::trunc(d)) return c.Fail("expected a whole number, found " + j.dump());
+      v = static_cast<T>(d);
+      return true;
     }
     return c.Fail("expected a whole number, found " + JsonKind(j));
   }
