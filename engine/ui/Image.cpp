@@ -1,0 +1,38 @@
+#include "engine/ui/Image.h"
+
+#include <string>
+
+#include "engine/data/Validation.h"
+
+namespace hf {
+
+HF_REGISTER_COMPONENT(Image)
+
+void Image::AddDrawItems(const UiDrawContext& ctx, std::vector<UiDrawItem>& out) const {
+  UiDrawItem item = MakeItem(ctx, UiDrawKind::Image);
+  if (sprite) {
+    item.texture = sprite->texture;
+    item.uvRect = sprite->UvRect();
+  }
+  item.filled = type == ImageType::Filled;
+  item.fillMethod = fillMethod;
+  item.fillOrigin = fillOrigin;
+  item.fillAmount = Mathf::Clamp01(fillAmount);
+  item.fillClockwise = fillClockwise;
+  BuildImageTriangles(ctx.rect, item.uvRect, item.filled, fillMethod, fillOrigin, item.fillAmount, fillClockwise,
+                      ctx.surface, !ctx.worldSpace, item.vertices);
+  if (item.vertices.empty()) return;
+  out.push_back(std::move(item));
+}
+
+void Image::Validate(ValidationReport& report) const {
+  if (type != ImageType::Filled) return;
+  int origins = (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) ? 2 : 4;
+  if (fillOrigin < 0 || fillOrigin >= origins)
+    report.Fault(GetNode(), "Image: fillOrigin " + std::to_string(fillOrigin) + " is outside 0.." +
+                                std::to_string(origins - 1) + " for this fill method");
+  if (fillAmount < 0 || fillAmount > 1)
+    report.Fault(GetNode(), "Image: fillAmount " + std::to_string(fillAmount) + " is outside 0..1");
+}
+
+}  // namespace hf
