@@ -216,3 +216,15 @@ TEST(CameraBlendFiles, BadEntriesFailWithTheFileAndItemNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CameraBlendFiles, TheGamesOwnBlendSettingsLoad) {
+  Assets::SetContentRoot(HOMEFIX_CONTENT_DIR);
+  auto blends = Resources::Load<CameraBlendSettings>("MainCameraBlends");
+  ASSERT_TRUE(blends);
+  EXPECT_FALSE(blends->defaultBlend.IsCut()) << "task views are reached by a visible move";
+  Assets::SetContentRoot(HOMEFIX_TEST_FIXTURES "/render");
+}
+
+}  // namespace
