@@ -1,0 +1,142 @@
+#pragma once
+// ParticleEffect: emits, moves and ages billboard particles.
+//
+// An effect plays in cycles of `duration` seconds (repeating with `loop`), emitting
+// `emissionRate` particles per second plus the `bursts` of each cycle. Each particle
+// starts on the emitter's shape with the start speed, size and colour, falls with
+// `gravity` and dies after `startLifetime` seconds.
+//
+//   Play    starts emitting from the start of a cycle (already emitting: nothing);
+//   Stop    ends emission; live particles finish their lives;
+//   Clear   removes every live particle.
+// An effect that has stopped emitting and whose last particle has died is stopped:
+// it then applies its stop action once per play (Callback: every component on the
+// node gets OnParticleSystemStopped). Disabling an effect clears it silently;
+// enabling it with playOnAwake plays it again, so pooled effects replay.
+//
+// Simulation runs in the late step on scaled time (unless `unscaledTime`). Random
+// draws come from a stream of the particle world, seeded from the engine's random
+// source without consuming it, so a seeded run repeats exactly.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Reflect.h"
+#include "engine/render/Texture.h"
+
+namespace hf {
+
+enum class ParticleShape : int {
+  Point = 0,   ///< from the node's origin, in every direction
+  Sphere = 1,  ///< from inside a sphere of `shapeRadius`, outward
+  Cone = 2,    ///< from a disc of `shapeRadius`, within `shapeAngle` of the node's forward (+Z)
+};
+HF_ENUM(ParticleShape, {"Point", ParticleShape::Point}, {"Sphere", ParticleShape::Sphere},
+        {"Cone", ParticleShape::Cone})
+
+enum class ParticleStopAction : int {
+  None = 0,
+  Disable = 1,   ///< deactivate the node
+  Destroy = 2,   ///< destroy the node
+  Callback = 3,  ///< OnParticleSystemStopped on every component of the node
+};
+HF_ENUM(ParticleStopAction, {"None", ParticleStopAction::None}, {"Disable", ParticleStopAction::Disable},
+        {"Destroy", ParticleStopAction::Destroy}, {"Callback", ParticleStopAction::Callback})
+
+struct ParticleBurst {
+  float time = 0;  ///< seconds into each cycle
+  int count = 10;
+  HF_RECORD(ParticleBurst, time, count)
+};
+
+/// One live particle. `position` is in world space when the effect simulates in world
+/// space, else in the node's local space (see ParticleEffect::WorldPosition).
+struct Particle {
+  Vector3 position;
+  Vector3 velocity;  ///< units per second
+  float size = 1;    ///< world units across
+  Color color;
+  float age = 0;       ///< seconds
+  float lifetime = 1;  ///< seconds
+};
+
+/// What the renderer draws for one particle: a camera-facing square.
+struct ParticleBillboard {
+  Vector3 position;  ///< world space
+  float size = 1;
+  Color color;
+};
+
+class ParticleEffect : public Component {
+  HF_COMPONENT(ParticleEffect, Component)
+  HF_FIELDS(ParticleEffect, duration, loop, startLifetime, startSpeed, startSize, startColor, endAlpha, gravity,
+            emissionRate, bursts, maxParticles, shape, shapeRadius, shapeAngle, playOnAwake, stopAction,
+            worldSpace, unscaledTime, texture)
+ public:
+  float duration = 5;       ///< seconds per cycle
+  bool loop = true;
+  float startLifetime = 5;  ///< seconds
+  float startSpeed = 5;     ///< units per second
+  float startSize = 1;      ///< units
+  Color startColor;
+  float endAlpha = 1;       ///< alpha multiplier reached at the end of a life (1: no fade)
+  float gravity = 0;        ///< multiple of 9.81 units/s² downward
+  float emissionRate = 10;  ///< particles per second while emitting
+  std::vector<ParticleBurst> bursts;
+  int maxParticles = 1000;
+  ParticleShape shape = ParticleShape::Cone;
+  float shapeRadius = 1;   ///< units
+  float shapeAngle = 25;   ///< cone half-angle, degrees
+  bool playOnAwake = true;
+  ParticleStopAction stopAction = ParticleStopAction::None;
+  /// Particles stay where they were emitted when the node moves (else they move with it).
+  bool worldSpace = false;
+  bool unscaledTime = false;
+  /// The sprite the renderer puts on each billboard; null draws a soft dot.
+  std::shared_ptr<Texture> texture;
+
+  /// Plays this effect (and, with `withChildren`, every effect below its node).
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true);
+  void Clear(bool withChildren = true);
+  /// True while emitting or while particles are alive.
+  bool IsPlaying() const { return emitting_ || !particles_.empty(); }
+  bool IsEmitting() const { return emitting_; }
+  int ParticleCount() const { return static_cast<int>(particles_.size()); }
+  /// Seconds into the current cycle.
+  float Time() const { return static_cast<float>(cycleTime_); }
+
+  /// Live particles, valid until the next simulation step.
+  const std::vector<Particle>& Particles() const { return particles_; }
+  Vector3 WorldPosition(const Particle& p) const;
+  /// Appends a billboard per live particle (world positions, current colours).
+  void CollectBillboards(std::vector<ParticleBillboard>& out) const;
+
+  /// Advances by `dt` seconds; the particle world calls this once per frame.
+  void Simulate(float dt);
+
+  void Validate(ValidationReport& report) const override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void PlaySelf();
+  void Emit(int count, float age, Vector3 gravityStep);
+  void Finish();
+
+  std::vector<Particle> particles_;
+  bool emitting_ = false;
+  bool stopPending_ = false;  // played since the last stop action
+  double cycleTime_ = 0;
+  double emitCarry_ = 0;
+  RandomSource random_;
+};
+
+}  // namespace hf

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Validation.h"
+#include "engine/particles/ParticleWorld.h"
+
+using namespace hf;
+
+namespace {
+
+class StopCounter : public Component {
+ public:
+  int stopped = 0;
+  bool hideOnStop = false;  // what a pooled effect's status component does
+
+ protected:
+  void OnParticleSystemStopped() override {
+    ++stopped;
+    if (hideOnStop) GetNode()->SetActive(false);
+  }
+};
+
+class ParticleTest : public ::testing::Test {
+ protected:
+  // A quiet effect: nothing emitted until the test says how and calls Play.
+  ParticleEffect* MakeEffect(const std::string& name) {
+    Node* n = engine.CreateNode(name);
+    n->SetActive(false);
+    auto* e = n->AddComponent<ParticleEffect>();
+    e->playOnAwake = false;
+    e->startLifetime = 10;
+    e->emissionRate = 0;
+    n->SetActive(true);
+    return e;
+  }
+  Engine engine;
+};
+
+TEST_F(ParticleTest, EmissionFollowsRateBurstsCyclesAndTheCap) {
+  struct Case {
+    const char* name;
+    float rate;
+    std::vector<ParticleBurst> bursts;
+    float duration;
+    bool loop;
+    int maxParticles;
+    float lifetime;
+    int frames;
+    int expected;
+  };
+  const Case cases[] = {
+      {"rate, half a second", 10, {}, 5, true, 1000, 10, 30, 5},
+      {"rate, one second", 10, {}, 5, true, 1000, 10, 60, 10},
+      {"burst at the start", 0, {{0, 7}}, 5, true, 1000, 10, 1, 7},
+      {"second burst not yet", 0, {{0, 5}, {0.5f, 3}}, 5, true, 1000, 10, 29, 5},
+      {"second burst due", 0, {{0, 5}, {0.5f, 3}}, 5, true, 1000, 10, 31, 8},
+      {"looping cycle repeats its burst", 0, {{0, 4}}, 1, true, 1000, 10, 61, 8},
+      {"one-shot cycle ends emission", 10, {}, 1, false, 1000, 10, 120, 10},
+      {"cap", 100, {}, 5, true, 3, 10, 60, 3},
+      {"short lives keep a steady count", 10, {}, 5, true, 1000, 0.5f, 123, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleEffect* e = MakeEffect(c.name);
+    e->emissionRate = c.rate;
+    e->bursts = c.bursts;
+    e->duration = c.duration;
+    e->loop = c.loop;
+    e->maxParticles = c.maxParticles;
+    e->startLifetime = c.lifetime;
+    e->Play();
+    engine.RunFrames(c.frames);
+    EXPECT_EQ(e->ParticleCount(), c.expected);
+  }
+}
+
+TEST_F(ParticleTest, StopEndsEmissionAndLiveParticlesFinishTheirLives) {
+  ParticleEffect* e = MakeEffect("Smoke");
+  e->emissionRate = 10;
+  e->startLifetime = 1;
+  e->Play();
+  engine.RunFrames(30);
+  ASSERT_EQ(e->ParticleCount(), 5);
+  e->Stop();
+  EXPECT_FALSE(e->IsEmitting());
+  EXPECT_TRUE(e->IsPlaying()) << "particles are still alive";
+  engine.RunFrames(30);
+  EXPECT_GT(e->ParticleCount(), 0);
+  EXPECT_LE(e->ParticleCount(), 5);
+  engine.RunFrames(31);
+  EXPECT_EQ(e->ParticleCount(), 0);
+  EXPECT_FALSE(e->IsPlaying());
+
+  e->Play();
+  engine.RunFrames(6);
+  EXPECT_EQ(e->ParticleCount(), 1) << "a stopped effect plays again";
+}
+
+TEST_F(ParticleTest, StopActionRunsOnceWhenTheLastParticleDies) {
+  struct Case {
+    ParticleStopAction action;
+    int callbacks;
+    bool activeAfter, aliveAfter;
+  };
+  const Case cases[] = {
+      {ParticleStopAction::None, 0, true, true},
+      {ParticleStopAction::Callback, 1, true, true},
+      {ParticleStopAction::Disable, 0, false, true},
+      {ParticleStopAction::Destroy, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.action));
+    ParticleEffect* e = MakeEffect("Puff");
+    Ptr<Node> node(e->GetNode());
+    auto* counter = node->AddComponent<StopCounter>();
+    e->stopAction = c.action;
+    e->duration = 0.5f;
+    e->loop = false;
+    e->bursts = {{0, 3}};
+    e->startLifetime = 0.5f;
+    e->Play();
+    engine.RunFrames(20);
+    EXPECT_EQ(counter->stopped, 0) << "still emitting or alive";
+    engine.RunFrames(100);
+    if (c.aliveAfter) {
+      ASSERT_TRUE(node);
+      EXPECT_EQ(counter->stopped, c.callbacks);
+      EXPECT_EQ(node->ActiveSelf(), c.activeAfter);
+    } else {
+      EXPECT_FALSE(node);
+    }
+  }
+}
+
+TEST_F(ParticleTest, PooledEffectReplaysWhenReactivatedAndHidesItselfAgain) {
+  Node* n = engine.CreateNode("SwitchEffect");
+  n->SetActive(false);
+  auto* e = n->AddComponent<ParticleEffect>();
+  e->duration = 0.25f;
+  e->loop = false;
+  e->emissionRate = 0;
+  e->bursts = {{0, 5}};
+  e->startLifetime = 0.25f;
+  e->stopAction = ParticleStopAction::Callback;
+  auto* status = n->AddComponent<StopCounter>();
+  status->hideOnStop = true;
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    n->SetActive(true);
+    EXPECT_TRUE(e->IsEmitting()) << "playOnAwake plays on every activation";
+    engine.Step();
+    EXPECT_EQ(e->ParticleCount(), 5);
+    engine.RunFrames(40);
+    EXPECT_EQ(status->stopped, round);
+    EXPECT_FALSE(n->ActiveSelf());
+  }
+}
+
+TEST_F(ParticleTest, StopThenClearStopsAtOnceAndStopWithoutPlayReportsNothing) {
+  ParticleEffect* e = MakeEffect("Sparks");
+  auto* counter = e->GetNode()->AddComponent<StopCounter>();
+  e->stopAction = ParticleStopAction::Callback;
+  e->emissionRate = 20;
+  engine.RunFrames(10);
+  e->Stop();
+  engine.RunFrames(10);
+  EXPECT_EQ(counter->stopped, 0) << "never played since the settings: no stop to report";
+
+  e->Play();
+  engine.RunFrames(10);
+  e->Stop();
+  e->Clear();
+  EXPECT_FALSE(e->IsPlaying());
+  engine.Step();
+  EXPECT_EQ(counter->stopped, 1);
+  engine.RunFrames(10);
+  EXPECT_EQ(counter->stopped, 1);
+}
+
+TEST_F(ParticleTest, PlayAndStopReachEffectsBelowTheNode) {
+  ParticleEffect* parent = MakeEffect("Pipe");
+  Node* child = parent->GetNode()->CreateChild("Effect");
+  auto* inner = child->AddComponent<ParticleEffect>();
+  inner->playOnAwake = false;
+  inner->Stop();
+  inner->emissionRate = 10;
+  parent->Play();
+  EXPECT_TRUE(inner->IsEmitting());
+  parent->Stop();
+  EXPECT_FALSE(inner->IsEmitting());
+  inner->Play(false);
+  EXPECT_TRUE(inner->IsEmitting());
+  EXPECT_FALSE(parent->IsEmitting());
+}
+
+TEST_F(ParticleTest, ShapesSpeedGravityAndFadeShapeEachParticle) {
+  ParticleEffect* cone = MakeEffect("Cone");
+  cone->shape = ParticleShape::Cone;
+  cone->shapeAngle = 20;
+  cone->shapeRadius = 0.5f;
+  cone->startSpeed = 2;
+  cone->bursts = {{0, 200}};
+  cone->Play();
+  ParticleEffect* sphere = MakeEffect("Sphere");
+  sphere->shape = ParticleShape::Sphere;
+  sphere->shapeRadius = 2;
+  sphere->startSpeed = 0;
+  sphere->bursts = {{0, 200}};
+  sphere->Play();
+  ParticleEffect* falling = MakeEffect("Falling");
+  falling->shape = ParticleShape::Point;
+  falling->startSpeed = 0;
+  falling->gravity = 1;
+  falling->startSize = 0.3f;
+  falling->startColor = {1, 0.5f, 0, 1};
+  falling->endAlpha = 0;
+  falling->startLifetime = 2;
+  falling->bursts = {{0, 1}};
+  falling->Play();
+  engine.Step();
+
+  float cosLimit = std::cos(20 * Mathf::Deg2Rad) - 1e-4f;
+  for (auto& p : cone->Particles()) {
+    EXPECT_GE(p.velocity.Normalized().z, cosLimit);
+    EXPECT_NEAR(p.velocity.Magnitude(), 2.0f, 1e-3f);
+  }
+  float farthest = 0;
+  for (auto& p : sphere->Particles()) farthest = std::max(farthest, p.position.Magnitude());
+  EXPECT_LE(farthest, 2.0f + 1e-4f);
+  EXPECT_GT(farthest, 1.5f) << "fills the sphere, not just its centre";
+
+  engine.RunFrames(59);  // 1 s
+  ASSERT_EQ(falling->ParticleCount(), 1);
+  const Particle& p = falling->Particles()[0];
+  EXPECT_NEAR(p.velocity.y, -9.81f, 0.01f);
+  EXPECT_NEAR(p.position.y, -0.5f * 9.81f, 0.15f);
+  std::vector<ParticleBillboard> boards;
+  falling->CollectBillboards(boards);
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_FLOAT_EQ(boards[0].size, 0.3f);
+  EXPECT_NEAR(boards[0].color.a, 0.5f, 0.01f) << "half way through its life, half faded";
+  EXPECT_FLOAT_EQ(boards[0].color.g, 0.5f);
+}
+
+TEST_F(ParticleTest, LocalParticlesFollowTheNodeAndWorldParticlesStay) {
+  for (bool world : {false, true}) {
+    SCOPED_TRACE(world ? "world" : "local");
+    ParticleEffect* e = MakeEffect(world ? "World" : "Local");
+    e->worldSpace = world;
+    e->shape = ParticleShape::Point;
+    e->startSpeed = 0;
+    e->bursts = {{0, 1}};
+    e->Play();
+    engine.Step();
+    e->GetNode()->SetPosition({5, 0, 0});
+    engine.Step();
+    std::vector<ParticleBillboard> boards;
+    ParticleWorld::Get().CollectBillboards(boards);
+    Vector3 at = e->WorldPosition(e->Particles().at(0));
+    EXPECT_NEAR(at.x, world ? 0.0f : 5.0f, 1e-4f);
+    bool listed = false;
+    for (auto& b : boards) listed |= std::fabs(b.position.x - at.x) < 1e-4f;
+    EXPECT_TRUE(listed) << "the renderer's list has it where it is";
+  }
+}
+
+std::vector<Vector3> RunSeeded(uint64_t seed, bool withEffect, int& nextDraw) {
+  Engine engine(nullptr, seed);
+  std::vector<Vector3> positions;
+  if (withEffect) {
+    auto* e = engine.CreateNode("Seeded")->AddComponent<ParticleEffect>();
+    e->shape = ParticleShape::Sphere;
+    e->emissionRate = 30;
+    engine.RunFrames(30);
+    for (auto& p : e->Particles()) positions.push_back(p.position);
+  }
+  nextDraw = Random::Range(0, 1 << 30);
+  return positions;
+}
+
+TEST_F(ParticleTest, SameSeedRepeatsExactlyAndEffectsLeaveTheGameDrawsAlone) {
+  int drawA = 0, drawB = 0, drawC = 0, drawNone = 0;
+  auto a = RunSeeded(42, true, drawA);
+  auto b = RunSeeded(42, true, drawB);
+  auto c = RunSeeded(43, true, drawC);
+  RunSeeded(42, false, drawNone);
+  ASSERT_EQ(a.size(), 15u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_EQ(drawA, drawNone) << "playing particles does not move the game's random stream";
+}
+
+TEST_F(ParticleTest, ValidationFlagsSettingsThatCannotPlay) {
+  ParticleEffect* e = MakeEffect("Bad");
+  e->duration = 0;
+  e->startLifetime = -1;
+  e->bursts = {{2, 1}};
+  ValidationReport report;
+  e->Validate(report);
+  EXPECT_EQ(report.Faults().size(), 3u);
+  ParticleEffect* good = MakeEffect("Good");
+  ValidationReport ok;
+  good->Validate(ok);
+  EXPECT_TRUE(ok.Ok());
+}
+
+}  // namespace
