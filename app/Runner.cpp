@@ -1,0 +1,120 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+#include <optional>
+#include <random>
+
+#include "app/Bindings.h"
+#include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
+#include "engine/core/AppOptions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/data/Asset.h"
+
+namespace hf::app {
+
+namespace {
+
+void PrintLine(FILE* f, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), f);
+  std::fputc('\n', f);
+  std::fflush(f);
+}
+
+}  // namespace
+
+int RunGame(const Options& o, Platform* platform) {
+  // Bad input is found before anything starts, so a broken script costs no run.
+  std::optional<ScriptPlayer> player;
+  InputScript script;
+  if (!o.scriptFile.empty()) {
+    std::string error;
+    if (!InputScript::Load(o.scriptFile, script, error)) {
+      PrintLine(stderr, "homefix: " + error);
+      return 2;
+    }
+  }
+
+  if (!o.contentDir.empty()) Assets::SetContentRoot(o.contentDir);
+  uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+  std::unique_ptr<Clock> clock;
+  if (platform) clock = std::make_unique<RealClock>();
+  int status = 0;
+  {
+    Engine engine(std::move(clock), seed);
+    engine.SetScreenSize(o.width, o.height);
+    AppOptions::Current() = {o.autoplay, o.headless};
+
+    if (!o.scriptFile.empty()) {
+      ScriptPlayer::Hooks hooks;
+      hooks.locate = LocateNode;
+      hooks.screenshot = [platform](const std::string& file, std::string& error) {
+        if (!platform) {
+          error = "a headless run draws nothing, so there is no screen to save";
+          return false;
+        }
+        return platform->Screenshot(file, error);
+      };
+      hooks.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
+      player.emplace(std::move(script), std::move(hooks));
+    }
+    // Scripts wait on trace lines, so the sink is there even when nothing is printed.
+    if (o.trace || player) {
+      bool print = o.trace;
+      ScriptPlayer* p = player ? &*player : nullptr;
+      Trace::SetSink([print, p](const std::string& line) {
+        if (print) PrintLine(stdout, line);
+        if (p) p->OnTraceLine(line);
+      });
+    }
+
+    InstallPrefs(o.dataDir);
+    ApplyLanguage(o.lang);
+    ApplyAdsMode(o.ads, seed);
+    std::string error;
+    if (platform && !platform->Attach(engine, error)) {
+      PrintLine(stderr, "homefix: " + error);
+      status = 1;
+    } else if (!BootFirstScene(error)) {
+      PrintLine(stderr, "homefix: " + error);
+      status = 1;
+    }
+
+    bool shotTaken = o.screenshotFile.empty();
+    int64_t frame = 0;
+    while (status == 0) {
+      auto& time = engine.GetTime();
+      if (o.frames && frame >= *o.frames) break;
+      if (o.seconds && time.unscaledTime >= *o.seconds - 1e-9) break;
+      if (platform && !platform->PumpEvents(engine)) break;
+      if (player) {
+        if (!player->Update(time.unscaledTime, engine.GetInput(), error)) {
+          PrintLine(stderr, "homefix: " + error);
+          status = 1;
+          break;
+        }
+        if (player->QuitRequested()) break;
+      }
+      engine.Step();
+      ++frame;
+      if (!shotTaken && time.unscaledTime >= o.screenshotAt.value_or(0) - 1e-9) {
+        shotTaken = true;
+        if (!platform->Screenshot(o.screenshotFile, error)) PrintLine(stderr, "homefix: " + error);
+      }
+      if (platform) platform->Present();
+    }
+    if (player && status == 0 && !player->QuitRequested())
+      if (const ScriptEvent* e = player->Waiting())
+        Log::Info("script " + o.scriptFile + ": the run ended before event " + std::to_string(e->number) +
+                  (e->after.empty() ? std::string() : " (waiting for \"" + e->after + "\")"));
+
+    if (platform) platform->Detach(engine);
+  }
+  UninstallPrefs();
+  Trace::SetSink(nullptr);
+  return status;
+}
+
+}  // namespace hf::app

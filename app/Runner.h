@@ -1,0 +1,42 @@
+#pragma once
+// The run: one engine, the save store, the trace, an optional input script and
+// the frame loop, with or without a window. Headless runs use the simulated
+// clock (fixed 1/60 s frames as fast as the machine goes); a window uses the
+// wall clock.
+//
+// Exit status: 0 at the end of the run, 1 for a run-time fault (a script event
+// that cannot be played, no window), 2 for bad input found before the start
+// (a script that cannot be read).
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Clock.h"
+
+namespace hf {
+class Engine;
+}
+
+namespace hf::app {
+
+/// What a window adds to a run. Headless runs have none.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  /// Called once the engine exists: adds the renderer and the audio output; false with `error` set.
+  virtual bool Attach(Engine& engine, std::string& error) = 0;
+  /// Called before the engine goes: release what Attach added.
+  virtual void Detach(Engine& engine) = 0;
+  /// Feeds window events to the engine's input; false once the player closed the window.
+  virtual bool PumpEvents(Engine& engine) = 0;
+  /// Shows the frame just drawn.
+  virtual void Present() = 0;
+  /// Saves a PNG of the last frame drawn; false with `error` set.
+  virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+};
+
+/// Plays the game; returns the exit status.
+int RunGame(const Options& options, Platform* platform);
+
+}  // namespace hf::app

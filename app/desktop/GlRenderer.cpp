@@ -1,0 +1,620 @@
+#include "app/desktop/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/TextCache.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/UiSystem.h"
+
+namespace hf::app {
+
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform vec4 uUvST;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv * uUvST.xy + uUvST.zw;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor * texture(uTex, vUv);
+  if (uLit == 1) {
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  fragColor = c;
+}
+)";
+
+// Screen pixels (origin bottom left) of the current target, or world units seen by a camera.
+const char* kQuadVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+uniform mat4 uViewProj;
+uniform int uUseViewProj;
+out vec2 vUv;
+void main() {
+  if (uUseViewProj == 1) gl_Position = uViewProj * vec4(aPos, 1.0);
+  else gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vUv = aUv;
+}
+)";
+
+const char* kQuadFs = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uAlphaOnly;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  fragColor = uAlphaOnly == 1 ? vec4(uColor.rgb, uColor.a * t.a) : uColor * t;
+}
+)";
+
+void NormalMatrix(const Matrix4& model, float out[9]) {
+  Matrix4 inv = model.Inverse();
+  // Inverse transpose of the upper 3x3, column-major.
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r][c];
+}
+
+GLuint MakeColorTexture(int w, int h, const void* pixels, bool smooth) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(int width, int height) : width_(width), height_(height) {
+  if (!Setup() && error_.empty()) error_ = "the renderer could not start";
+}
+
+GlRenderer::~GlRenderer() {
+  text_.reset();
+  for (auto& [k, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
+  for (auto& [k, t] : targets_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
+  glDeleteFramebuffers(1, &screenFbo_);
+  glDeleteTextures(1, &screenColor_);
+  glDeleteRenderbuffers(1, &screenDepth_);
+  glDeleteTextures(1, &white_);
+  glDeleteVertexArrays(1, &quadVao_);
+  glDeleteBuffers(1, &quadVbo_);
+  glDeleteVertexArrays(1, &triVao_);
+  glDeleteBuffers(1, &triVbo_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(quadProgram_);
+}
+
+bool GlRenderer::Setup() {
+  meshProgram_ = BuildProgram(kMeshVs, kMeshFs, error_);
+  if (!meshProgram_) return false;
+  quadProgram_ = BuildProgram(kQuadVs, kQuadFs, error_);
+  if (!quadProgram_) return false;
+  mu_.viewProj = glGetUniformLocation(meshProgram_, "uViewProj");
+  mu_.model = glGetUniformLocation(meshProgram_, "uModel");
+  mu_.normalMat = glGetUniformLocation(meshProgram_, "uNormalMat");
+  mu_.uvST = glGetUniformLocation(meshProgram_, "uUvST");
+  mu_.color = glGetUniformLocation(meshProgram_, "uColor");
+  mu_.tex = glGetUniformLocation(meshProgram_, "uTex");
+  mu_.lit = glGetUniformLocation(meshProgram_, "uLit");
+  mu_.lightDir = glGetUniformLocation(meshProgram_, "uLightDir");
+  mu_.lightColor = glGetUniformLocation(meshProgram_, "uLightColor");
+  mu_.ambient = glGetUniformLocation(meshProgram_, "uAmbient");
+  qu_.screen = glGetUniformLocation(quadProgram_, "uScreen");
+  qu_.color = glGetUniformLocation(quadProgram_, "uColor");
+  qu_.tex = glGetUniformLocation(quadProgram_, "uTex");
+  qu_.alphaOnly = glGetUniformLocation(quadProgram_, "uAlphaOnly");
+  qu_.viewProj = glGetUniformLocation(quadProgram_, "uViewProj");
+  qu_.useViewProj = glGetUniformLocation(quadProgram_, "uUseViewProj");
+
+  const uint8_t whitePixel[4] = {255, 255, 255, 255};
+  white_ = MakeColorTexture(1, 1, whitePixel, false);
+
+  screenColor_ = MakeColorTexture(width_, height_, nullptr, true);
+  glGenRenderbuffers(1, &screenDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+  glGenFramebuffers(1, &screenFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error_ = "the screen framebuffer (" + std::to_string(width_) + "x" + std::to_string(height_) +
+             ") is not supported";
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  for (auto [vao, vbo] : {std::pair{&quadVao_, &quadVbo_}, std::pair{&triVao_, &triVbo_}}) {
+    glGenVertexArrays(1, vao);
+    glGenBuffers(1, vbo);
+    glBindVertexArray(*vao);
+    glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(float) * 20, nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 5, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 5, reinterpret_cast<void*>(sizeof(float) * 3));
+  }
+  triCapacity_ = 4;
+  glBindVertexArray(0);
+
+  text_ = std::make_unique<TextCache>();
+  ui_ = std::make_unique<UiDrawList>();
+  return true;
+}
+
+// ------------------------------------------------------------------ GPU copies
+
+GLuint GlRenderer::MeshVao(const std::shared_ptr<const Mesh>& mesh, GLsizei& count) {
+  GpuMesh& g = meshes_[mesh.get()];
+  bool stale = g.owner.expired();  // a new mesh may reuse a freed one's address
+  if (g.vao && !stale && g.version == mesh->version) {
+    count = g.count;
+    return g.vao;
+  }
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+  }
+  g.owner = mesh;
+  g.version = mesh->version;
+  size_t n = mesh->positions.size();
+  std::vector<float> v(n * 8);
+  for (size_t i = 0; i < n; ++i) {
+    Vector3 p = mesh->positions[i];
+    Vector3 nm = i < mesh->normals.size() ? mesh->normals[i] : Vector3{0, 1, 0};
+    Vector2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vector2{};
+    float* d = &v[i * 8];
+    d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = nm.x, d[4] = nm.y, d[5] = nm.z, d[6] = uv.x, d[7] = uv.y;
+  }
+  // Indices past the vertices would read outside the buffer; such triangles are dropped.
+  std::vector<uint32_t> idx;
+  idx.reserve(mesh->indices.size());
+  for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
+    if (mesh->indices[i] < n && mesh->indices[i + 1] < n && mesh->indices[i + 2] < n)
+      idx.insert(idx.end(), mesh->indices.begin() + static_cast<long>(i),
+                 mesh->indices.begin() + static_cast<long>(i) + 3);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_DYNAMIC_DRAW);
+  const GLsizei stride = sizeof(float) * 8;
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 3));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 6));
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(idx.size());
+  count = g.count;
+  return g.vao;
+}
+
+GLuint GlRenderer::TextureId(const std::shared_ptr<const Texture>& texture) {
+  if (!texture) return white_;
+  // A render texture is what its camera drew, already on the GPU.
+  if (auto rt = std::dynamic_pointer_cast<const RenderTexture>(texture)) return RenderTarget(rt).color;
+  if (texture->width <= 0 || texture->height <= 0 ||
+      texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
+    return white_;
+  GpuTexture& g = textures_[texture.get()];
+  bool stale = g.owner.expired();
+  if (g.tex && !stale && g.version == texture->version) return g.tex;
+  if (!g.tex) glGenTextures(1, &g.tex);
+  g.owner = texture;
+  g.version = texture->version;
+  glBindTexture(GL_TEXTURE_2D, g.tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Our rows run bottom up, as OpenGL's do.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->pixels.data());
+  bool point = texture->filter == TextureFilter::Point;
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  GLint wrap = texture->wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return g.tex;
+}
+
+GlRenderer::GpuTarget& GlRenderer::RenderTarget(const std::shared_ptr<const RenderTexture>& rt) {
+  GpuTarget& g = targets_[rt.get()];
+  int w = std::max(1, rt->width), h = std::max(1, rt->height);
+  if (g.fbo && !g.owner.expired() && g.width == w && g.height == h) return g;
+  if (!g.fbo) {
+    glGenFramebuffers(1, &g.fbo);
+    glGenTextures(1, &g.color);
+    glGenRenderbuffers(1, &g.depth);
+  }
+  g.owner = rt;
+  g.width = w;
+  g.height = h;
+  glBindTexture(GL_TEXTURE_2D, g.color);
+  // Starts as the texture's own pixels (cleared) until its camera draws.
+  const void* init = rt->pixels.size() >= static_cast<size_t>(w) * h * 4 ? rt->pixels.data() : nullptr;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, init);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return g;
+}
+
+void GlRenderer::Sweep() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ebo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.tex);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteFramebuffers(1, &it->second.fbo);
+      glDeleteTextures(1, &it->second.color);
+      glDeleteRenderbuffers(1, &it->second.depth);
+      it = targets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ------------------------------------------------------------------ the frame
+
+void GlRenderer::Render() {
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (UiSystem* ui = UiSystem::TryGet()) *ui_ = ui->BuildDrawList();
+  else *ui_ = {};
+
+  for (Camera* cam : Camera::AllInDrawOrder()) {
+    if (cam->targetTexture) {
+      GpuTarget& t = RenderTarget(cam->targetTexture);
+      DrawCamera(*cam, {t.fbo, t.width, t.height});
+    } else {
+      DrawCamera(*cam, {screenFbo_, width_, height_});
+    }
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+  glViewport(0, 0, width_, height_);
+  target2D_ = {static_cast<float>(width_), static_cast<float>(height_)};
+  DrawScreenUi();
+  DrawAdOverlay();
+
+  text_->EndFrame();
+  if (++frames_ % 120 == 0) Sweep();
+}
+
+void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.width, target.height);
+  glDepthMask(GL_TRUE);
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    Color c = camera.backgroundColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  target2D_ = {static_cast<float>(target.width), static_cast<float>(target.height)};
+  DrawMeshes(camera);
+  DrawWorldUi(camera);
+  DrawParticles(camera);
+}
+
+void GlRenderer::DrawMeshes(Camera& camera) {
+  RenderRegistry* reg = RenderRegistry::Find();
+  if (!reg) return;
+  struct Item {
+    MeshRenderer* renderer;
+    std::shared_ptr<const Mesh> mesh;
+    const Material* material;
+    float distance;
+  };
+  std::vector<Item> opaque, transparent;
+  Vector3 eye = camera.GetNode()->Position();
+  for (MeshRenderer* r : reg->Renderers()) {
+    if (!r->IsVisible()) continue;
+    if (!((camera.cullingMask >> r->GetNode()->Layer()) & 1)) continue;
+    auto mesh = r->RenderMesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    const Material* m = r->DrawMaterial().get();
+    Item it{r, std::move(mesh), m, 0};
+    if (m->look == MaterialLook::Transparent || m->color.a < 0.999f) {
+      it.distance = Vector3::Distance(eye, r->GetNode()->Position());
+      transparent.push_back(std::move(it));
+    } else {
+      opaque.push_back(std::move(it));
+    }
+  }
+  // Far to near, so what is nearer blends over what is behind it.
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+  Vector3 lightDir{0.3f, -1.0f, 0.4f};
+  Color lightColor{0, 0, 0, 1}, ambient{1, 1, 1, 1};  // without a light, lit looks like unlit
+  if (Light* l = reg->MainLight()) {
+    lightDir = l->Direction().Normalized();
+    lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+    ambient = l->ambientColor;
+  }
+
+  glUseProgram(meshProgram_);
+  Matrix4 vp = camera.ViewProjectionMatrix();
+  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, vp.Data());
+  glUniform3f(mu_.lightDir, lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(mu_.lightColor, lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(mu_.ambient, ambient.r, ambient.g, ambient.b);
+  glUniform1i(mu_.tex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+
+  auto draw = [&](const Item& it) {
+    GLsizei count = 0;
+    GLuint vao = MeshVao(it.mesh, count);
+    if (!count) return;
+    Matrix4 model = it.renderer->LocalToWorld();
+    float nm[9];
+    NormalMatrix(model, nm);
+    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, model.Data());
+    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, nm);
+    const Material& m = *it.material;
+    glUniform4f(mu_.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    glUniform4f(mu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1i(mu_.lit, m.look == MaterialLook::Lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(m.MainTexture()));
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  };
+
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (auto& it : opaque) draw(it);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (auto& it : transparent) draw(it);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawParticles(Camera&) {}
+
+// ------------------------------------------------------------------ UI
+
+void GlRenderer::DrawWorldUi(Camera& camera) {
+  if (ui_->firstScreenItem == 0) return;
+  Matrix4 vp = camera.ViewProjectionMatrix();
+  glEnable(GL_DEPTH_TEST);
+  for (size_t i = 0; i < ui_->firstScreenItem && i < ui_->items.size(); ++i) {
+    const UiDrawItem& item = ui_->items[i];
+    if (item.node && !((camera.cullingMask >> item.node->Layer()) & 1)) continue;
+    DrawUiItem(item, &vp);
+  }
+}
+
+void GlRenderer::DrawScreenUi() {
+  for (size_t i = ui_->firstScreenItem; i < ui_->items.size(); ++i) DrawUiItem(ui_->items[i], nullptr);
+}
+
+void GlRenderer::DrawUiItem(const UiDrawItem& item, const Matrix4* viewProj) {
+  viewProj2D_ = viewProj;
+  if (item.color.a <= 0.001f) {
+    viewProj2D_ = nullptr;
+    return;
+  }
+  if (item.kind == UiDrawKind::Image) {
+    std::vector<float> v;
+    v.reserve(item.vertices.size() * 5);
+    for (const UiVertex& u : item.vertices)
+      v.insert(v.end(), {u.position.x, u.position.y, u.position.z, u.uv.x, u.uv.y});
+    DrawTriangles2D(v, TextureId(item.texture), item.color, false);
+  } else if (!item.text.empty()) {
+    // Lay the text out in pixels of the element, then map that box onto its corners.
+    float scale = item.pixelScale > 0 ? item.pixelScale : 1;
+    // World-space text is drawn at a resolution of its own, so it stays sharp when near.
+    float raster = viewProj ? std::max(1.0f, 64.0f / std::max(item.fontSize, 1.0f)) : scale;
+    float w = item.localSize.x * raster, h = item.localSize.y * raster;
+    int size = std::max(1, static_cast<int>(std::lround(item.fontSize * raster)));
+    const TextCache::Entry* e =
+        text_->Get(item.text, size, item.wrap ? static_cast<int>(std::max(1.0f, w)) : 0, static_cast<int>(item.fontStyle));
+    if (e && w > 0 && h > 0) {
+      int a = static_cast<int>(item.alignment);
+      int alignH = a % 3, alignV = a / 3;
+      float tw = static_cast<float>(e->width), th = static_cast<float>(e->height);
+      float left = alignH == 0 ? 0 : alignH == 1 ? (w - tw) * 0.5f : w - tw;
+      float bottom = alignV == 0 ? h - th : alignV == 1 ? (h - th) * 0.5f : 0;
+      if (!viewProj) {
+        left = std::round(left);
+        bottom = std::round(bottom);
+      }
+      const auto& c = item.corners;  // bottom left, top left, top right, bottom right
+      auto at = [&](float x, float y) { return c[0] + (c[3] - c[0]) * (x / w) + (c[1] - c[0]) * (y / h); };
+      Quad q{{at(left, bottom), at(left + tw, bottom), at(left + tw, bottom + th), at(left, bottom + th)},
+             {{0, 1}, {1, 1}, {1, 0}, {0, 0}}};  // the text image's rows run top down
+      DrawQuad2D(q, e->texture, item.color, true);
+    }
+  }
+  viewProj2D_ = nullptr;
+}
+
+void GlRenderer::DrawAdOverlay() {}
+
+// ------------------------------------------------------------------ 2D
+
+void GlRenderer::DrawTriangles2D(const std::vector<float>& xyzuv, GLuint texture, Color color, bool alphaOnly) {
+  if (xyzuv.empty()) return;
+  glUseProgram(quadProgram_);
+  glUniform2f(qu_.screen, target2D_.x, target2D_.y);
+  glUniform1i(qu_.useViewProj, viewProj2D_ ? 1 : 0);
+  if (viewProj2D_) glUniformMatrix4fv(qu_.viewProj, 1, GL_FALSE, viewProj2D_->Data());
+  glUniform4f(qu_.color, color.r, color.g, color.b, color.a);
+  glUniform1i(qu_.tex, 0);
+  glUniform1i(qu_.alphaOnly, alphaOnly ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+  if (!viewProj2D_) glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(triVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, triVbo_);
+  size_t vertices = xyzuv.size() / 5;
+  if (vertices > triCapacity_) {
+    triCapacity_ = std::max(vertices, triCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triCapacity_ * 5 * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(xyzuv.size() * sizeof(float)), xyzuv.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices));
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawQuad2D(const Quad& q, GLuint texture, Color color, bool alphaOnly) {
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  std::vector<float> v;
+  v.reserve(30);
+  for (int i : order) v.insert(v.end(), {q.corners[i].x, q.corners[i].y, q.corners[i].z, q.uvs[i].x, q.uvs[i].y});
+  DrawTriangles2D(v, texture, color, alphaOnly);
+}
+
+void GlRenderer::DrawRect2D(float x, float y, float w, float h, Color color) {
+  Quad q{{{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+  DrawQuad2D(q, white_, color);
+}
+
+void GlRenderer::DrawText2D(const std::string& text, float x, float y, float w, float h, int sizePx, Color color,
+                            int alignH, int alignV, bool wrap, int style) {
+  const TextCache::Entry* e = text_->Get(text, sizePx, wrap ? static_cast<int>(std::max(1.0f, w)) : 0, style);
+  if (!e) return;
+  float tw = static_cast<float>(e->width), th = static_cast<float>(e->height);
+  float left = std::round(alignH == 0 ? x : alignH == 1 ? x + (w - tw) * 0.5f : x + w - tw);
+  float bottom = std::round(alignV == 0 ? y + h - th : alignV == 1 ? y + (h - th) * 0.5f : y);
+  Quad q{{{left, bottom, 0}, {left + tw, bottom, 0}, {left + tw, bottom + th, 0}, {left, bottom + th, 0}},
+         {{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
+  DrawQuad2D(q, e->texture, color, true);
+}
+
+// ------------------------------------------------------------------ window
+
+void GlRenderer::Letterbox(int screenW, int screenH, int windowW, int windowH, float& left, float& top, float& scale) {
+  scale = std::min(static_cast<float>(windowW) / static_cast<float>(screenW),
+                   static_cast<float>(windowH) / static_cast<float>(screenH));
+  left = (static_cast<float>(windowW) - static_cast<float>(screenW) * scale) * 0.5f;
+  top = (static_cast<float>(windowH) - static_cast<float>(screenH) * scale) * 0.5f;
+}
+
+void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) {
+  float left, top, scale;
+  Letterbox(width_, height_, drawableWidth, drawableHeight, left, top, scale);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+  int x1 = static_cast<int>(std::lround(left + static_cast<float>(width_) * scale));
+  int y1 = static_cast<int>(std::lround(top + static_cast<float>(height_) * scale));
+  glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::ReadScreen(std::vector<uint8_t>& rgba) const {
+  rgba.resize(static_cast<size_t>(width_) * height_ * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // The screen is opaque whatever blending left in its alpha.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+}  // namespace hf::app

@@ -1,0 +1,138 @@
+#pragma once
+// The window's renderer (OpenGL 3.3 core). It draws, in the engine's render
+// step, into an off-screen framebuffer of the logical screen size (--size):
+//   1. cameras with a target texture, then the screen cameras, in draw order:
+//      lit meshes (lambert + ambient from the first light), unlit and
+//      transparent ones, skinned meshes as deformed by the render area,
+//      particles as camera-facing quads;
+//   2. the UI draw list, back to front (images with fill, raw images, text);
+//   3. the advertising overlay while an advertisement is showing.
+// The platform then copies that framebuffer to the window, letterboxed, so the
+// game always sees the same screen in pixels whatever the window's size, and a
+// screenshot is exactly the logical screen.
+//
+// GPU copies of meshes and textures are made on first use and refreshed when
+// the data's version changes; copies whose data is gone are dropped.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desktop/Gl.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace hf {
+class Camera;
+class Mesh;
+class Texture;
+class RenderTexture;
+class MeshRenderer;
+struct UiDrawItem;
+struct UiDrawList;
+}  // namespace hf
+
+namespace hf::app {
+
+class TextCache;
+
+class GlRenderer : public EngineService {
+ public:
+  /// Needs a current OpenGL 3.3 context; `width` x `height` is the logical screen.
+  GlRenderer(int width, int height);
+  ~GlRenderer() override;
+  /// False when the shaders or framebuffer could not be made (`Error()` says why).
+  bool Ok() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+  void Render() override;
+  int ServiceOrder() const override { return 1000; }  // after every other service's render step
+
+  /// Copies the screen into the window's framebuffer (drawable pixels), keeping its shape.
+  void PresentTo(int drawableWidth, int drawableHeight);
+  /// Where the screen sits in a window of this size (window units): left, top, scale.
+  static void Letterbox(int screenW, int screenH, int windowW, int windowH, float& left, float& top, float& scale);
+  /// The last frame drawn, RGBA, row 0 at the bottom.
+  void ReadScreen(std::vector<uint8_t>& rgba) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+    std::weak_ptr<const Mesh> owner;
+  };
+  struct GpuTexture {
+    GLuint tex = 0;
+    uint64_t version = 0;
+    std::weak_ptr<const Texture> owner;
+  };
+  struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    std::weak_ptr<const RenderTexture> owner;
+  };
+  struct Target {
+    GLuint fbo;
+    int width, height;
+  };
+
+  bool Setup();
+  GLuint MeshVao(const std::shared_ptr<const Mesh>& mesh, GLsizei& count);
+  GLuint TextureId(const std::shared_ptr<const Texture>& texture);
+  GpuTarget& RenderTarget(const std::shared_ptr<const RenderTexture>& rt);
+  void Sweep();
+
+  void DrawCamera(Camera& camera, const Target& target);
+  void DrawMeshes(Camera& camera);
+  void DrawParticles(Camera& camera);
+  void DrawWorldUi(Camera& camera);
+  void DrawScreenUi();
+  void DrawAdOverlay();
+
+  // 2D drawing in screen pixels (origin bottom left) of the current target.
+  struct Quad {
+    Vector3 corners[4];  // bottom left, bottom right, top right, top left
+    Vector2 uvs[4];
+  };
+  void DrawQuad2D(const Quad& q, GLuint texture, Color color, bool alphaOnly = false);
+  void DrawRect2D(float x, float y, float w, float h, Color color);
+  /// Text inside the rectangle at (x, y) of size w x h; alignH 0 left, 1 centre, 2 right;
+  /// alignV 0 top, 1 middle, 2 bottom.
+  void DrawText2D(const std::string& text, float x, float y, float w, float h, int sizePx, Color color,
+                  int alignH, int alignV, bool wrap, int style = 0);
+  void DrawTriangles2D(const std::vector<float>& xyzuv, GLuint texture, Color color, bool alphaOnly);
+  /// An item of the UI draw list: into the 2D target, or with `viewProj` into the 3D view.
+  void DrawUiItem(const UiDrawItem& item, const Matrix4* viewProj);
+
+  int width_, height_;
+  std::string error_;
+  GLuint meshProgram_ = 0, quadProgram_ = 0;
+  GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+  GLuint white_ = 0;
+  GLuint quadVao_ = 0, quadVbo_ = 0;
+  GLuint triVao_ = 0, triVbo_ = 0;  // triangle lists: x, y, z, u, v
+  size_t triCapacity_ = 0;
+  const Matrix4* viewProj2D_ = nullptr;  // set while drawing world-space UI
+  std::unique_ptr<UiDrawList> ui_;  // built once per frame
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const Texture*, GpuTexture> textures_;
+  std::unordered_map<const RenderTexture*, GpuTarget> targets_;
+  std::unique_ptr<TextCache> text_;
+  Vector2 target2D_{1, 1};  // size of the target the 2D calls draw into
+  int64_t frames_ = 0;
+
+  // uniform locations
+  struct {
+    GLint viewProj, model, normalMat, uvST, color, tex, lit, lightDir, lightColor, ambient;
+  } mu_{};
+  struct {
+    GLint screen, color, tex, alphaOnly, viewProj, useViewProj;
+  } qu_{};
+};
+
+}  // namespace hf::app

@@ -1,0 +1,198 @@
+// The window: SDL2 video with an OpenGL 3.3 core context, input mapped onto
+// the engine's one primary pointer, audio pulled from the engine's mixer.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Runner.h"
+#include "app/desktop/AudioOutput.h"
+#include "app/desktop/Desktop.h"
+#include "app/desktop/GlRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace hf::app {
+
+namespace {
+
+class SdlPlatform final : public Platform {
+ public:
+  ~SdlPlatform() override {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_) SDL_Quit();
+  }
+
+  bool Open(const Options& o, std::string& error) {
+    width_ = o.width;
+    height_ = o.height;
+    // Touch and mouse are told apart here; neither should pretend to be the other.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    started_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into its own framebuffer
+
+    // Portrait at the logical size, shrunk (never grown) to fit the display.
+    float scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+      scale = std::min({1.0f, static_cast<float>(usable.w) / static_cast<float>(width_),
+                        static_cast<float>(usable.h) / static_cast<float>(height_)});
+    int ww = std::max(1, static_cast<int>(static_cast<float>(width_) * scale));
+    int wh = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
+    window_ = SDL_CreateWindow("HomeFix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      error = std::string("cannot get an OpenGL 3.3 context: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(1);
+    return true;
+  }
+
+  bool Attach(Engine& engine, std::string& error) override {
+    auto renderer = std::make_unique<GlRenderer>(width_, height_);
+    if (!renderer->Ok()) {
+      error = "cannot draw: " + renderer->Error();
+      return false;
+    }
+    renderer_ = engine.AddService(std::move(renderer));
+    audio_ = std::make_unique<AudioOutput>();
+    audio_->Start();
+    return true;
+  }
+
+  void Detach(Engine&) override {
+    // The mixer goes with the engine, so the device must stop pulling from it first.
+    audio_.reset();
+    renderer_ = nullptr;
+  }
+
+  bool PumpEvents(Engine& engine) override {
+    InputState& in = engine.GetInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_ESCAPE) return false;
+          if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
+          mouseHeld_ = true;
+          in.QueueDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          break;
+        case SDL_MOUSEMOTION:
+          // A phone has no hover: only a pressed pointer moves.
+          if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) break;
+          in.QueueMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+          mouseHeld_ = false;
+          in.QueueUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          break;
+        case SDL_FINGERDOWN:
+          if (finger_ || mouseHeld_) break;  // the first finger is the pointer; others are ignored
+          finger_ = true;
+          fingerId_ = e.tfinger.fingerId;
+          in.QueueDown(FingerToScreen(e.tfinger.x, e.tfinger.y));
+          break;
+        case SDL_FINGERMOTION:
+          if (finger_ && e.tfinger.fingerId == fingerId_) in.QueueMove(FingerToScreen(e.tfinger.x, e.tfinger.y));
+          break;
+        case SDL_FINGERUP:
+          if (finger_ && e.tfinger.fingerId == fingerId_) {
+            finger_ = false;
+            in.QueueUp(FingerToScreen(e.tfinger.x, e.tfinger.y));
+          }
+          break;
+        default: break;
+      }
+    }
+    return true;
+  }
+
+  void Present() override {
+    if (!renderer_) return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    renderer_->PresentTo(dw, dh);
+    SDL_GL_SwapWindow(window_);
+  }
+
+  bool Screenshot(const std::string& file, std::string& error) override {
+    if (!renderer_) {
+      error = "nothing has been drawn yet";
+      return false;
+    }
+    std::vector<uint8_t> rgba;
+    renderer_->ReadScreen(rgba);
+    if (!WritePng(file, renderer_->Width(), renderer_->Height(), rgba.data(), true)) {
+      error = "cannot write " + file;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  // Window coordinates (origin top left) to the logical screen (origin bottom left).
+  Vector2 ToScreen(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float left, top, scale;
+    GlRenderer::Letterbox(width_, height_, ww, wh, left, top, scale);
+    float sx = (x - left) / scale;
+    float sy = static_cast<float>(height_) - (y - top) / scale;
+    return {std::clamp(sx, 0.0f, static_cast<float>(width_)), std::clamp(sy, 0.0f, static_cast<float>(height_))};
+  }
+  Vector2 FingerToScreen(float nx, float ny) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return ToScreen(nx * static_cast<float>(ww), ny * static_cast<float>(wh));
+  }
+
+  bool started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  GlRenderer* renderer_ = nullptr;  // owned by the engine
+  std::unique_ptr<AudioOutput> audio_;
+  int width_ = 1080, height_ = 1920;
+  bool mouseHeld_ = false, finger_ = false;
+  SDL_FingerID fingerId_ = 0;
+};
+
+}  // namespace
+
+int RunInWindow(const Options& options) {
+  SdlPlatform platform;
+  std::string error;
+  if (!platform.Open(options, error)) {
+    std::fprintf(stderr, "homefix: %s (use --headless to run without one)\n", error.c_str());
+    return 1;
+  }
+  return RunGame(options, &platform);
+}
+
+}  // namespace hf::app

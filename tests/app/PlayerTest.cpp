@@ -1,0 +1,354 @@
+// End-to-end: the built homefix executable on the tests' own small content
+// (tests/fixtures/app), driven by input scripts, checked through its trace,
+// exit status and the save store.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFixtures = std::string(HOMEFIX_TEST_FIXTURES) + "/app";
+const std::string kContent = kFixtures + "/content";
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+  std::vector<std::string> OutLines() const { return Split(out); }
+  std::vector<std::string> ErrLines() const { return Split(err); }
+  static std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> lines;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/homefix-app-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Dir(const std::string& name = "") const { return name.empty() ? dir_ : dir_ / name; }
+
+  std::string WriteFile(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+  /// Runs `program args...`; its output goes to files, so nothing can block on a full pipe.
+  Result RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    fs::path out = dir_ / ("out" + std::to_string(runs_)), err = dir_ / ("err" + std::to_string(runs_));
+    ++runs_;
+    pid_t pid = fork();
+    if (pid == 0) {
+      FILE* o = std::freopen(out.c_str(), "w", stdout);
+      FILE* e = std::freopen(err.c_str(), "w", stderr);
+      if (!o || !e) _exit(126);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(program.c_str()));
+      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp(program.c_str(), argv.data());
+      _exit(127);
+    }
+    Result r;
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+  }
+  Result Run(const std::vector<std::string>& args) { return RunProgram(HOMEFIX_EXE, args); }
+
+  /// A headless run on the fixture content with its own data directory.
+  Result Headless(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--content", kContent, "--data-dir", Dir("data").string(),
+                                     "--size", "540x960", "--seed", "7"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args);
+  }
+
+  fs::path dir_;
+  int runs_ = 0;
+};
+
+// The text of the first trace line whose detail starts with `prefix`, or "".
+std::string FindLine(const std::vector<std::string>& lines, const std::string& prefix, size_t* index = nullptr) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto space = lines[i].find(' ');
+    if (space != std::string::npos && lines[i].compare(space + 1, prefix.size(), prefix) == 0) {
+      if (index) *index = i;
+      return lines[i];
+    }
+  }
+  return {};
+}
+
+double TimeOf(const std::string& line) { return std::strtod(line.c_str(), nullptr); }
+std::string LastWord(const std::string& line) { return line.substr(line.rfind(' ') + 1); }
+
+// ------------------------------------------------------------------ scripted runs
+
+TEST_F(PlayerTest, ScriptedGesturesReachTheGameThroughTheInputPath) {
+  Result r = Headless({"--trace", "--seconds", "30", "--script", kFixtures + "/scripts/gestures.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto lines = r.OutLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "0.000 scene 0 Probe");
+  for (auto& l : lines) EXPECT_NE(l.find(' '), std::string::npos) << "not a trace line: " << l;
+
+  // The tap at 0.5 s: a press frame, then a release frame, through the main camera's ray.
+  size_t down1 = 0, up1 = 0, hold = 0, click = 0, drag = 0;
+  std::string first = FindLine(lines, "prefs BoxDown 1", &down1);
+  ASSERT_FALSE(first.empty()) << r.out;
+  EXPECT_GE(TimeOf(first), 0.5);
+  EXPECT_LT(TimeOf(first), 0.55);
+  ASSERT_FALSE(FindLine(lines, "prefs BoxUp 1", &up1).empty());
+  EXPECT_EQ(up1, down1 + 1) << "a tap is released in the frame after its press";
+
+  // The hold lasts its "for" seconds of game time, within a frame.
+  std::string held = FindLine(lines, "prefs BoxUp 2", &hold);
+  ASSERT_FALSE(held.empty()) << r.out;
+  int ms = std::stoi(LastWord(lines[hold + 1]));
+  EXPECT_EQ(lines[hold + 1].find("prefs BoxHeld "), 6u);
+  EXPECT_NEAR(ms, 1000, 20);
+
+  // A click on a UI element's centre is a UI click, not a press on the scene behind it.
+  ASSERT_FALSE(FindLine(lines, "prefs OkClick 1", &click).empty()) << r.out;
+  EXPECT_GT(click, hold);
+
+  // The drag starts on the box (its third press) and is released where it was told to end.
+  ASSERT_FALSE(FindLine(lines, "prefs BoxDown 3", &drag).empty()) << r.out;
+  EXPECT_GT(drag, click);
+  EXPECT_GE(TimeOf(lines[drag]) - TimeOf(lines[click]), 0.25) << "the drag waits for its delay";
+  EXPECT_EQ(FindLine(lines, "prefs BoxUpAt 100,700").empty(), false) << r.out;
+
+  // "quit" ends the run at once, long before --seconds.
+  EXPECT_LT(TimeOf(lines.back()), 5.0);
+}
+
+TEST_F(PlayerTest, TheSameSeedAndScriptGiveTheSameTrace) {
+  std::vector<std::string> args = {"--trace", "--seconds", "30", "--script", kFixtures + "/scripts/gestures.json"};
+  Result a = Headless(args);
+  fs::remove_all(Dir("data"));
+  Result b = Headless(args);
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(PlayerTest, ScriptsWaitOnTheTraceEvenWhenItIsNotPrinted) {
+  Result r = Headless({"--seconds", "30", "--script", kFixtures + "/scripts/gestures.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  // The last event could only run once the drag's release had been traced.
+  Result prefs = Run({"prefs", "--data-dir", Dir("data").string()});
+  EXPECT_NE(prefs.out.find("BoxUpAt\t100,700\n"), std::string::npos) << prefs.out;
+}
+
+TEST_F(PlayerTest, FramesCountExactly) {
+  // One frame: the press is seen, its release (queued for the next frame) is not.
+  std::string script = WriteFile("tap.json", R"({"events": [{"at": 0, "tap": "Box"}]})");
+  Result r = Headless({"--trace", "--frames", "1", "--script", script});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "0.000 scene 0 Probe\n0.017 prefs BoxDown 1\n");
+}
+
+TEST_F(PlayerTest, SecondsStopTheRunOnTheGameClock) {
+  // 0.5 s of 1/60 s frames is 30 frames; an event due later never runs.
+  std::string script = WriteFile("late.json", R"({"events": [{"at": 0.48, "tap": "Box"}, {"at": 0.6, "tap": "Box"}]})");
+  Result r = Headless({"--trace", "--seconds", "0.5", "--script", script});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto lines = r.OutLines();
+  EXPECT_EQ(FindLine(lines, "prefs BoxDown 1").substr(0, 5), "0.500");
+  EXPECT_TRUE(FindLine(lines, "prefs BoxUp 1").empty()) << "the release would come in frame 31";
+  EXPECT_TRUE(FindLine(lines, "prefs BoxDown 2").empty());
+}
+
+// ------------------------------------------------------------------ faults
+
+TEST_F(PlayerTest, ABadCommandLineIsOneLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--fram", "3"},
+      {"--frames"},
+      {"--frames", "-1"},
+      {"--frames", "1.5"},
+      {"--seconds", "soon"},
+      {"--frames", "1", "--seconds", "1"},
+      {"--size", "540"},
+      {"--size", "0x960"},
+      {"--seed", "-4"},
+      {"--ads", "sometimes"},
+      {"--at", "2"},
+      {"--headless", "--screenshot", "a.png"},
+      {"--trace=yes"},
+      {"level3"},
+      {"prefs", "--seed", "1"},
+      {"validate", "--frames", "2"},
+  };
+  for (auto& args : cases) {
+    std::string joined;
+    for (auto& a : args) joined += a + " ";
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << joined;
+    EXPECT_EQ(r.out, "") << joined;
+    EXPECT_EQ(r.ErrLines().size(), 1u) << joined << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("homefix: ", 0), 0u) << r.err;
+  }
+}
+
+TEST_F(PlayerTest, AScriptThatCannotBeReadIsOneLineNamingTheEventAndStatusTwo) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"events": [{"at": 1, "tap": "Box"},)", "not valid JSON at line 1"},
+      {R"({"events": [{"at": 1, "tap": "Box"}, {"at": 2, "tapp": "Box"}]})", "event 2: unknown action \"tapp\""},
+      {R"({"events": [{"at": 1}]})", "event 1: has no action"},
+      {R"({"events": [{"at": -1, "tap": "Box"}]})", "event 1: \"at\" needs seconds"},
+      {R"({"events": [{"at": 1, "after": "scene", "tap": "Box"}]})", "event 1: has both \"at\" and \"after\""},
+      {R"({"events": [{"hold": "Box"}]})", "event 1: hold needs \"for\""},
+      {R"({"events": [{"tap": "Box", "for": 2}]})", "event 1: field \"for\" does not apply to tap"},
+      {R"({"events": [{"drag": "Box", "for": 1}]})", "event 1: drag needs \"to\""},
+      {R"({"events": [{"down": "Box"}]})", "event 1: down needs a screen point"},
+      {R"({"events": [{"swipe": [1], "for": 1}]})", "event 1: swipe needs a movement"},
+      {R"({"events": [{"tap": "Box", "speed": 3}]})", "event 1: unknown field \"speed\""},
+      {R"({"events": [{"tap": "Box", "click": "Ok"}]})", "event 1: has two actions"},
+      {R"({"moves": []})", "expected {\"events\": [...]}"},
+  };
+  for (const Case& c : cases) {
+    std::string script = WriteFile("bad.json", c.text);
+    Result r = Headless({"--frames", "5", "--script", script});
+    EXPECT_EQ(r.status, 2) << c.text;
+    ASSERT_EQ(r.ErrLines().size(), 1u) << c.text << "\n" << r.err;
+    EXPECT_NE(r.err.find(script), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << "wanted: " << c.expected << "\ngot: " << r.err;
+  }
+  Result missing = Headless({"--frames", "5", "--script", Dir("nowhere.json").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
+}
+
+TEST_F(PlayerTest, AnEventThatCannotBePlayedStopsTheRunWithStatusOne) {
+  struct Case {
+    const char* event;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"after": "prefs BoxUp 1", "tap": "Nope"})", "event 2: tap: no node \"Nope\""},
+      {R"({"after": "prefs BoxUp 1", "tap": "Hidden"})", "event 2: tap: node \"Hidden\" is not active"},
+      {R"({"after": "prefs BoxUp 1", "hold": "Behind", "for": 1})",
+       "event 2: hold: node \"Behind\" is behind the main camera"},
+      {R"({"after": "prefs BoxUp 1", "click": "Box"})", "event 2: click: node \"Box\" is not a UI element"},
+      {R"({"after": "prefs BoxUp 1", "drag": "Box", "to": "Canvas/Nope", "for": 1})",
+       "event 2: drag: no node \"Canvas/Nope\""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Dir("data"));
+    std::string script =
+        WriteFile("run.json", std::string(R"({"events": [{"at": 0.1, "tap": "Box"}, )") + c.event + "]}");
+    Result r = Headless({"--trace", "--seconds", "5", "--script", script});
+    EXPECT_EQ(r.status, 1) << c.event;
+    ASSERT_EQ(r.ErrLines().size(), 1u) << c.event << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << "wanted: " << c.expected << "\ngot: " << r.err;
+    // Events before the faulty one were played.
+    EXPECT_NE(r.out.find("prefs BoxDown 1"), std::string::npos) << r.out;
+  }
+}
+
+// ------------------------------------------------------------------ subcommands
+
+TEST_F(PlayerTest, PrefsListsEveryStoredKeySortedAndCreatesNothing) {
+  Result none = Run({"prefs", "--data-dir", Dir("data").string()});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
+  EXPECT_FALSE(fs::exists(Dir("data"))) << "looking at the store must not create it";
+
+  std::string script = WriteFile("two.json", R"({"events": [{"at": 0.1, "tap": "Box"}, {"at": 0.3, "click": "Canvas/Ok"}]})");
+  ASSERT_EQ(Headless({"--seconds", "1", "--script", script}).status, 0);
+  Result r = Run({"prefs", "--data-dir", Dir("data").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Keys in byte order; values as text.
+  EXPECT_EQ(r.out, "BoxDown\t1\nBoxHeld\t17\nBoxUp\t1\nBoxUpAt\t270,480\nOkClick\t1\n");
+}
+
+TEST_F(PlayerTest, ValidatePrintsOneLinePerFaultAndFailsOnAny) {
+  Result good = Run({"validate", "--content", kContent});
+  EXPECT_EQ(good.status, 0) << good.out << good.err;
+  EXPECT_EQ(good.out, "");
+
+  Result bad = Run({"validate", "--content", kFixtures + "/broken"});
+  EXPECT_NE(bad.status, 0);
+  auto lines = bad.OutLines();
+  ASSERT_EQ(lines.size(), 1u) << bad.out;
+  EXPECT_NE(lines[0].find("scenes/Broken.json"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("NoSuchComponent"), std::string::npos) << lines[0];
+}
+
+// ------------------------------------------------------------------ the window
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Distinct colours after dropping the low bits, so gradients of one colour count once.
+size_t DistinctColours(const hf::Texture& t) {
+  std::set<uint32_t> seen;
+  for (size_t i = 0; i + 3 < t.pixels.size(); i += 4)
+    seen.insert((t.pixels[i] >> 4) << 8 | (t.pixels[i + 1] >> 4) << 4 | (t.pixels[i + 2] >> 4));
+  return seen.size();
+}
+
+TEST_F(PlayerTest, AWindowUnderXvfbSavesScreenshotsOfWhatItDraws) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string shot = Dir("at.png").string(), scripted = Dir("scripted.png").string();
+  std::string script = WriteFile(
+      "shot.json", R"({"events": [{"at": 0.2, "tap": "Box"}, {"after": "prefs BoxUp 1", "screenshot": ")" + scripted +
+                       R"("}, {"quit": true}]})");
+  Result r = RunProgram("xvfb-run", {"-a", "-s", "-screen 0 1080x1920x24", HOMEFIX_EXE, "--content", kContent,
+                                     "--data-dir", Dir("data").string(), "--size", "270x480", "--seconds", "10",
+                                     "--trace", "--screenshot", shot, "--at", "0.1", "--script", script});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Input in a window goes the same way as headless.
+  EXPECT_NE(r.out.find("prefs BoxUp 1"), std::string::npos) << r.out;
+
+  for (const std::string& file : {shot, scripted}) {
+    std::string error;
+    auto png = hf::LoadImageFile(file, error);
+    ASSERT_TRUE(png) << file << ": " << error;
+    EXPECT_EQ(png->width, 270);
+    EXPECT_EQ(png->height, 480);
+    // Background, the lit box's faces and the button: not a blank screen.
+    EXPECT_GE(DistinctColours(*png), 4u) << file;
+    // The box sits at the centre, the camera's clear colour in the corner.
+    hf::Color centre = png->GetPixel(135, 240), corner = png->GetPixel(5, 470);
+    EXPECT_GT(centre.r, centre.b) << "the box is orange";
+    EXPECT_LT(corner.r, corner.b) << "the background is blue-grey";
+  }
+}
+
+}  // namespace
