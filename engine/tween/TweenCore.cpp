@@ -1,0 +1,249 @@
+#include "engine/tween/TweenCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/tween/SequenceCore.h"
+
+namespace hf::detail {
+
+namespace {
+// Frame times are floats: a playhead this close to an end counts as there, so a
+// 1 s tween at 60 frames per second ends on its 60th frame, not its 61st.
+constexpr double kEps = 1e-5;
+}  // namespace
+
+double TweenCore::TotalDuration() const {
+  if (loops < 0) return std::numeric_limits<double>::infinity();
+  return duration * std::max(loops, 1);
+}
+
+int TweenCore::CompletedLoops() const {
+  if (duration <= 0) return complete ? std::max(loops, 1) : 0;
+  int k = static_cast<int>(std::floor(position / duration + kEps));
+  return loops < 0 ? k : std::min(k, std::max(loops, 1));
+}
+
+bool TweenCore::IsKilled() const {
+  for (const TweenCore* t = this; t; t = t->parent)
+    if (t->killed) return true;
+  return false;
+}
+
+bool TweenCore::Alive() const {
+  for (auto& g : guards_)
+    if (g.expired()) return false;
+  return !hasTarget_ || !targetLife_.expired();
+}
+
+bool TweenCore::CheckAlive() {
+  if (killed) return false;
+  if (Alive()) return true;
+  killed = true;
+  return false;
+}
+
+void TweenCore::Guard(const Object* o) {
+  if (o) guards_.push_back(o->LifeToken());
+}
+
+void TweenCore::SetTarget(const Object* o) {
+  targetId = o ? o->InstanceId() : 0;
+  targetLife_ = o ? o->LifeToken() : std::weak_ptr<Object::Life>{};
+  hasTarget_ = o != nullptr;
+}
+
+void TweenCore::Fire(const std::function<void()>& fn) {
+  if (!fn) return;
+  // A copy: the callback may replace itself (or drop the last handle) while it runs.
+  auto call = fn;
+  call();
+}
+
+int TweenCore::LoopAt(double p, bool forward) const {
+  if (duration <= 0) return 0;
+  double n = p / duration;
+  int k = static_cast<int>(std::floor(n + kEps));
+  // Exactly on a boundary: arriving forward is the end of the loop just played,
+  // arriving backward the start of the loop just rewound.
+  if (forward && k > 0 && std::fabs(n - k) < kEps) --k;
+  if (loops >= 0) k = std::clamp(k, 0, std::max(loops, 1) - 1);
+  return std::max(k, 0);
+}
+
+void TweenCore::ApplyLoop(int loop, double local, bool silent) {
+  bool reversed = loopType == LoopType::Yoyo && (loop % 2) == 1;
+  double eval = reversed ? duration - local : local;
+  float raw = static_cast<float>(eval / duration);
+  float t = EasesItself() ? raw : Evaluate(ease, raw, overshoot);
+  if (IsTimeline()) {
+    ApplyTimeline(t * duration, true, silent);
+  } else {
+    Apply(t, loopType == LoopType::Incremental ? loop : 0);
+  }
+}
+
+void TweenCore::MoveTo(double to, bool forward, bool silent) {
+  double from = position;
+  position = to;
+  int toLoop = LoopAt(to, forward);
+  double local = std::clamp(to - toLoop * duration, 0.0, duration);
+  if (IsTimeline()) {
+    int fromLoop = LoopAt(from, forward);
+    if (fromLoop != toLoop) {
+      // Finish the loop being left, then enter the new one at its near end; a
+      // restart jumps back there without callbacks, a yoyo turns round in place.
+      ApplyLoop(fromLoop, forward ? duration : 0.0, silent);
+      if (killed) return;
+      ApplyLoop(toLoop, forward ? 0.0 : duration, true);
+    }
+  }
+  ApplyLoop(toLoop, local, silent);
+}
+
+void TweenCore::Seek(double to, bool forward, bool silent) {
+  if (killed) return;
+  const double total = TotalDuration();
+  to = std::clamp(to, 0.0, total);
+  const double from = position;
+  const bool wasComplete = complete;
+  if (!started) {
+    if (!forward) return;  // nothing was ever applied, so nothing to undo
+    if (!CheckAlive()) return;
+    if (!Startup()) {
+      killed = true;
+      return;
+    }
+    started = true;
+  }
+  if (forward && startPending) {
+    startPending = false;
+    if (!silent) {
+      Fire(onStart);
+      if (killed) return;
+    }
+  }
+  if (duration <= 0) {
+    position = 0;
+    int last = loops < 0 ? 0 : std::max(loops, 1) - 1;
+    if (IsTimeline()) {
+      ApplyTimeline(0, forward, silent);
+    } else {
+      bool endsBack = loopType == LoopType::Yoyo && (last % 2) == 1;
+      Apply(forward != endsBack ? 1.0f : 0.0f, forward && loopType == LoopType::Incremental ? last : 0);
+    }
+  } else {
+    MoveTo(to, forward, silent);
+  }
+  if (killed) return;
+  if (!silent) {
+    Fire(onUpdate);
+    if (killed) return;
+  }
+  if (forward) {
+    if (to >= total && !complete) {
+      complete = true;
+      if (IsTopLevel()) playing = false;
+      if (!silent) Fire(onComplete);
+      // The completion may have restarted or reversed it; only a tween still done goes.
+      if (!killed && complete && IsTopLevel() && autoKill) killed = true;
+    }
+  } else {
+    if (to < total) complete = false;
+    if (to <= 0 && (from > 0 || wasComplete)) {
+      startPending = true;
+      complete = false;
+      if (IsTopLevel()) playing = false;
+      if (!silent) Fire(onRewind);
+    }
+  }
+}
+
+void TweenCore::Tick(float dt) {
+  if (killed || !playing || parent) return;
+  if (!CheckAlive()) return;
+  if (!backwards) {
+    if (complete) {
+      playing = false;
+      return;
+    }
+    if (delayElapsed < delay) {
+      delayElapsed += dt;
+      if (delayElapsed < delay - kEps) return;
+      dt = static_cast<float>(std::max(0.0, delayElapsed - delay));
+      delayElapsed = delay;
+    }
+    double to = position + dt;
+    double total = TotalDuration();
+    if (total - to < kEps) to = total;
+    Seek(to, true, false);
+  } else {
+    if (position <= 0 && !complete) {
+      playing = false;
+      return;
+    }
+    double to = position - dt;
+    if (to < kEps) to = 0;
+    Seek(to, false, false);
+  }
+}
+
+void TweenCore::Play() {
+  if (killed || parent) return;
+  playing = true;
+}
+
+void TweenCore::PlayForward() {
+  if (killed || parent) return;
+  backwards = false;
+  playing = true;
+}
+
+void TweenCore::PlayBackwards() {
+  if (killed || parent) return;
+  backwards = true;
+  playing = true;
+}
+
+void TweenCore::Restart(bool includeDelay) {
+  if (killed || parent) return;
+  if (started) Seek(0, false, true);
+  if (killed) return;
+  position = 0;
+  complete = false;
+  startPending = true;
+  backwards = false;
+  playing = true;
+  if (includeDelay) delayElapsed = 0;
+}
+
+void TweenCore::Rewind() {
+  if (killed || parent) return;
+  if (started) Seek(0, false, false);
+  if (killed) return;
+  position = 0;
+  complete = false;
+  startPending = true;
+  playing = false;
+  delayElapsed = 0;
+}
+
+void TweenCore::Complete() {
+  if (killed || parent || IsEndless()) return;
+  delayElapsed = delay;
+  backwards = false;
+  Seek(TotalDuration(), true, false);
+}
+
+void TweenCore::Goto(double seconds, bool andPlay) {
+  if (killed || parent) return;
+  delayElapsed = delay;
+  double to = std::clamp(seconds, 0.0, TotalDuration());
+  bool forward = to >= position;
+  Seek(to, forward, false);
+  if (killed) return;
+  playing = andPlay && !(complete && !backwards);
+}
+
+}  // namespace hf::detail

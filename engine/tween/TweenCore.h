@@ -1,0 +1,111 @@
+#pragma once
+// The timing core every tween and sequence shares: delay, loops, ease,
+// direction, the playhead and its events. Game code never sees this header;
+// it holds Tween / TweenSequence handles (Tween.h).
+//
+// The playhead (`position`) runs over the tween's whole timeline, loops
+// included and delay excluded, in seconds. Moving it (Seek) applies the value
+// at the new place and reports start, completion and rewind on the way.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+
+namespace hf::detail {
+
+class SequenceCore;
+
+class TweenCore {
+ public:
+  virtual ~TweenCore() = default;
+
+  // --- settings
+  std::string id;
+  uint64_t targetId = 0;  ///< the kill-by-target key (instance id); 0: none
+  double duration = 0;    ///< one loop, seconds
+  double delay = 0;       ///< before the first loop, seconds
+  int loops = 1;          ///< -1: endless
+  LoopType loopType = LoopType::Restart;
+  Ease ease = Ease::OutQuad;
+  float overshoot = kBackOvershoot;
+  bool autoKill = true;
+  bool unscaled = false;
+  bool relative = false;
+  std::function<void()> onStart, onComplete, onRewind, onUpdate;
+
+  // --- state
+  double position = 0;
+  double delayElapsed = 0;
+  bool playing = true;
+  bool backwards = false;
+  bool started = false;       ///< start values have been taken
+  bool startPending = true;   ///< the next forward move from the start reports a start
+  bool complete = false;
+  bool killed = false;
+  SequenceCore* parent = nullptr;  ///< set once the tween belongs to a sequence
+  int64_t createdFrame = 0;
+
+  /// Loops count, -1 taken as endless.
+  double TotalDuration() const;
+  bool IsEndless() const { return loops < 0; }
+  /// Number of loops fully played at the playhead.
+  int CompletedLoops() const;
+  /// Every object the tween writes to (and its kill target) is still alive.
+  bool Alive() const;
+  void Guard(const Object* o);
+  void SetTarget(const Object* o);
+
+  /// One frame of a top-level tween: delay, then the playhead in its direction.
+  void Tick(float dt);
+  /// Puts the playhead at `to` moving in `forward` direction; `silent` skips callbacks.
+  void Seek(double to, bool forward, bool silent);
+  /// Stops for good; no callback runs.
+  void Kill() { killed = true; }
+  /// Killed itself or through the sequence it belongs to.
+  bool IsKilled() const;
+  /// Kills silently if something it writes to has gone. True if still alive.
+  bool CheckAlive();
+
+  // Playback control on top-level tweens (a tween inside a sequence follows the sequence).
+  void Play();
+  void Pause() { playing = false; }
+  void PlayForward();
+  void PlayBackwards();
+  void Restart(bool includeDelay);
+  void Rewind();
+  void Complete();
+  void Goto(double seconds, bool andPlay);
+
+ protected:
+  /// Reads start values; false when the target cannot be read (then it is killed).
+  virtual bool Startup() = 0;
+  /// Applies progress `t` (eased, 0..1 and beyond for overshooting eases) of loop
+  /// content; `increments` whole changes are added first (incremental loops).
+  virtual void Apply(float t, int increments) = 0;
+  /// Shakes ease each swing themselves, so they get the plain progress.
+  virtual bool EasesItself() const { return false; }
+  /// Timelines (sequences) need every loop boundary they pass; plain tweens only the end.
+  virtual bool IsTimeline() const { return false; }
+  /// Timelines: the playhead inside one loop moved to `local` seconds (after ease and
+  /// yoyo); `forward` says which way it went when it did not move at all.
+  virtual void ApplyTimeline(double local, bool forward, bool silent) {}
+
+  void Fire(const std::function<void()>& fn);
+
+ private:
+  friend class SequenceCore;
+  void MoveTo(double to, bool forward, bool silent);
+  int LoopAt(double p, bool forward) const;
+  void ApplyLoop(int loop, double local, bool silent);
+  bool IsTopLevel() const { return parent == nullptr; }
+
+  std::vector<std::weak_ptr<Object::Life>> guards_;
+  std::weak_ptr<Object::Life> targetLife_;
+  bool hasTarget_ = false;
+};
+
+}  // namespace hf::detail
