@@ -1,0 +1,1049 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshRaycast.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace hf {
+
+namespace {
+
+// Broadphase groups. Plain solid colliders never pair with each other (they
+// cannot move each other and tell nobody), everything else may.
+constexpr int kGroupPlain = 1;
+constexpr int kGroupBody = 2;
+constexpr int kGroupTrigger = 4;
+constexpr int kGroupQuery = 8;
+constexpr int kMaskPlain = kGroupBody | kGroupTrigger | kGroupQuery;
+constexpr int kMaskBody = kGroupPlain | kGroupBody | kGroupTrigger | kGroupQuery;
+constexpr int kMaskTrigger = kGroupPlain | kGroupBody | kGroupTrigger | kGroupQuery;
+
+constexpr int kUserCollider = 1;
+constexpr int kUserBody = 2;
+
+// A manifold point this close counts as touching; once touching, a pair stays
+// so while Bullet keeps any point for it (its breaking distance gives hysteresis).
+constexpr float kTouchDistance = 0.002f;
+// Bullet needs a finite ray.
+constexpr float kLongestRay = 1e5f;
+constexpr float kMinExtent = 1e-4f;
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 MaxEach(Vector3 v, float m) { return {std::max(v.x, m), std::max(v.y, m), std::max(v.z, m)}; }
+
+bool IsIdentity(const btTransform& t) {
+  btQuaternion q = t.getRotation();
+  return t.getOrigin().length2() < 1e-10f && std::fabs(std::fabs(float(q.w())) - 1) < 1e-7f;
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+struct ShapeKey {
+  ColliderKind kind = ColliderKind::Box;
+  float p[4] = {0, 0, 0, 0};
+  Vector3 scale;
+  const Mesh* mesh = nullptr;
+  uint64_t meshVersion = 0;
+  bool hull = false;
+  bool operator==(const ShapeKey& o) const {
+    return kind == o.kind && p[0] == o.p[0] && p[1] == o.p[1] && p[2] == o.p[2] && p[3] == o.p[3] &&
+           scale == o.scale && mesh == o.mesh && meshVersion == o.meshVersion && hull == o.hull;
+  }
+};
+
+}  // namespace
+
+struct BodyHandle;
+
+struct ColliderHandle {
+  Collider* collider = nullptr;
+  size_t index = 0;  // in Impl::colliders
+  // Shape, built for the node's world scale.
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> triangleArray;
+  std::vector<btScalar> vertices;  // scaled node-local positions
+  std::vector<int> triangles;
+  std::shared_ptr<Mesh> mesh;      // kept alive while the shape uses it
+  bool isTriangles = false;
+  Vector3 shapeOffset;  // shape origin from `center`, scaled node-local (hull centring)
+  ShapeKey key;
+  bool keyValid = false;
+  // Placement: a child of a body's compound, or an object of its own.
+  BodyHandle* owner = nullptr;
+  int childIndex = -1;
+  std::unique_ptr<btCollisionObject> object;
+  bool placedAsTrigger = false;
+};
+
+struct BodyHandle {
+  Rigidbody* rb = nullptr;
+  size_t index = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // a body without colliders
+  std::unique_ptr<btRigidBody> body;
+  btCollisionShape* shape = nullptr;  // the compound, a lone member's shape, or the placeholder
+  bool direct = false;                // the body uses its one member's shape itself
+  std::vector<ColliderHandle*> members;   // colliders moving with the body
+  std::vector<ColliderHandle*> children;  // compound child i -> collider
+  Vector3 com;                            // centre of mass from the node origin, node axes, world units
+  bool dirty = true;
+  bool empty = true;
+  // Settings last applied to Bullet.
+  bool kinematic = false, gravity = true;
+  float mass = -1, drag = -1, angularDrag = -1;
+  Vector3 appliedGravity;
+  // The node pose as last written (or seen), to notice moves made from code.
+  Vector3 writtenPos;
+  Quaternion writtenRot;
+  Vector3 velocityBefore;  // at the start of the last step
+};
+
+namespace {
+class PhysicsPicker final : public PointerPicker {
+ public:
+  Node* PickNode(Vector2 screen) override {
+    RaycastHit hit;
+    return Physics::RaycastFromScreen(screen, hit) ? hit.node : nullptr;
+  }
+};
+
+struct PairKey {
+  uint64_t a, b;
+  bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+struct PairHash {
+  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 1000003u ^ k.b); }
+};
+PairKey MakeKey(const Collider* x, const Collider* y) {
+  uint64_t a = x->InstanceId(), b = y->InstanceId();
+  return a < b ? PairKey{a, b} : PairKey{b, a};
+}
+
+// One contact to tell, gathered during the step and sent after it.
+struct PendingContact {
+  bool trigger = false;
+  Ptr<Collider> a, b;
+  Vector3 velocityA, velocityB;
+  std::vector<ContactPoint> points;  // normals from b towards a
+};
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& e)
+      : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    world.setGravity(ToBt(gravity));
+  }
+  ~Impl() {
+    // Bodies and objects leave the world before their shapes go.
+    for (auto& b : bodies)
+      if (b->body) world.removeRigidBody(b->body.get());
+    for (auto& c : colliders)
+      if (c->object) world.removeCollisionObject(c->object.get());
+  }
+
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  Vector3 gravity{0, -9.81f, 0};
+  float fixedDt = 0.02f;
+
+  std::vector<std::unique_ptr<ColliderHandle>> colliders;
+  std::vector<std::unique_ptr<BodyHandle>> bodies;
+  // Shapes that a compound may still point at until its body is rebuilt.
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> retiredArrays;
+  std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
+  std::unordered_set<PairKey, PairHash> touching;
+  PhysicsPicker picker;
+
+  // --- helpers
+  static BodyHandle* OwnerOf(const Collider* c) {
+    if (c->isTrigger) return nullptr;
+    for (Node* n = c->GetNode(); n; n = n->Parent())
+      for (auto& comp : n->Components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->handle_) return rb->handle_;
+    return nullptr;
+  }
+  static bool IsDynamic(const BodyHandle* b) { return b && !b->rb->isKinematic; }
+
+  // World pose of a collider's shape origin.
+  static void ShapePose(const ColliderHandle& h, Vector3& pos, Quaternion& rot) {
+    Node* n = h.collider->GetNode();
+    rot = n->Rotation();
+    Vector3 s = n->LossyScale();
+    pos = n->Position() + rot * (Vector3::Scale(h.collider->center, s) + h.shapeOffset);
+  }
+  static btTransform Bt(Vector3 p, Quaternion r) { return btTransform(ToBt(r), ToBt(p)); }
+
+  ShapeKey KeyOf(const ColliderHandle& h) const {
+    ShapeKey k;
+    const Collider* c = h.collider;
+    k.kind = c->Kind();
+    k.scale = c->GetNode()->LossyScale();
+    switch (k.kind) {
+      case ColliderKind::Box: {
+        auto* b = static_cast<const BoxCollider*>(c);
+        k.p[0] = b->size.x, k.p[1] = b->size.y, k.p[2] = b->size.z;
+        break;
+      }
+      case ColliderKind::Sphere:
+        k.p[0] = static_cast<const SphereCollider*>(c)->radius;
+        break;
+      case ColliderKind::Capsule: {
+        auto* cc = static_cast<const CapsuleCollider*>(c);
+        k.p[0] = cc->radius, k.p[1] = cc->height, k.p[2] = float(cc->direction);
+        break;
+      }
+      case ColliderKind::Mesh: {
+        auto* m = static_cast<const MeshCollider*>(c);
+        auto mesh = m->SharedMesh();
+        k.mesh = mesh.get();
+        k.meshVersion = mesh ? mesh->version : 0;
+        k.hull = m->convex || h.owner != nullptr;
+        break;
+      }
+    }
+    return k;
+  }
+
+  void RetireShape(ColliderHandle& h) {
+    if (h.shape) retiredShapes.push_back(std::move(h.shape));
+    if (h.triangleArray) retiredArrays.push_back(std::move(h.triangleArray));
+  }
+
+  void BuildShape(ColliderHandle& h, const ShapeKey& k) {
+    RetireShape(h);
+    h.isTriangles = false;
+    h.shapeOffset = {};
+    h.mesh.reset();
+    h.vertices.clear();
+    h.triangles.clear();
+    Vector3 s = Abs(k.scale);
+    const Collider* c = h.collider;
+    switch (k.kind) {
+      case ColliderKind::Box: {
+        Vector3 half = MaxEach(Abs(Vector3::Scale(static_cast<const BoxCollider*>(c)->size, s)) * 0.5f, kMinExtent);
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+        // Face clipping gives flat contacts several points, so boxes settle without rocking.
+        box->initializePolyhedralFeatures();
+        h.shape = std::move(box);
+        break;
+      }
+      case ColliderKind::Sphere: {
+        float r = std::fabs(static_cast<const SphereCollider*>(c)->radius) * std::max({s.x, s.y, s.z});
+        h.shape = std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+        break;
+      }
+      case ColliderKind::Capsule: {
+        auto* cc = static_cast<const CapsuleCollider*>(c);
+        int axis = std::clamp(cc->direction, 0, 2);
+        float along = s[axis];
+        float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        float r = std::max(std::fabs(cc->radius) * across, kMinExtent);
+        float cyl = std::max(0.0f, std::fabs(cc->height) * along - 2 * r);
+        if (axis == 0) h.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (axis == 1) h.shape = std::make_unique<btCapsuleShape>(r, cyl);
+        else h.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        break;
+      }
+      case ColliderKind::Mesh:
+        BuildMeshShape(h, k);
+        break;
+    }
+    h.key = k;
+    h.keyValid = true;
+  }
+
+  void BuildMeshShape(ColliderHandle& h, const ShapeKey& k) {
+    auto* mc = static_cast<const MeshCollider*>(h.collider);
+    std::shared_ptr<Mesh> mesh = mc->SharedMesh();
+    const std::string where = "MeshCollider on " + h.collider->GetNode()->Path();
+    if (!mesh) {
+      Log::ErrorOnce(where + ": no mesh (set `mesh` or add a MeshRenderer with one); it takes no part in physics");
+      return;
+    }
+    if (mesh->positions.empty() || mesh->indices.size() < 3) {
+      Log::ErrorOnce(where + ": mesh \"" + mesh->Name() + "\" has no triangles; it takes no part in physics");
+      return;
+    }
+    h.mesh = mesh;
+    const Vector3 scale = k.scale;
+    if (k.hull) {
+      Vector3 lo = Vector3::Scale(mesh->positions[0], scale), hi = lo;
+      for (const Vector3& p : mesh->positions) {
+        Vector3 q = Vector3::Scale(p, scale);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+      }
+      Vector3 mid = (lo + hi) * 0.5f;
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (const Vector3& p : mesh->positions) hull->addPoint(ToBt(Vector3::Scale(p, scale) - mid), false);
+      hull->recalcLocalAabb();
+      hull->optimizeConvexHull();
+      hull->setMargin(0.005f);
+      hull->initializePolyhedralFeatures();
+      h.shapeOffset = mid;
+      h.shape = std::move(hull);
+      return;
+    }
+    h.vertices.reserve(mesh->positions.size() * 3);
+    for (const Vector3& p : mesh->positions) {
+      Vector3 q = Vector3::Scale(p, scale);
+      h.vertices.insert(h.vertices.end(), {q.x, q.y, q.z});
+    }
+    size_t triCount = mesh->indices.size() / 3;
+    h.triangles.resize(triCount * 3);
+    bool bad = false;
+    for (size_t i = 0; i < triCount * 3; ++i) {
+      uint32_t v = mesh->indices[i];
+      if (v >= mesh->positions.size()) {
+        v = 0;  // keeps triangle numbering; the triangle collapses to a point
+        bad = true;
+      }
+      h.triangles[i] = static_cast<int>(v);
+    }
+    if (bad) Log::ErrorOnce(where + ": mesh \"" + mesh->Name() + "\" has indices past its vertices; those triangles are skipped");
+    h.triangleArray = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(triCount), h.triangles.data(), 3 * sizeof(int), static_cast<int>(mesh->positions.size()),
+        h.vertices.data(), 3 * sizeof(btScalar));
+    h.shape = std::make_unique<btBvhTriangleMeshShape>(h.triangleArray.get(), true);
+    h.isTriangles = true;
+  }
+
+  void RemoveObject(ColliderHandle& h) {
+    if (!h.object) return;
+    world.removeCollisionObject(h.object.get());
+    h.object.reset();
+  }
+
+  void AddObject(ColliderHandle& h) {
+    h.object = std::make_unique<btCollisionObject>();
+    h.object->setCollisionShape(h.shape.get());
+    h.object->setUserPointer(&h);
+    h.object->setUserIndex(kUserCollider);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (h.collider->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    h.object->setCollisionFlags(flags);
+    h.object->setFriction(0.6f);
+    h.object->setRestitution(0);
+    Vector3 p;
+    Quaternion r;
+    ShapePose(h, p, r);
+    h.object->setWorldTransform(Bt(p, r));
+    h.placedAsTrigger = h.collider->isTrigger;
+    if (h.placedAsTrigger) world.addCollisionObject(h.object.get(), kGroupTrigger, kMaskTrigger);
+    else world.addCollisionObject(h.object.get(), kGroupPlain, kMaskPlain);
+  }
+
+  void Detach(ColliderHandle& h) {
+    if (h.owner) {
+      auto& m = h.owner->members;
+      m.erase(std::remove(m.begin(), m.end(), &h), m.end());
+      h.owner->dirty = true;
+      h.owner = nullptr;
+      h.childIndex = -1;
+    }
+    RemoveObject(h);
+  }
+
+  // The body's frame: its node pose moved to the centre of mass.
+  static btTransform BodyFrame(const BodyHandle& b) {
+    Node* n = b.rb->GetNode();
+    Quaternion r = n->Rotation();
+    return Bt(n->Position() + r * b.com, r);
+  }
+
+  btTransform ChildTransform(const BodyHandle& b, const ColliderHandle& h) const {
+    Vector3 p;
+    Quaternion r;
+    ShapePose(h, p, r);
+    Node* n = b.rb->GetNode();
+    Quaternion inv = n->Rotation().Inverse();
+    return Bt(inv * (p - n->Position()) - b.com, inv * r);
+  }
+
+  void ApplySettings(BodyHandle& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    float mass = rb.mass > 0 ? rb.mass : 1.0f;
+    if (rb.mass <= 0) Log::ErrorOnce("Rigidbody on " + rb.GetNode()->Path() + ": mass must be above zero; using 1");
+    bool changedMotion = b.kinematic != rb.isKinematic || b.mass != mass;
+    if (rb.isKinematic) {
+      body.setMassProps(0, btVector3(0, 0, 0));
+      body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                             ~btCollisionObject::CF_STATIC_OBJECT);
+      if (changedMotion) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+      }
+      body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      btVector3 inertia(0, 0, 0);
+      if (!b.empty) b.shape->calculateLocalInertia(mass, inertia);
+      else inertia = btVector3(1, 1, 1) * (0.1f * mass);
+      body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+      body.setMassProps(mass, inertia);
+      body.updateInertiaTensor();
+      if (b.kinematic || body.getActivationState() == DISABLE_DEACTIVATION) {
+        body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+      }
+    }
+    btVector3 g = (rb.useGravity && !rb.isKinematic) ? ToBt(gravity) : btVector3(0, 0, 0);
+    body.setGravity(g);
+    auto damping = [this](float perSecond) {
+      float k = perSecond * fixedDt;
+      if (k <= 0) return 0.0f;
+      if (k >= 1) return 1.0f;
+      // Bullet scales velocity by (1 - d)^dt per step; we want 1 - drag * dt.
+      return 1.0f - std::pow(1.0f - k, 1.0f / fixedDt);
+    };
+    body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+    b.kinematic = rb.isKinematic;
+    b.gravity = rb.useGravity;
+    b.mass = mass;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.appliedGravity = gravity;
+  }
+
+  bool SettingsChanged(const BodyHandle& b) const {
+    const Rigidbody& rb = *b.rb;
+    float mass = rb.mass > 0 ? rb.mass : 1.0f;
+    return b.kinematic != rb.isKinematic || b.gravity != rb.useGravity || b.mass != mass || b.drag != rb.drag ||
+           b.angularDrag != rb.angularDrag || !(b.appliedGravity == gravity);
+  }
+
+  void RebuildBody(BodyHandle& b) {
+    btVector3 lin(0, 0, 0), ang(0, 0, 0);
+    bool existed = b.body != nullptr;
+    if (existed) {
+      lin = b.body->getLinearVelocity();
+      ang = b.body->getAngularVelocity();
+      world.removeRigidBody(b.body.get());
+    } else {
+      lin = ToBt(b.rb->velocity_);
+      ang = ToBt(b.rb->angularVelocity_);
+    }
+    if (b.compound) retiredCompounds.push_back(std::move(b.compound));
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
+    b.children.clear();
+
+    // Centre of mass: the members' centres weighted by the volume of their bounds.
+    Node* n = b.rb->GetNode();
+    Quaternion inv = n->Rotation().Inverse();
+    Vector3 sum;
+    float weight = 0;
+    for (ColliderHandle* h : b.members) {
+      if (!h->shape) continue;
+      Vector3 p;
+      Quaternion r;
+      ShapePose(*h, p, r);
+      btVector3 lo, hi;
+      h->shape->getAabb(btTransform::getIdentity(), lo, hi);
+      btVector3 e = hi - lo;
+      float w = std::max(float(e.x() * e.y() * e.z()), 1e-9f);
+      sum += (inv * (p - n->Position())) * w;
+      weight += w;
+    }
+    b.com = weight > 0 ? sum / weight : Vector3{};
+    for (ColliderHandle* h : b.members) {
+      if (!h->shape) {
+        h->childIndex = -1;
+        continue;
+      }
+      h->childIndex = static_cast<int>(b.children.size());
+      b.compound->addChildShape(ChildTransform(b, *h), h->shape.get());
+      b.children.push_back(h);
+    }
+    b.empty = b.children.empty();
+    btCollisionShape* shape = b.compound.get();
+    if (b.empty) {
+      if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.01f);
+      shape = b.placeholder.get();
+    }
+    // A lone shape at the centre of mass is used as it is: Bullet's swept tests
+    // (which stop fast bodies at the surface) only work on convex shapes.
+    b.direct = b.children.size() == 1 && IsIdentity(b.compound->getChildTransform(0));
+    if (b.direct) shape = b.children[0]->shape.get();
+    b.shape = shape;
+
+    if (!existed) {
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, btVector3(1, 1, 1));
+      info.m_friction = 0.6f;
+      info.m_restitution = 0;
+      info.m_linearSleepingThreshold = 0.2f;
+      info.m_angularSleepingThreshold = 0.2f;
+      b.body = std::make_unique<btRigidBody>(info);
+      b.body->setUserPointer(&b);
+      b.body->setUserIndex(kUserBody);
+      b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      b.kinematic = !b.rb->isKinematic;  // force a full settings pass
+    } else {
+      b.body->setCollisionShape(shape);
+    }
+    btTransform frame = BodyFrame(b);
+    b.body->setWorldTransform(frame);
+    b.body->setInterpolationWorldTransform(frame);
+    // Swept tests keep small or thin bodies from sinking deep into what they land on.
+    if (!b.empty) {
+      btVector3 lo, hi;
+      b.shape->getAabb(btTransform::getIdentity(), lo, hi);
+      btVector3 e = hi - lo;
+      float smallest = float(std::min({e.x(), e.y(), e.z()}));
+      b.body->setCcdMotionThreshold(0.2f * smallest);
+      b.body->setCcdSweptSphereRadius(0.45f * smallest);
+    }
+    b.mass = -1;
+    ApplySettings(b);
+    if (!b.rb->isKinematic) {
+      b.body->setLinearVelocity(lin);
+      b.body->setAngularVelocity(ang);
+    }
+    // A body without colliders falls but touches nothing, and rays pass through it.
+    world.addRigidBody(b.body.get(), kGroupBody, b.empty ? 0 : kMaskBody);
+    if (b.rb->isKinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
+    else b.body->activate(true);
+    b.writtenPos = n->Position();
+    b.writtenRot = n->Rotation();
+    b.dirty = false;
+  }
+
+  void Sync() {
+    fixedDt = engine.GetTime().fixedDeltaTime > 0 ? engine.GetTime().fixedDeltaTime : 0.02f;
+    // 1. Placement: which body each collider moves with.
+    for (auto& hp : colliders) {
+      ColliderHandle& h = *hp;
+      BodyHandle* owner = OwnerOf(h.collider);
+      if (owner != h.owner || (!owner && h.object && h.placedAsTrigger != h.collider->isTrigger)) {
+        Detach(h);
+        if (owner) {
+          owner->members.push_back(&h);
+          owner->dirty = true;
+          h.owner = owner;
+        }
+        h.keyValid = false;  // a mesh may switch between hull and triangles
+      }
+    }
+    // 2. Shapes and the poses of plain colliders.
+    for (auto& hp : colliders) {
+      ColliderHandle& h = *hp;
+      ShapeKey k = KeyOf(h);
+      if (!h.keyValid || !(k == h.key)) {
+        BuildShape(h, k);
+        if (h.owner) h.owner->dirty = true;
+        else RemoveObject(h);
+      }
+      if (h.owner) {
+        if (!h.owner->dirty && h.childIndex >= 0) {
+          btTransform t = ChildTransform(*h.owner, h);
+          if (h.owner->direct) {
+            if (!IsIdentity(t)) h.owner->dirty = true;
+          } else if (!SameTransform(t, h.owner->compound->getChildTransform(h.childIndex))) {
+            h.owner->compound->updateChildTransform(h.childIndex, t, true);
+          }
+        }
+        continue;
+      }
+      if (!h.shape) continue;
+      if (!h.object) {
+        AddObject(h);
+        continue;
+      }
+      Vector3 p;
+      Quaternion r;
+      ShapePose(h, p, r);
+      btTransform t = Bt(p, r);
+      if (!SameTransform(t, h.object->getWorldTransform())) {
+        h.object->setWorldTransform(t);
+        world.updateSingleAabb(h.object.get());
+      }
+    }
+    // 3. Bodies: structure, settings, poses.
+    for (auto& bp : bodies) {
+      BodyHandle& b = *bp;
+      if (b.dirty) {
+        RebuildBody(b);
+        continue;
+      }
+      if (SettingsChanged(b)) ApplySettings(b);
+      Node* n = b.rb->GetNode();
+      Vector3 pos = n->Position();
+      Quaternion rot = n->Rotation();
+      if (b.rb->isKinematic) {
+        btTransform t = BodyFrame(b);
+        if (!SameTransform(t, b.body->getWorldTransform())) {
+          b.body->setWorldTransform(t);
+          world.updateSingleAabb(b.body.get());
+        }
+      } else if (Vector3::Distance(pos, b.writtenPos) > 1e-5f || Quaternion::Angle(rot, b.writtenRot) > 1e-3f) {
+        // Moved from code: teleport, keeping the velocity.
+        btTransform t = BodyFrame(b);
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        b.body->activate(true);
+        world.updateSingleAabb(b.body.get());
+      }
+      b.writtenPos = pos;
+      b.writtenRot = rot;
+    }
+    retiredShapes.clear();
+    retiredArrays.clear();
+    retiredCompounds.clear();
+  }
+
+  void ApplyForces(float dt) {
+    for (auto& bp : bodies) {
+      BodyHandle& b = *bp;
+      auto pending = std::move(b.rb->pending_);
+      b.rb->pending_.clear();
+      if (!b.body || b.rb->isKinematic || pending.empty()) continue;
+      btRigidBody& body = *b.body;
+      float m = b.mass;
+      btVector3 comWorld = body.getCenterOfMassPosition();
+      for (const auto& f : pending) {
+        if (!f.explosion) {
+          Vector3 dv;
+          switch (f.mode) {
+            case ForceMode::Force: dv = f.force * (dt / m); break;
+            case ForceMode::Impulse: dv = f.force / m; break;
+            case ForceMode::VelocityChange: dv = f.force; break;
+            case ForceMode::Acceleration: dv = f.force * dt; break;
+          }
+          body.setLinearVelocity(body.getLinearVelocity() + ToBt(dv));
+          body.activate(true);
+          continue;
+        }
+        btVector3 lo, hi;
+        body.getAabb(lo, hi);
+        Vector3 c = f.position;
+        Vector3 nearest{std::clamp(c.x, float(lo.x()), float(hi.x())), std::clamp(c.y, float(lo.y()), float(hi.y())),
+                        std::clamp(c.z, float(lo.z()), float(hi.z()))};
+        float dist = Vector3::Distance(nearest, c);
+        if (f.radius > 0 && dist > f.radius) continue;
+        float falloff = f.radius > 0 ? 1 - dist / f.radius : 1;
+        Vector3 from = c - Vector3{0, f.upwardsModifier, 0};
+        Vector3 dir = FromBt(comWorld) - from;
+        dir = dir.SqrMagnitude() > 1e-12f ? dir.Normalized() : Vector3::Up();
+        Vector3 push = dir * (f.force.x * falloff);  // an explosion keeps its strength in x
+        Vector3 impulse;
+        switch (f.mode) {
+          case ForceMode::Force: impulse = push * dt; break;
+          case ForceMode::Impulse: impulse = push; break;
+          case ForceMode::VelocityChange: impulse = push * m; break;
+          case ForceMode::Acceleration: impulse = push * (dt * m); break;
+        }
+        body.applyImpulse(ToBt(impulse), ToBt(nearest) - comWorld);
+        body.activate(true);
+      }
+    }
+  }
+
+  void WriteBack() {
+    std::vector<std::pair<int, BodyHandle*>> order;
+    for (auto& bp : bodies) {
+      BodyHandle& b = *bp;
+      if (!b.body || b.rb->isKinematic || !b.body->isActive()) continue;
+      int depth = 0;
+      for (Node* n = b.rb->GetNode()->Parent(); n; n = n->Parent()) ++depth;
+      order.push_back({depth, &b});
+    }
+    // Parents first, so that a child body is placed under its parent's new pose.
+    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, bp] : order) {
+      BodyHandle& b = *bp;
+      const btTransform& t = b.body->getWorldTransform();
+      Quaternion rot = FromBt(t.getRotation()).Normalized();
+      Vector3 pos = FromBt(t.getOrigin()) - rot * b.com;
+      Node* n = b.rb->GetNode();
+      n->SetPosition(pos);
+      n->SetRotation(rot);
+      b.writtenPos = n->Position();
+      b.writtenRot = n->Rotation();
+    }
+  }
+
+  ColliderHandle* Resolve(const btCollisionObject* obj, int childIndex) const {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kUserCollider) return static_cast<ColliderHandle*>(obj->getUserPointer());
+    if (obj->getUserIndex() == kUserBody) {
+      auto* b = static_cast<BodyHandle*>(obj->getUserPointer());
+      if (b->children.empty()) return nullptr;
+      if (childIndex < 0 || childIndex >= int(b->children.size())) childIndex = 0;
+      return b->children[childIndex];
+    }
+    return nullptr;
+  }
+
+  static bool SameBody(const ColliderHandle& a, const ColliderHandle& b) {
+    Rigidbody* ra = a.owner ? a.owner->rb : a.collider->AttachedRigidbody();
+    Rigidbody* rb = b.owner ? b.owner->rb : b.collider->AttachedRigidbody();
+    return ra && ra == rb;
+  }
+
+  // Velocity going into the step, before contacts changed it.
+  static Vector3 VelocityOf(const ColliderHandle* h) { return h->owner ? h->owner->velocityBefore : Vector3{}; }
+
+  void RememberVelocities() {
+    for (auto& b : bodies) b->velocityBefore = b->body ? FromBt(b->body->getLinearVelocity()) : Vector3{};
+  }
+
+  std::vector<PendingContact> GatherContacts() {
+    std::unordered_map<PairKey, size_t, PairHash> found;  // key -> index in out
+    std::vector<PendingContact> out;
+    std::unordered_set<PairKey, PairHash> now;
+    int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      int n = m->getNumContacts();
+      for (int j = 0; j < n; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        ColliderHandle* ha = Resolve(m->getBody0(), pt.m_index0);
+        ColliderHandle* hb = Resolve(m->getBody1(), pt.m_index1);
+        if (!ha || !hb || ha == hb) continue;
+        bool trigger = ha->collider->isTrigger || hb->collider->isTrigger;
+        // Solid contacts matter only when something is simulated.
+        if (!trigger && !IsDynamic(ha->owner) && !IsDynamic(hb->owner)) continue;
+        if (ha->owner && ha->owner == hb->owner) continue;
+        // A trigger does not report the body it rides on.
+        if (trigger && SameBody(*ha, *hb)) continue;
+        PairKey key = MakeKey(ha->collider, hb->collider);
+        bool was = touching.count(key) > 0;
+        // The solver also acts on points still a little apart when they would close
+        // within the step; that is the moment of contact.
+        if (!was && pt.getDistance() > kTouchDistance && pt.m_appliedImpulse <= 0) continue;
+        now.insert(key);
+        if (was) continue;
+        auto it = found.find(key);
+        if (it == found.end()) {
+          PendingContact c;
+          c.trigger = trigger;
+          c.a = ha->collider;
+          c.b = hb->collider;
+          c.velocityA = VelocityOf(ha);
+          c.velocityB = VelocityOf(hb);
+          it = found.emplace(key, out.size()).first;
+          out.push_back(std::move(c));
+        }
+        PendingContact& c = out[it->second];
+        ContactPoint cp;
+        cp.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+        cp.normal = FromBt(pt.m_normalWorldOnB);
+        cp.separation = float(pt.getDistance());
+        // Keep the pair's order (a, b) as first seen.
+        if (c.a.Get() != ha->collider) cp.normal = -cp.normal;
+        c.points.push_back(cp);
+      }
+    }
+    touching = std::move(now);
+    return out;
+  }
+
+  static void Tell(Node* node, Node* also, const std::function<void(Component*)>& fn) {
+    std::vector<Component*> comps;
+    for (Node* n : {node, also})
+      if (n)
+        for (auto& c : n->Components()) comps.push_back(c.get());
+    std::vector<std::weak_ptr<Object::Life>> lives;
+    for (auto* c : comps) lives.push_back(c->LifeToken());
+    for (size_t i = 0; i < comps.size(); ++i)
+      if (!lives[i].expired()) fn(comps[i]);
+  }
+
+  static Node* BodyNodeBesides(Collider* c) {
+    Rigidbody* rb = c->AttachedRigidbody();
+    Node* n = rb ? rb->GetNode() : nullptr;
+    return n == c->GetNode() ? nullptr : n;
+  }
+
+  void Dispatch(std::vector<PendingContact>& contacts) {
+    for (PendingContact& e : contacts) {
+      Collider* a = e.a.Get();
+      Collider* b = e.b.Get();
+      // A callback earlier in the list may have switched one of them off.
+      if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
+      if (e.trigger) {
+        Tell(a->GetNode(), BodyNodeBesides(a), [b](Component* c) { c->SendTriggerEnter(b); });
+        if (!b->IsActiveAndEnabled()) continue;
+        Tell(b->GetNode(), BodyNodeBesides(b), [a](Component* c) { c->SendTriggerEnter(a); });
+        continue;
+      }
+      Collision toA;
+      toA.collider = b;
+      toA.node = b->GetNode();
+      toA.rigidbody = b->AttachedRigidbody();
+      toA.relativeVelocity = e.velocityB - e.velocityA;
+      toA.contacts = e.points;
+      Collision toB;
+      toB.collider = a;
+      toB.node = a->GetNode();
+      toB.rigidbody = a->AttachedRigidbody();
+      toB.relativeVelocity = e.velocityA - e.velocityB;
+      toB.contacts = e.points;
+      for (auto& p : toB.contacts) p.normal = -p.normal;
+      Tell(a->GetNode(), BodyNodeBesides(a), [&toA](Component* c) { c->SendCollisionEnter(toA); });
+      Tell(b->GetNode(), BodyNodeBesides(b), [&toB](Component* c) { c->SendCollisionEnter(toB); });
+    }
+  }
+
+  void DropPairsOf(const Collider* c) {
+    // Ids are unique for the run, so stale pairs could only block; drop them anyway.
+    uint64_t id = c->InstanceId();
+    for (auto it = touching.begin(); it != touching.end();)
+      if (it->a == id || it->b == id) it = touching.erase(it);
+      else ++it;
+  }
+};
+
+// ------------------------------------------------------------------ ray casts
+
+namespace {
+struct NearestRay final : btCollisionWorld::RayResultCallback {
+  NearestRay(const PhysicsWorld::Impl& w, uint32_t mask, QueryTriggers t) : impl(w), layerMask(mask), triggers(t) {
+    m_collisionFilterGroup = kGroupQuery;
+    m_collisionFilterMask = kGroupPlain | kGroupBody | kGroupTrigger;
+  }
+  bool Accept(const ColliderHandle* h) const {
+    if (!h) return false;
+    const Collider* c = h->collider;
+    if (triggers == QueryTriggers::Ignore && c->isTrigger) return false;
+    int layer = c->GetNode()->Layer();
+    return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u) != 0;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!RayResultCallback::needsCollision(proxy)) return false;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getUserIndex() == kUserCollider) return Accept(static_cast<const ColliderHandle*>(obj->getUserPointer()));
+    return true;  // a body's colliders are checked one by one as they are hit
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btCollisionObject* obj = r.m_collisionObject;
+    int child = -1, triangle = -1;
+    if (obj->getUserIndex() == kUserBody) child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    ColliderHandle* h = impl.Resolve(obj, child);
+    if (!Accept(h) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    if (obj->getUserIndex() == kUserCollider && h->isTriangles && r.m_localShapeInfo)
+      triangle = r.m_localShapeInfo->m_triangleIndex;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = obj;
+    best = h;
+    bestTriangle = triangle;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return m_closestHitFraction;
+  }
+  const PhysicsWorld::Impl& impl;
+  uint32_t layerMask;
+  QueryTriggers triggers;
+  ColliderHandle* best = nullptr;
+  int bestTriangle = -1;
+  btVector3 normal{0, 1, 0};
+};
+
+// Texture coordinate of a hit on a mesh collider.
+void MeshHitDetails(const ColliderHandle& h, int triangle, const Ray& ray, float maxDistance, RaycastHit& hit) {
+  const auto* mc = static_cast<const MeshCollider*>(h.collider);
+  std::shared_ptr<Mesh> mesh = h.mesh ? h.mesh : mc->SharedMesh();
+  if (!mesh) return;
+  if (h.isTriangles && triangle >= 0 && size_t(triangle) * 3 + 2 < h.triangles.size()) {
+    Vector3 p;
+    Quaternion r;
+    PhysicsWorld::Impl::ShapePose(h, p, r);
+    auto corner = [&](int k) {
+      size_t v = size_t(h.triangles[size_t(triangle) * 3 + k]) * 3;
+      return p + r * Vector3{h.vertices[v], h.vertices[v + 1], h.vertices[v + 2]};
+    };
+    hit.triangleIndex = triangle;
+    hit.barycentric = Barycentric(hit.point, corner(0), corner(1), corner(2));
+    hit.textureCoord = TriangleTextureCoord(*mesh, triangle, hit.barycentric);
+    hit.hasTextureCoord = !mesh->uvs.empty();
+    return;
+  }
+  // A hull: find the mesh triangle the ray crosses.
+  Node* n = h.collider->GetNode();
+  Quaternion r = n->Rotation();
+  Vector3 s = n->LossyScale();
+  Matrix4 toWorld = Matrix4::TRS(n->Position() + r * Vector3::Scale(h.collider->center, s), r, s);
+  MeshRayHit mh;
+  if (!RaycastMesh(*mesh, toWorld, ray, maxDistance, mh)) return;
+  hit.triangleIndex = mh.triangleIndex;
+  hit.barycentric = mh.barycentric;
+  hit.textureCoord = mh.textureCoord;
+  hit.hasTextureCoord = !mesh->uvs.empty();
+}
+}  // namespace
+
+// ------------------------------------------------------------------ PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+  if (!engine.GetPointerPicker()) engine.SetPointerPicker(&impl_->picker);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (impl_->engine.GetPointerPicker() == &impl_->picker) impl_->engine.SetPointerPicker(nullptr);
+  for (auto& c : impl_->colliders) c->collider->handle_ = nullptr;
+  for (auto& b : impl_->bodies) b->rb->handle_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+  Engine& e = Engine::Current();
+  if (auto* w = e.GetService<PhysicsWorld>()) return *w;
+  return *e.AddService(std::make_unique<PhysicsWorld>(e));
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+  Engine* e = Engine::TryCurrent();
+  return e ? e->GetService<PhysicsWorld>() : nullptr;
+}
+
+Vector3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+void PhysicsWorld::SetGravity(Vector3 g) {
+  impl_->gravity = g;
+  impl_->world.setGravity(ToBt(g));
+  for (auto& b : impl_->bodies)
+    if (b->body && !b->rb->isKinematic) b->body->activate(true);
+}
+
+void PhysicsWorld::Add(Collider* c) {
+  if (c->handle_) return;
+  auto h = std::make_unique<ColliderHandle>();
+  h->collider = c;
+  h->index = impl_->colliders.size();
+  c->handle_ = h.get();
+  impl_->colliders.push_back(std::move(h));
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+  ColliderHandle* h = c->handle_;
+  if (!h) return;
+  impl_->Detach(*h);
+  impl_->RetireShape(*h);
+  impl_->DropPairsOf(c);
+  size_t i = h->index;
+  auto& list = impl_->colliders;
+  std::swap(list[i], list.back());
+  list[i]->index = i;
+  list.pop_back();
+  c->handle_ = nullptr;
+}
+
+void PhysicsWorld::Add(Rigidbody* b) {
+  if (b->handle_) return;
+  auto h = std::make_unique<BodyHandle>();
+  h->rb = b;
+  h->index = impl_->bodies.size();
+  b->handle_ = h.get();
+  impl_->bodies.push_back(std::move(h));
+}
+
+void PhysicsWorld::Remove(Rigidbody* b) {
+  BodyHandle* h = b->handle_;
+  if (!h) return;
+  if (h->body) {
+    b->velocity_ = FromBt(h->body->getLinearVelocity());
+    b->angularVelocity_ = FromBt(h->body->getAngularVelocity());
+    impl_->world.removeRigidBody(h->body.get());
+  }
+  for (ColliderHandle* m : h->members) {
+    m->owner = nullptr;
+    m->childIndex = -1;
+    m->keyValid = false;
+  }
+  if (h->compound) impl_->retiredCompounds.push_back(std::move(h->compound));
+  size_t i = h->index;
+  auto& list = impl_->bodies;
+  std::swap(list[i], list.back());
+  list[i]->index = i;
+  list.pop_back();
+  b->handle_ = nullptr;
+}
+
+Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& b) const {
+  if (b.handle_ && b.handle_->body) return FromBt(b.handle_->body->getLinearVelocity());
+  return b.velocity_;
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody& b, Vector3 v) {
+  if (b.handle_ && b.handle_->body && !b.handle_->dirty) {
+    if (b.isKinematic) return;
+    b.handle_->body->setLinearVelocity(ToBt(v));
+    b.handle_->body->activate(true);
+    return;
+  }
+  b.velocity_ = v;
+  if (b.handle_ && b.handle_->body) b.handle_->body->setLinearVelocity(ToBt(v));
+}
+
+Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& b) const {
+  if (b.handle_ && b.handle_->body) return FromBt(b.handle_->body->getAngularVelocity());
+  return b.angularVelocity_;
+}
+
+void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& b, Vector3 w) {
+  b.angularVelocity_ = w;
+  if (b.handle_ && b.handle_->body && !b.isKinematic) {
+    b.handle_->body->setAngularVelocity(ToBt(w));
+    b.handle_->body->activate(true);
+  }
+}
+
+bool PhysicsWorld::BodySleeping(const Rigidbody& b) const {
+  return b.handle_ && b.handle_->body && b.handle_->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::WakeBody(Rigidbody& b) {
+  if (b.handle_ && b.handle_->body && !b.isKinematic) b.handle_->body->activate(true);
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           QueryTriggers triggers) {
+  if (!(maxDistance > 0) || ray.direction.SqrMagnitude() < 1e-12f) return false;
+  impl_->Sync();
+  float length = std::min(maxDistance, kLongestRay);
+  btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + ray.direction * length);
+  NearestRay cb(*impl_, layerMask, triggers);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.best) return false;
+  hit = RaycastHit{};
+  hit.collider = cb.best->collider;
+  hit.node = hit.collider->GetNode();
+  hit.rigidbody = cb.best->owner ? cb.best->owner->rb : hit.collider->AttachedRigidbody();
+  hit.distance = float(cb.m_closestHitFraction) * length;
+  hit.point = ray.GetPoint(hit.distance);
+  Vector3 n = FromBt(cb.normal).Normalized();
+  hit.normal = Vector3::Dot(n, ray.direction) > 0 ? -n : n;
+  if (hit.collider->Kind() == ColliderKind::Mesh) MeshHitDetails(*cb.best, cb.bestTriangle, ray, length, hit);
+  return true;
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  impl_->Sync();
+  impl_->ApplyForces(dt);
+  impl_->RememberVelocities();
+  impl_->world.stepSimulation(dt, 0);
+  impl_->WriteBack();
+  auto contacts = impl_->GatherContacts();
+  impl_->Dispatch(contacts);
+}
+
+}  // namespace hf

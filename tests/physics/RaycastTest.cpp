@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "physics/PhysicsScene.h"
+#include "support/Recorder.h"
+
+using namespace hf;
+using hftest::PhysicsScene;
+
+namespace {
+
+class RaycastTest : public PhysicsScene {
+ protected:
+  // Three boxes in a row along +Z: Near (layer 0) at 2, Mid (layer 9) at 5, Far (layer 13) at 8.
+  void Row() {
+    Box("Near", {0, 0, 2})->SetLayer(0);
+    Box("Mid", {0, 0, 5})->SetLayer(9);
+    Box("Far", {0, 0, 8})->SetLayer(13);
+  }
+  std::string Hit(const Ray& ray, float maxDistance = Physics::Infinity, uint32_t mask = Physics::AllLayers,
+                  QueryTriggers t = QueryTriggers::Collide) {
+    RaycastHit hit;
+    return Physics::Raycast(ray, hit, maxDistance, mask, t) ? hit.node->Name() : "-";
+  }
+};
+
+TEST_F(RaycastTest, NearestHitGivesNodeColliderPointNormalAndDistance) {
+  Row();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3{0, 0.2f, -1}, Vector3::Forward(), hit));
+  EXPECT_EQ(hit.node->Name(), "Near");
+  EXPECT_EQ(hit.collider, hit.node->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);  // front face of the box at z = 1.5
+  EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.y, 0.2f, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  EXPECT_FALSE(hit.hasTextureCoord);
+}
+
+struct MaskCase {
+  const char* what;
+  float maxDistance;
+  uint32_t mask;
+  const char* expected;
+};
+
+TEST_F(RaycastTest, LayerMaskAndMaxDistanceChooseWhatCounts) {
+  Row();
+  const MaskCase cases[] = {
+      {"every layer", Physics::Infinity, Physics::AllLayers, "Near"},
+      {"drop slots only (mask 512)", Physics::Infinity, 1u << 9, "Mid"},
+      {"item boxes only (mask 8192)", 1000, 1u << 13, "Far"},
+      {"two layers, the nearer wins", Physics::Infinity, (1u << 9) | (1u << 13), "Mid"},
+      {"no layer", Physics::Infinity, 0, "-"},
+      {"short of the first face", 2.4f, Physics::AllLayers, "-"},
+      {"just reaching the first face", 2.6f, Physics::AllLayers, "Near"},
+      {"far layer out of reach", 5, 1u << 13, "-"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Hit(Ray({0, 0, -1}, {0, 0, 1}), c.maxDistance, c.mask), c.expected) << c.what;
+}
+
+TEST_F(RaycastTest, DisabledCollidersAndInactiveNodesAreNeverHit) {
+  Row();
+  Ray ray({0, 0, -1}, {0, 0, 1});
+  Node* nearNode = engine.FindNode("Near");
+  nearNode->GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_EQ(Hit(ray), "Mid");
+  engine.FindNode("Mid")->SetActive(false);
+  EXPECT_EQ(Hit(ray), "Far");
+  // Switching back on makes them count again at once.
+  nearNode->GetComponent<BoxCollider>()->SetEnabled(true);
+  EXPECT_EQ(Hit(ray), "Near");
+}
+
+TEST_F(RaycastTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
+  Box("Zone", {0, 0, 2})->GetComponent<BoxCollider>()->isTrigger = true;
+  Box("Wall", {0, 0, 5});
+  Ray ray({0, 0, -1}, {0, 0, 1});
+  EXPECT_EQ(Hit(ray), "Zone");
+  EXPECT_EQ(Hit(ray, Physics::Infinity, Physics::AllLayers, QueryTriggers::Ignore), "Wall");
+}
+
+TEST_F(RaycastTest, QueriesSeeNodesWhereTheyAreNowWithoutWaitingForAStep) {
+  Node* box = Box("Box", {0, 0, 2});
+  Ray ray({0, 0, -1}, {0, 0, 1});
+  EXPECT_EQ(Hit(ray), "Box");
+  box->SetPosition({3, 0, 2});
+  EXPECT_EQ(Hit(ray), "-");
+  EXPECT_EQ(Hit(Ray({3, 0, -1}, {0, 0, 1})), "Box");
+}
+
+struct ScaleCase {
+  const char* what;
+  Vector3 parentScale, ownScale;
+  float probeX;  // a ray along +Z at this x
+  bool hits;
+};
+
+TEST_F(RaycastTest, ShapesTakeTheNodesWorldScale) {
+  const ScaleCase cases[] = {
+      {"unscaled, inside", {1, 1, 1}, {1, 1, 1}, 0.45f, true},
+      {"unscaled, outside", {1, 1, 1}, {1, 1, 1}, 0.55f, false},
+      {"own x scale 3", {1, 1, 1}, {3, 1, 1}, 1.45f, true},
+      {"parent x scale 3", {3, 1, 1}, {1, 1, 1}, 1.45f, true},
+      {"parent and own scale multiply", {2, 1, 1}, {2, 1, 1}, 1.95f, true},
+      {"y scale does not widen x", {1, 1, 1}, {1, 4, 1}, 0.55f, false},
+  };
+  for (const auto& c : cases) {
+    Node* parent = engine.CreateNode("Parent");
+    parent->SetLocalScale(c.parentScale);
+    Node* box = Box("Box", {0, 0, 3}, {1, 1, 1}, parent);
+    box->SetLocalScale(c.ownScale);
+    EXPECT_EQ(Hit(Ray({c.probeX, 0, -1}, {0, 0, 1})) == "Box", c.hits) << c.what;
+    parent->SetActive(false);
+    engine.Destroy(parent);
+  }
+}
+
+TEST_F(RaycastTest, SphereTakesItsLargestAxisAndCentreOffsetIsScaled) {
+  Node* ball = Ball("Ball", {0, 0, 5}, 0.5f);
+  ball->SetLocalScale({1, 3, 1});
+  EXPECT_EQ(Hit(Ray({0, 1.4f, -1}, {0, 0, 1})), "Ball");
+  ball->SetLocalScale({2, 2, 2});
+  ball->GetComponent<SphereCollider>()->center = {1, 0, 0};  // 2 units right in the world
+  EXPECT_EQ(Hit(Ray({1.1f, 0, -1}, {0, 0, 1})), "Ball");  // the shape now spans x 1..3
+  EXPECT_EQ(Hit(Ray({0.9f, 0, -1}, {0, 0, 1})), "-");
+  EXPECT_EQ(Hit(Ray({2.9f, 0, -1}, {0, 0, 1})), "Ball");
+}
+
+TEST_F(RaycastTest, CapsuleLiesAlongItsDirection) {
+  Node* n = engine.CreateNode("Capsule");
+  n->SetPosition({0, 0, 5});
+  auto* cap = n->AddComponent<CapsuleCollider>();
+  cap->radius = 0.25f;
+  cap->height = 2;
+  EXPECT_EQ(Hit(Ray({0, 0.9f, -1}, {0, 0, 1})), "Capsule");
+  EXPECT_EQ(Hit(Ray({0.9f, 0, -1}, {0, 0, 1})), "-");
+  cap->direction = 0;
+  EXPECT_EQ(Hit(Ray({0, 0.9f, -1}, {0, 0, 1})), "-");
+  EXPECT_EQ(Hit(Ray({0.9f, 0, -1}, {0, 0, 1})), "Capsule");
+}
+
+struct UvCase {
+  Vector2 worldXY;  // where a ray along +Z crosses the rectangle's plane
+  Vector2 uv;
+};
+
+// A 4 x 2 rectangle turned 180 degrees about Y at z = 3, so it faces the ray's
+// origin with its back: u runs along -x in the world.
+TEST_F(RaycastTest, MeshHitsCarryTheTextureCoordinateUnderTheHit) {
+  const UvCase cases[] = {
+      {{0, 0}, {0.5f, 0.5f}},
+      {{1.5f, -0.5f}, {0.125f, 0.25f}},
+      {{-1.9f, 0.9f}, {0.975f, 0.95f}},
+  };
+  struct Variant {
+    const char* what;
+    bool convex, onBody;
+  };
+  for (Variant v : {Variant{"triangles", false, false}, Variant{"convex hull", true, false},
+                    Variant{"hull of a kinematic body", false, true}}) {
+    Node* n = engine.CreateNode("Wall");
+    n->SetPosition({0, 0, 3});
+    n->SetEulerAngles({0, 180, 0});
+    auto* mc = n->AddComponent<MeshCollider>();
+    mc->mesh = hftest::Rectangle(4, 2);
+    mc->convex = v.convex;
+    if (v.onBody) Body(n, true);
+    for (const auto& c : cases) {
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(Vector3{c.worldXY.x, c.worldXY.y, 0}, Vector3::Forward(), hit)) << v.what;
+      EXPECT_EQ(hit.node, n);
+      EXPECT_TRUE(hit.hasTextureCoord) << v.what;
+      EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 2e-3f) << v.what;
+      EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 2e-3f) << v.what;
+      EXPECT_GE(hit.triangleIndex, 0);
+      EXPECT_NEAR(hit.barycentric.x + hit.barycentric.y + hit.barycentric.z, 1.0f, 1e-4f);
+      EXPECT_NEAR(hit.distance, 3.0f, 0.01f) << v.what;
+    }
+    n->SetActive(false);
+    engine.Destroy(n);
+    engine.Step();
+  }
+}
+
+TEST_F(RaycastTest, MeshColliderFallsBackToTheNodesMeshRendererMesh) {
+  Node* n = engine.CreateNode("Wall");
+  n->SetPosition({0, 0, 3});
+  n->AddComponent<MeshRenderer>()->mesh = hftest::Rectangle(2, 2);
+  n->AddComponent<MeshCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3{0.5f, 0.5f, 0}, Vector3::Forward(), hit));
+  EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-3f);
+  EXPECT_NEAR(hit.textureCoord.y, 0.75f, 1e-3f);
+}
+
+TEST_F(RaycastTest, MainCameraRayThroughTheScreenAndPointerEventsOnColliders) {
+  MainCamera({0, 0, -10});
+  Node* target = Box("Target", {0, 0, 0});
+  Node* aside = Box("Aside", {5, 0, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::RaycastFromScreen(ScreenCentre(), hit));
+  EXPECT_EQ(hit.node, target);
+  EXPECT_NEAR(hit.distance + 0.3f, 9.5f, 0.01f) << "the ray starts on the near plane";
+
+  hftest::Calls().Clear();
+  auto* r = target->AddComponent<hftest::Recorder>();
+  r->label = "target";
+  aside->AddComponent<hftest::Recorder>()->label = "aside";
+  hftest::Calls().Clear();
+  engine.GetInput().QueueDown(ScreenCentre());
+  engine.GetInput().QueueMove(ScreenCentre() + Vector2{900, 0});  // off the box while held
+  engine.GetInput().QueueUp(ScreenCentre() + Vector2{900, 0});
+  engine.RunFrames(3);
+  std::vector<std::string> pointer;
+  for (auto& c : hftest::Calls().calls)
+    if (c.find("Pointer") != std::string::npos) pointer.push_back(c);
+  EXPECT_EQ(pointer, (std::vector<std::string>{"target.OnPointerDown", "target.OnPointerUp"}));
+}
+
+TEST_F(RaycastTest, ScreenQueriesWithoutAMainCameraFindNothing) {
+  Box("Target", {0, 0, 0});
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::RaycastFromScreen(ScreenCentre(), hit));
+}
+
+TEST_F(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {
+  Box("Around", {0, 0, 0}, {2, 2, 2});
+  Box("Ahead", {0, 0, 5});
+  EXPECT_EQ(Hit(Ray({0, 0, 0}, {0, 0, 1})), "Ahead");
+}
+
+}  // namespace
