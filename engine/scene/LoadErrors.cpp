@@ -1,0 +1,104 @@
+#include "engine/scene/LoadErrors.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace hf {
+
+void LoadErrors::Add(std::string_view file, std::string_view nodePath, std::string_view field,
+                     std::string_view problem) {
+  std::string line;
+  for (std::string_view part : {file, nodePath, field, problem}) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += ": ";
+    line += part;
+  }
+  AddLine(std::move(line));
+}
+
+void LoadErrors::AddLine(std::string line) {
+  // A prefab used many times repeats its faults; one line each says it all.
+  if (std::find(lines_.begin(), lines_.end(), line) != lines_.end()) return;
+  if (log_) Log::Error(line);
+  lines_.push_back(std::move(line));
+}
+
+bool ParseJsonText(std::string_view text, Json& out, std::string& problem) {
+  try {
+    out = Json::parse(text.begin(), text.end());
+    return true;
+  } catch (const Json::parse_error& e) {
+    // Count lines ourselves: the library's own message carries its internal prefix.
+    size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    int line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    size_t col = what.find("column ");
+    size_t colon = col == std::string::npos ? std::string::npos : what.find(": ", col);
+    std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+    if (text.empty()) detail = "the file is empty";
+    problem =
+        "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON (" + detail + ")";
+    return false;
+  } catch (const std::exception& e) {
+    problem = std::string("not valid JSON (") + e.what() + ")";
+    return false;
+  }
+}
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+namespace {
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+      size_t sub = prev[j - 1] + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, sub});
+    }
+    std::swap(prev, cur);
+  }
+  return prev[b.size()];
+}
+}  // namespace
+
+std::string ClosestName(std::string_view word, const std::vector<std::string>& candidates) {
+  std::string best;
+  size_t bestDistance = std::max<size_t>(2, word.size() / 3) + 1;
+  for (auto& c : candidates) {
+    size_t d = EditDistance(word, c);
+    // A word that shares nothing with the candidate is no misspelling of it.
+    if (d < bestDistance && d < word.size() && d < c.size()) {
+      bestDistance = d;
+      best = c;
+    }
+  }
+  return best;
+}
+
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& candidates) {
+  std::string c = ClosestName(word, candidates);
+  return c.empty() ? std::string() : " (did you mean \"" + c + "\"?)";
+}
+
+}  // namespace hf

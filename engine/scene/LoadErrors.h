@@ -1,0 +1,38 @@
+#pragma once
+// The one-line load errors of scene and prefab files:
+//   "<file>: <node path>: <field>: <problem>"   (parts that do not apply are left out)
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/Reflect.h"
+
+namespace hf {
+
+class LoadErrors {
+ public:
+  /// With `log` every line also goes to Log::Error as it is added.
+  explicit LoadErrors(bool log = true) : log_(log) {}
+  void Add(std::string_view file, std::string_view nodePath, std::string_view field, std::string_view problem);
+  /// Adds a line that is already formatted.
+  void AddLine(std::string line);
+  const std::vector<std::string>& Lines() const { return lines_; }
+  bool Empty() const { return lines_.empty(); }
+  void SetLogging(bool log) { log_ = log; }
+
+ private:
+  bool log_;
+  std::vector<std::string> lines_;
+};
+
+/// Parses JSON text; on failure returns false with `problem` as "line L, column C: not valid JSON (...)".
+bool ParseJsonText(std::string_view text, Json& out, std::string& problem);
+/// Reads a whole file; false when it cannot be opened.
+bool ReadTextFile(const std::string& path, std::string& out);
+/// The candidate closest to `word` by edit distance, when close enough to be a likely misspelling ("" otherwise).
+std::string ClosestName(std::string_view word, const std::vector<std::string>& candidates);
+/// " (did you mean \"x\"?)" or "".
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& candidates);
+
+}  // namespace hf
