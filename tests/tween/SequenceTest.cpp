@@ -114,6 +114,7 @@ TEST_F(TweenTest, APausedSequenceResumesWhereItStood) {
 }
 
 TEST_F(TweenTest, ALaterTweenOfTheSameValueStartsWhereAnEarlierOneLeftIt) {
+  // A slider fills, then drains to half, on one timeline.
   float slider = 0;
   std::vector<std::string> log;
   auto get = [&] { return slider; };
@@ -121,23 +122,26 @@ TEST_F(TweenTest, ALaterTweenOfTheSameValueStartsWhereAnEarlierOneLeftIt) {
   auto build = [&] {
     return Tweens::Sequence()
         .Insert(0, Tweens::To(get, set, 1, 2).OnComplete([&] { log.push_back("full"); }))
-        .Insert(2.5f, Tweens::To(get, set, 0, 2).OnComplete([&] { log.push_back("empty"); }))
+        .Insert(2.5f, Tweens::To(get, set, 0.5f, 2).OnComplete([&] { log.push_back("half"); }))
         .InsertCallback(5, [&] { log.push_back("at 5"); })
-        .OnComplete([&] { log.push_back("done"); });
+        .OnComplete([&] { log.push_back("done"); })
+        .SetAutoKill(false);
   };
   build();
   Run(2.25);
   EXPECT_EQ(slider, 1);
   Run(2.75);
-  EXPECT_EQ(slider, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"full", "empty", "at 5", "done"}));
+  EXPECT_EQ(slider, 0.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"full", "half", "at 5", "done"}));
 
-  // Jumping over everything at once keeps the same order and values.
+  // Jumping over everything at once keeps the same order and values, both ways.
   log.clear();
   slider = 0;
-  build().Complete();
+  TweenSequence s = build().Complete();
+  EXPECT_EQ(slider, 0.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"full", "half", "at 5", "done"}));
+  s.Rewind();
   EXPECT_EQ(slider, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"full", "empty", "at 5", "done"}));
 }
 
 TEST_F(TweenTest, AppendJoinIntervalAndCallbacksLayOutOneTimeline) {
@@ -159,6 +163,34 @@ TEST_F(TweenTest, AppendJoinIntervalAndCallbacksLayOutOneTimeline) {
   const std::vector<std::pair<std::string, int64_t>> expected = {
       {"begin", f0 + 1}, {"b", f0 + 30}, {"a", f0 + 60}, {"c starts", f0 + 105}, {"end", f0 + 165}};
   EXPECT_EQ(log, expected);
+}
+
+TEST_F(TweenTest, ASequenceInsideASequencePlaysInItsPlaceBothWays) {
+  Node* a = engine.CreateNode("A");
+  Node* b = engine.CreateNode("B");
+  std::vector<std::string> log;
+  TweenSequence inner = Tweens::Sequence()
+                            .Append(Tweens::MoveLocalX(a, 1, 0.5f).SetEase(Ease::Linear))
+                            .Append(Tweens::MoveLocalY(a, 1, 0.5f).SetEase(Ease::Linear))
+                            .OnComplete([&] { log.push_back("inner"); });
+  TweenSequence outer = Tweens::Sequence()
+                            .Append(Tweens::MoveLocalX(b, 1, 0.5f).OnComplete([&] { log.push_back("b"); }))
+                            .Append(inner)
+                            .SetAutoKill(false)
+                            .OnComplete([&] { log.push_back("outer"); })
+                            .OnRewind([&] { log.push_back("rewound"); });
+  EXPECT_FLOAT_EQ(outer.Duration(), 1.5f);
+  Run(1);
+  EXPECT_TRUE(Near(a->LocalPosition(), {1, 0, 0}));
+  Run(0.5);
+  EXPECT_TRUE(Near(a->LocalPosition(), {1, 1, 0}));
+  outer.PlayBackwards();
+  Run(0.75);
+  EXPECT_TRUE(Near(a->LocalPosition(), {0.5f, 0, 0}));
+  EXPECT_EQ(b->LocalPosition().x, 1);
+  Run(0.75);
+  EXPECT_EQ(b->LocalPosition().x, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "inner", "outer", "rewound"}));
 }
 
 TEST_F(TweenTest, ARestartingSequenceRunsItsCallbacksEveryLoop) {
