@@ -68,7 +68,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
   std::vector<Component*> all;
   for (auto& r : active_->roots_) CollectSubtree(r.get(), all, true);
   Awaken(all);
-  for (auto& s : services_) s->OnSceneActivated(*active_);
+  for (EngineService* s : ServicesSnapshot()) s->OnSceneActivated(*active_);
 }
 
 void Engine::ActivateSceneAtEndOfFrame(std::unique_ptr<Scene> scene) { pendingActivation_ = std::move(scene); }
@@ -409,7 +409,7 @@ void Engine::Step() {
 
   // 1. input
   input_.BeginFrame();
-  for (auto& s : services_) s->BeginFrame();
+  for (EngineService* s : ServicesSnapshot()) s->BeginFrame();
   RunPendingStarts();
 
   // 2. fixed steps
@@ -420,7 +420,7 @@ void Engine::Step() {
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
     ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : services_) s->FixedStep(static_cast<float>(fixed));
+    for (EngineService* s : ServicesSnapshot()) s->FixedStep(static_cast<float>(fixed));
     time_.inFixedStep = false;
   }
 
@@ -433,20 +433,20 @@ void Engine::Step() {
 
   // 5. routines, delayed calls, tweens
   routines_.Tick(time_.frameCount, time_.time, time_.unscaledTime);
-  for (auto& s : services_) s->AfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
+  for (EngineService* s : ServicesSnapshot()) s->AfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
 
   // 6. late step
   ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
-  for (auto& s : services_) s->LateStep(time_.deltaTime, time_.unscaledDeltaTime);
+  for (EngineService* s : ServicesSnapshot()) s->LateStep(time_.deltaTime, time_.unscaledDeltaTime);
 
   // 7. render
-  for (auto& s : services_) s->Render();
+  for (EngineService* s : ServicesSnapshot()) s->Render();
 
   // 8. end of frame
   routines_.TickEndOfFrame();
   ProcessDestroyQueue(false);
   if (pendingActivation_) ActivateScene(std::move(pendingActivation_));
-  for (auto& s : services_) s->EndOfFrame();
+  for (EngineService* s : ServicesSnapshot()) s->EndOfFrame();
   if (onFrameEnd) onFrameEnd();
 }
 

@@ -172,6 +172,13 @@ class Engine {
 
  private:
   void AddServiceImpl(std::unique_ptr<EngineService> s);
+  // Hooks walk a copy: a service may be added from inside another's hook.
+  std::vector<EngineService*> ServicesSnapshot() const {
+    std::vector<EngineService*> v;
+    v.reserve(services_.size());
+    for (auto& s : services_) v.push_back(s.get());
+    return v;
+  }
   void Awaken(std::vector<Component*>& list);
   void EnableComponent(Component* c);
   void DisableComponent(Component* c);

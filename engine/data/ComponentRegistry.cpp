@@ -46,7 +46,11 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
 }
 
 void ComponentRegistry::CopyFields(const ComponentType& t, Component& dst, const Component& src, CloneMap& m) {
-  for (auto& f : t.fields) f->Copy(&dst, &src, m);
+  // Fields are addressed from the start of the most-derived object, which is not where
+  // the Component base sits when it is not the first base class.
+  void* d = dynamic_cast<void*>(&dst);
+  const void* s = dynamic_cast<const void*>(&src);
+  for (auto& f : t.fields) f->Copy(d, s, m);
 }
 
 }  // namespace hf

@@ -195,3 +195,55 @@ TEST_F(LifecycleTest, PointerEventsGoToTheNodeThatGotTheDown) {
 using hftest::Recorder;
 HF_REGISTER_COMPONENT(Recorder)
 HF_REGISTER_COMPONENT(EarlyRecorder)
+
+namespace {
+struct Mixin {
+  virtual ~Mixin() = default;
+  int mixinValue = 3;
+};
+// Component is not the first base: copies must still address fields from the object's start.
+class MixedComponent : public Mixin, public hf::Component {
+  HF_COMPONENT(MixedComponent, hf::Component)
+  HF_FIELDS(MixedComponent, amount, label)
+ public:
+  float amount = 1;
+  std::string label = "a";
+};
+}  // namespace
+HF_REGISTER_COMPONENT(MixedComponent)
+
+namespace {
+TEST(Instantiate, CopiesFieldsOfAComponentThatIsNotTheFirstBase) {
+  hf::Engine e;
+  hf::Node* t = e.CreateNode("T");
+  auto* c = t->AddComponent<MixedComponent>();
+  c->amount = 9;
+  c->label = "copied";
+  c->mixinValue = 5;
+  hf::Node* copy = e.Instantiate(t);
+  auto* cc = copy->GetComponent<MixedComponent>();
+  ASSERT_NE(cc, nullptr);
+  EXPECT_EQ(cc->amount, 9);
+  EXPECT_EQ(cc->label, "copied");
+  EXPECT_EQ(cc->mixinValue, 3) << "undeclared state is not copied";
+}
+
+class AddsServiceInHook : public hf::EngineService {
+ public:
+  struct Late : hf::EngineService {};
+  void AfterUpdate(float, float) override {
+    if (!added) {
+      added = true;
+      hf::Engine::Current().AddService(std::make_unique<Late>());
+    }
+  }
+  bool added = false;
+};
+
+TEST(Services, AServiceAddedFromAnotherServicesHookIsSafe) {
+  hf::Engine e;
+  e.AddService(std::make_unique<AddsServiceInHook>());
+  e.RunFrames(3);
+  EXPECT_NE(e.GetService<AddsServiceInHook::Late>(), nullptr);
+}
+}  // namespace
