@@ -60,6 +60,11 @@ std::unique_ptr<Scene> Engine::NewScene(std::string name, int buildIndex) {
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
   if (!scene) return;
+  // Mid-frame the old scene's components may still be on the call stack; swap at the end.
+  if (midFrame_) {
+    ActivateSceneAtEndOfFrame(std::move(scene));
+    return;
+  }
   std::unique_ptr<Scene> old = std::move(active_);
   active_ = std::move(scene);
   if (old) DestroySceneNodes(*old);
@@ -407,6 +412,7 @@ void Engine::Step() {
   time_.deltaTime = clamped * time_.timeScale;
   time_.time += time_.deltaTime;
 
+  midFrame_ = true;
   // 1. input
   input_.BeginFrame();
   for (EngineService* s : ServicesSnapshot()) s->BeginFrame();
@@ -444,6 +450,7 @@ void Engine::Step() {
 
   // 8. end of frame
   routines_.TickEndOfFrame();
+  midFrame_ = false;
   ProcessDestroyQueue(false);
   if (pendingActivation_) ActivateScene(std::move(pendingActivation_));
   for (EngineService* s : ServicesSnapshot()) s->EndOfFrame();

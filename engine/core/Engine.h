@@ -93,8 +93,9 @@ class Engine {
   Scene& PersistentScene() { return *persistent_; }
   /// A scene that is not live: fill it, then hand it to ActivateScene.
   std::unique_ptr<Scene> NewScene(std::string name, int buildIndex);
-  /// Replaces the active scene at once: the old scene's nodes are disabled and destroyed,
-  /// then the new scene's components are created and enabled in execution order.
+  /// Replaces the active scene: the old scene's nodes are disabled and destroyed, then the
+  /// new scene's components are created and enabled in execution order. At once outside a
+  /// frame; called during a frame, it happens at that frame's end.
   void ActivateScene(std::unique_ptr<Scene> scene);
   /// Activates `scene` at the end of this frame.
   void ActivateSceneAtEndOfFrame(std::unique_ptr<Scene> scene);
@@ -206,6 +207,7 @@ class Engine {
   UiHitTester* uiHit_ = nullptr;
   int screenWidth_ = 1080, screenHeight_ = 1920;
   double fixedAccumulator_ = 0;
+  bool midFrame_ = false;  // between input and the end-of-frame phase
   uint64_t creationCounter_ = 0;
   Ptr<Node> pointerNode_;  // node that got the last pointer down
 
