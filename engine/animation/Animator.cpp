@@ -13,6 +13,10 @@ std::string Animator::Owner() const {
   return "animator on \"" + (GetNode() ? GetNode()->Path() : std::string("?")) + "\"";
 }
 
+std::string Animator::In() const {
+  return active_ && !active_->Name().empty() ? " in \"" + active_->Name() + "\"" : std::string();
+}
+
 void Animator::SetController(std::shared_ptr<AnimatorController> c) {
   controller = std::move(c);
   EnsureRuntime();
@@ -92,7 +96,7 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
   }
   int i = active_->FindParameter(name);
   if (i < 0) {
-    Log::ErrorOnce(Owner() + ": no parameter \"" + std::string(name) + "\" in \"" + active_->Name() + "\"");
+    Log::ErrorOnce(Owner() + ": no parameter \"" + std::string(name) + "\"" + In());
     return -1;
   }
   AnimatorParameterType actual = active_->parameters[i].type;
@@ -178,7 +182,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
   }
   int s = active_->FindState(state);
   if (s < 0) {
-    Log::ErrorOnce(Owner() + ": no state \"" + std::string(state) + "\" in \"" + active_->Name() + "\"");
+    Log::ErrorOnce(Owner() + ": no state \"" + std::string(state) + "\"" + In());
     return;
   }
   Exit();

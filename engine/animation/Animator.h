@@ -118,6 +118,7 @@ class Animator : public Component, public Animated {
   void ApplyPose();
   void Sample(int state, float normalized, std::map<std::pair<Node*, int>, Vector3>& out);
   std::string Owner() const;
+  std::string In() const;  // " in \"<controller>\"" for error lines
 
   std::shared_ptr<AnimatorController> active_;  // what the runtime below was built for
   bool resetPending_ = false;

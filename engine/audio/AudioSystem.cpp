@@ -20,7 +20,7 @@ AudioSystem* AudioSystem::Find() {
   return e ? e->GetService<AudioSystem>() : nullptr;
 }
 
-AudioSystem::AudioSystem() : device_(std::make_unique<NullAudioDevice>()) {}
+AudioSystem::AudioSystem() : device_(std::make_unique<NullAudioDevice>()), engine_(&Engine::Current()) {}
 
 AudioSystem::~AudioSystem() { device_.reset(); }
 
@@ -59,7 +59,7 @@ void AudioSystem::Detach(AudioSource* source, const std::shared_ptr<AudioVoice>&
 
 void AudioSystem::BeginFrame() {
   for (auto* s : sources_) s->Sync();
-  device_->Advance(*this, Engine::Current().GetTime().unscaledDeltaTime);
+  device_->Advance(*this, engine_->GetTime().unscaledDeltaTime);
 }
 
 void AudioSystem::AdvanceLocked(AudioVoice& v, double frames) {

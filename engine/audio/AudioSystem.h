@@ -11,7 +11,9 @@
 // never ahead of or behind it.
 //
 // Threads: Mix and the sources' operations share one mutex; Mix holds it for one
-// buffer, so keep device buffers small (a few hundred frames).
+// buffer, so keep device buffers small (a few hundred frames). Get, SetDevice and
+// everything else stay on the main thread; a device keeps the AudioSystem pointer
+// it was given instead of calling Get from its own thread.
 
 #include <memory>
 #include <mutex>
@@ -94,6 +96,7 @@ class AudioSystem final : public EngineService {
   float masterVolume_ = 1;                           // guarded
   std::vector<AudioSource*> sources_;                // main thread only
   std::unique_ptr<AudioDevice> device_;
+  Engine* engine_;  // the engine whose frames advance the null device
 };
 
 }  // namespace hf
