@@ -60,8 +60,9 @@ bool SequenceCore::Add(double at, const std::shared_ptr<TweenCore>& child, std::
     return false;
   }
   if (child->IsEndless()) {
-    why = "an endless tween inside a sequence plays its loop once";
-    child->loops = 1;  // added all the same, so the rest of the timeline still works
+    // Added all the same, so the rest of the timeline still holds together.
+    why = "an endless tween plays its loop once inside a sequence";
+    child->loops = 1;
   }
   at = std::max(0.0, at);
   child->parent = this;
@@ -73,7 +74,7 @@ bool SequenceCore::Add(double at, const std::shared_ptr<TweenCore>& child, std::
   item.at = at;
   item.tween = child;
   Place(std::move(item));
-  return why.empty();
+  return true;
 }
 
 bool SequenceCore::AddCallback(double at, std::function<void()> fn, std::string& why) {

@@ -15,6 +15,7 @@ class SequenceCore final : public TweenCore {
   ~SequenceCore() override;
 
   /// Places a tween at `at` seconds; false (with `why`) when it cannot be added.
+  /// `why` may also be set for a tween added with a change.
   bool Add(double at, const std::shared_ptr<TweenCore>& child, std::string& why);
   bool AddCallback(double at, std::function<void()> fn, std::string& why);
   /// Lengthens the timeline by `seconds` of nothing.

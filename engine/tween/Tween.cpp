@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -43,102 +44,101 @@ const std::string& TweenHandle::Id() const { return core_ ? core_->id : kNoId; }
 
 // ------------------------------------------------------------------ control
 
-// Every call holds its own reference: a callback run from inside may drop the
-// caller's handle.
-#define HF_TWEEN_DO(body)      \
-  if (auto keep = core_) {     \
-    detail::TweenCore& c = *keep; \
-    body;                      \
-  }                            \
-  return Me()
+template <class Self>
+template <class F>
+Self& TweenControl<Self>::With(F&& change) {
+  // Holds its own reference: a callback run from inside may drop the caller's handle.
+  if (auto keep = core_) change(*keep);
+  return Me();
+}
 
 template <class Self>
 Self& TweenControl<Self>::SetId(std::string id) {
-  HF_TWEEN_DO(c.id = std::move(id));
+  return With([&](detail::TweenCore& c) { c.id = std::move(id); });
 }
 template <class Self>
 Self& TweenControl<Self>::SetTarget(const Object* target) {
-  HF_TWEEN_DO(c.SetTarget(target));
+  return With([&](detail::TweenCore& c) { c.SetTarget(target); });
 }
 template <class Self>
 Self& TweenControl<Self>::SetDelay(float seconds) {
-  HF_TWEEN_DO(c.delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f);
+  return With([&](detail::TweenCore& c) { c.delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f; });
 }
 template <class Self>
 Self& TweenControl<Self>::SetEase(Ease ease) {
-  HF_TWEEN_DO(c.ease = ease);
+  return With([&](detail::TweenCore& c) { c.ease = ease; });
 }
 template <class Self>
 Self& TweenControl<Self>::SetEase(Ease ease, float overshoot) {
-  HF_TWEEN_DO(c.ease = ease; c.overshoot = overshoot);
+  return With([&](detail::TweenCore& c) { c.ease = ease; c.overshoot = overshoot; });
 }
 template <class Self>
 Self& TweenControl<Self>::SetLoops(int loops, LoopType type) {
-  HF_TWEEN_DO(c.loops = loops < 0 ? -1 : std::max(loops, 1); c.loopType = type);
+  return With([&](detail::TweenCore& c) { c.loops = loops < 0 ? -1 : std::max(loops, 1); c.loopType = type; });
 }
 template <class Self>
 Self& TweenControl<Self>::SetLoops(int loops) {
-  HF_TWEEN_DO(c.loops = loops < 0 ? -1 : std::max(loops, 1));
+  return With([&](detail::TweenCore& c) { c.loops = loops < 0 ? -1 : std::max(loops, 1); });
 }
 template <class Self>
 Self& TweenControl<Self>::SetAutoKill(bool autoKill) {
-  HF_TWEEN_DO(c.autoKill = autoKill);
+  return With([&](detail::TweenCore& c) { c.autoKill = autoKill; });
 }
 template <class Self>
 Self& TweenControl<Self>::SetUnscaledTime(bool unscaled) {
-  HF_TWEEN_DO(c.unscaled = unscaled);
+  return With([&](detail::TweenCore& c) { c.unscaled = unscaled; });
 }
 template <class Self>
 Self& TweenControl<Self>::OnStart(std::function<void()> fn) {
-  HF_TWEEN_DO(c.onStart = std::move(fn));
+  return With([&](detail::TweenCore& c) { c.onStart = std::move(fn); });
 }
 template <class Self>
 Self& TweenControl<Self>::OnComplete(std::function<void()> fn) {
-  HF_TWEEN_DO(c.onComplete = std::move(fn));
+  return With([&](detail::TweenCore& c) { c.onComplete = std::move(fn); });
 }
 template <class Self>
 Self& TweenControl<Self>::OnRewind(std::function<void()> fn) {
-  HF_TWEEN_DO(c.onRewind = std::move(fn));
+  return With([&](detail::TweenCore& c) { c.onRewind = std::move(fn); });
 }
 template <class Self>
 Self& TweenControl<Self>::OnUpdate(std::function<void()> fn) {
-  HF_TWEEN_DO(c.onUpdate = std::move(fn));
+  return With([&](detail::TweenCore& c) { c.onUpdate = std::move(fn); });
 }
 template <class Self>
 Self& TweenControl<Self>::Play() {
-  HF_TWEEN_DO(c.Play());
+  return With([&](detail::TweenCore& c) { c.Play(); });
 }
 template <class Self>
 Self& TweenControl<Self>::Pause() {
-  HF_TWEEN_DO(if (!c.parent) c.Pause());
+  return With([&](detail::TweenCore& c) { if (!c.parent) c.Pause(); });
 }
 template <class Self>
 Self& TweenControl<Self>::TogglePause() {
-  HF_TWEEN_DO(if (c.playing) c.Pause(); else c.Play());
+  return With([&](detail::TweenCore& c) { if (c.playing) c.Pause(); else c.Play(); });
 }
 template <class Self>
 Self& TweenControl<Self>::PlayForward() {
-  HF_TWEEN_DO(c.PlayForward());
+  return With([&](detail::TweenCore& c) { c.PlayForward(); });
 }
 template <class Self>
 Self& TweenControl<Self>::PlayBackwards() {
-  HF_TWEEN_DO(c.PlayBackwards());
+  return With([&](detail::TweenCore& c) { c.PlayBackwards(); });
 }
 template <class Self>
 Self& TweenControl<Self>::Restart(bool includeDelay) {
-  HF_TWEEN_DO(c.Restart(includeDelay));
+  return With([&](detail::TweenCore& c) { c.Restart(includeDelay); });
 }
 template <class Self>
 Self& TweenControl<Self>::Rewind() {
-  HF_TWEEN_DO(c.Rewind());
+  return With([&](detail::TweenCore& c) { c.Rewind(); });
 }
 template <class Self>
 Self& TweenControl<Self>::Complete() {
-  HF_TWEEN_DO(c.Complete());
+  return With([&](detail::TweenCore& c) { c.Complete(); });
 }
 template <class Self>
 Self& TweenControl<Self>::Goto(float seconds, bool andPlay) {
-  HF_TWEEN_DO(c.Goto(seconds, andPlay));
+  return With([&](detail::TweenCore& c) { c.Goto(seconds, andPlay); });
 }
 template <class Self>
 void TweenControl<Self>::Kill(bool complete) {
@@ -147,8 +147,6 @@ void TweenControl<Self>::Kill(bool complete) {
   if (complete && !keep->killed) keep->Complete();
   keep->killed = true;
 }
-
-#undef HF_TWEEN_DO
 
 template class TweenControl<Tween>;
 template class TweenControl<TweenSequence>;
@@ -164,14 +162,15 @@ detail::SequenceCore* TweenSequence::Seq() const { return static_cast<detail::Se
 
 namespace {
 void Report(const detail::TweenCore& seq, const char* what, const std::string& why) {
-  Log::Error(Describe(seq) + ": " + what + ": " + why);
+  Log::Error(Describe(seq) + ": " + what + why);
 }
 }  // namespace
 
 TweenSequence& TweenSequence::Insert(float seconds, const TweenHandle& tween) {
   if (!core_) return *this;
   std::string why;
-  if (!Seq()->Add(seconds, tween.core_, why)) Report(*core_, "cannot add a tween", why);
+  bool added = Seq()->Add(seconds, tween.core_, why);
+  if (!why.empty()) Report(*core_, added ? "" : "cannot add a tween: ", why);
   return *this;
 }
 
@@ -188,7 +187,7 @@ TweenSequence& TweenSequence::Join(const TweenHandle& tween) {
 TweenSequence& TweenSequence::AppendInterval(float seconds) {
   if (!core_) return *this;
   std::string why;
-  if (!Seq()->AddInterval(seconds, why)) Report(*core_, "cannot add an interval", why);
+  if (!Seq()->AddInterval(seconds, why)) Report(*core_, "cannot add an interval: ", why);
   return *this;
 }
 
@@ -200,7 +199,7 @@ TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn) {
 TweenSequence& TweenSequence::InsertCallback(float seconds, std::function<void()> fn) {
   if (!core_) return *this;
   std::string why;
-  if (!Seq()->AddCallback(seconds, std::move(fn), why)) Report(*core_, "cannot add a callback", why);
+  if (!Seq()->AddCallback(seconds, std::move(fn), why)) Report(*core_, "cannot add a callback: ", why);
   return *this;
 }
 
@@ -208,10 +207,12 @@ TweenSequence& TweenSequence::InsertCallback(float seconds, std::function<void()
 
 namespace {
 
-float CheckSeconds(float seconds, const char* what) {
+float CheckSeconds(float seconds, const char* what, const Node* node = nullptr) {
   if (std::isfinite(seconds) && seconds >= 0) return seconds;
-  Log::Error(std::string("tween ") + what + ": duration " + std::to_string(seconds) +
-             " s is not a time; it finishes at once");
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+  std::string on = node ? " on \"" + node->Path() + "\"" : std::string();
+  Log::Error(std::string("tween ") + what + on + ": duration " + text + " s is not a time; it finishes at once");
   return 0;
 }
 
@@ -237,7 +238,7 @@ template <class T>
 Tween MakeValue(std::function<T()> get, std::function<void(T)> set, T to, float seconds, const Object* target,
                 const char* what) {
   auto core = std::make_shared<detail::ValueTween<T>>(std::move(get), std::move(set), to);
-  return Tween(Start(core, CheckSeconds(seconds, what), target));
+  return Tween(Start(core, CheckSeconds(seconds, what, dynamic_cast<const Node*>(target)), target));
 }
 
 template <class Get, class Set>
@@ -287,13 +288,13 @@ Tween Tweens::MoveLocalZ(Node* node, float to, float seconds) { return MoveAxis<
 Tween Tweens::Rotate(Node* node, Vector3 euler, float seconds, RotateMode mode) {
   if (!CheckNode(node, "rotation")) return {};
   auto core = std::make_shared<detail::RotationTween>(node, false, euler, mode);
-  return Tween(Start(core, CheckSeconds(seconds, "rotation"), node));
+  return Tween(Start(core, CheckSeconds(seconds, "rotation", node), node));
 }
 
 Tween Tweens::RotateLocal(Node* node, Vector3 euler, float seconds, RotateMode mode) {
   if (!CheckNode(node, "rotation")) return {};
   auto core = std::make_shared<detail::RotationTween>(node, true, euler, mode);
-  return Tween(Start(core, CheckSeconds(seconds, "rotation"), node));
+  return Tween(Start(core, CheckSeconds(seconds, "rotation", node), node));
 }
 
 Tween Tweens::Scale(Node* node, Vector3 to, float seconds) {
@@ -353,7 +354,7 @@ std::vector<Vector3> ShakeOffsets(float seconds, Vector3 strength, int vibrato, 
 Tween Tweens::ShakeRotation(Node* node, float seconds, Vector3 strength, int vibrato, float randomness,
                             bool fadeOut) {
   if (!CheckNode(node, "shake")) return {};
-  seconds = CheckSeconds(seconds, "shake");
+  seconds = CheckSeconds(seconds, "shake", node);
   auto core = std::make_shared<detail::ShakeTween>(node, ShakeOffsets(seconds, strength, vibrato, randomness, fadeOut));
   return Tween(Start(core, seconds, node));
 }
@@ -369,7 +370,7 @@ Tween Tweens::MovePath(Node* node, std::vector<Vector3> waypoints, float seconds
     Log::Error("tween path on \"" + node->Path() + "\": no waypoints; the node stays where it is");
   }
   auto core = std::make_shared<detail::PathTween>(node, std::move(waypoints), options);
-  return Tween(Start(core, CheckSeconds(seconds, "path"), node));
+  return Tween(Start(core, CheckSeconds(seconds, "path", node), node));
 }
 
 Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float to, float seconds) {

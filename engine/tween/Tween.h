@@ -139,6 +139,8 @@ class TweenControl : public TweenHandle {
   TweenControl() = default;
   explicit TweenControl(std::shared_ptr<detail::TweenCore> core) : TweenHandle(std::move(core)) {}
   Self& Me() { return static_cast<Self&>(*this); }
+  template <class F>
+  Self& With(F&& change);
 };
 
 // ------------------------------------------------------------------ tween

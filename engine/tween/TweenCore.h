@@ -24,7 +24,7 @@ class TweenCore {
   virtual ~TweenCore() = default;
 
   // --- settings
-  std::string id;
+  std::string id;         ///< what Kill(id) finds it by
   uint64_t targetId = 0;  ///< the kill-by-target key (instance id); 0: none
   double duration = 0;    ///< one loop, seconds
   double delay = 0;       ///< before the first loop, seconds
@@ -38,8 +38,8 @@ class TweenCore {
   std::function<void()> onStart, onComplete, onRewind, onUpdate;
 
   // --- state
-  double position = 0;
-  double delayElapsed = 0;
+  double position = 0;      ///< the playhead, seconds
+  double delayElapsed = 0;  ///< seconds of the delay waited so far
   bool playing = true;
   bool backwards = false;
   bool started = false;       ///< start values have been taken
@@ -47,16 +47,18 @@ class TweenCore {
   bool complete = false;
   bool killed = false;
   SequenceCore* parent = nullptr;  ///< set once the tween belongs to a sequence
-  int64_t createdFrame = 0;
+  int64_t createdFrame = 0;  ///< the frame it was made in (it only starts in that frame)
 
-  /// Loops count, -1 taken as endless.
+  /// Seconds of every loop together (delay excluded); +infinity when endless.
   double TotalDuration() const;
   bool IsEndless() const { return loops < 0; }
   /// Number of loops fully played at the playhead.
   int CompletedLoops() const;
   /// Every object the tween writes to (and its kill target) is still alive.
   bool Alive() const;
+  /// The tween writes to `o`: once it is destroyed the tween dies silently.
   void Guard(const Object* o);
+  /// What Kill(target) finds it by; also guarded.
   void SetTarget(const Object* o);
 
   /// One frame of a top-level tween: delay, then the playhead in its direction.
@@ -97,7 +99,6 @@ class TweenCore {
   void Fire(const std::function<void()>& fn);
 
  private:
-  friend class SequenceCore;
   void MoveTo(double to, bool forward, bool silent);
   int LoopAt(double p, bool forward) const;
   void ApplyLoop(int loop, double local, bool silent);
