@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Asset.h"
+#include "engine/device/Device.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneList.h"
@@ -29,9 +31,18 @@ void UninstallPrefs() {
   Prefs::Install(nullptr);
 }
 
-void ApplyLanguage(const std::string&) {}
+void ApplyLanguage(const std::string& lang) {
+  if (!lang.empty()) Device::SetLanguageOverride(lang);
+}
 
-void ApplyAdsMode(AdsMode, uint64_t) {}
+void ApplyAdsMode(AdMode mode, uint64_t seed, bool closeAtEnd) {
+  AdNetwork& ads = AdNetwork::Get();
+  AdNetworkSettings s = ads.Settings();
+  s.mode = mode;
+  s.seed = seed;
+  s.closeAtEnd = closeAtEnd;
+  ads.Configure(s);
+}
 
 bool BootFirstScene(std::string& error) {
   SceneManager& scenes = SceneManager::Get();

@@ -17,7 +17,8 @@ void UninstallPrefs();
 /// The device language as the platform names it; empty keeps the system's.
 void ApplyLanguage(const std::string& lang);
 /// How the simulated advertising network behaves; `seed` decides which flaky loads fail.
-void ApplyAdsMode(AdsMode mode, uint64_t seed);
+/// With `closeAtEnd` a showing closes by itself at its end (no one is there to press close).
+void ApplyAdsMode(AdMode mode, uint64_t seed, bool closeAtEnd);
 /// Loads scene 0 of the scene list and activates it at once; false with `error` set.
 bool BootFirstScene(std::string& error);
 /// Screen point (logical pixels, origin bottom left) of a node: its collider's centre

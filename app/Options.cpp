@@ -101,14 +101,7 @@ const std::vector<Flag>& PlayFlags() {
          return true;
        }},
       {"--ads", "one of fill, empty, flaky, off",
-       [](Options& o, const std::string& v) {
-         for (AdsMode m : {AdsMode::Fill, AdsMode::Empty, AdsMode::Flaky, AdsMode::Off})
-           if (v == AdsModeName(m)) {
-             o.ads = m;
-             return true;
-           }
-         return false;
-       }},
+       [](Options& o, const std::string& v) { return ParseAdMode(v, o.ads); }},
       {"--autoplay", nullptr, [](Options& o, const std::string&) { return o.autoplay = true; }},
   };
   return flags;
@@ -121,16 +114,6 @@ const Flag* FindFlag(const std::string& name) {
 }
 
 }  // namespace
-
-const char* AdsModeName(AdsMode m) {
-  switch (m) {
-    case AdsMode::Fill: return "fill";
-    case AdsMode::Empty: return "empty";
-    case AdsMode::Flaky: return "flaky";
-    case AdsMode::Off: return "off";
-  }
-  return "fill";
-}
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
   Options o;

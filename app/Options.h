@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdTypes.h"
+
 namespace hf::app {
 
 enum class Command { Play = 0, Prefs = 1, Validate = 2, Help = 3, Version = 4 };
-
-enum class AdsMode { Fill = 0, Empty = 1, Flaky = 2, Off = 3 };
 
 struct Options {
   Command command = Command::Play;
@@ -33,7 +33,7 @@ struct Options {
   bool trace = false;
   std::string screenshotFile;
   std::optional<double> screenshotAt;  ///< seconds; absent means the first frame
-  AdsMode ads = AdsMode::Fill;
+  AdMode ads = AdMode::Fill;
   bool autoplay = false;
 };
 
@@ -42,7 +42,5 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
 
 /// The --help text.
 std::string UsageText();
-
-const char* AdsModeName(AdsMode m);
 
 }  // namespace hf::app

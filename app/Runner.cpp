@@ -72,7 +72,8 @@ int RunGame(const Options& o, Platform* platform) {
 
     InstallPrefs(o.dataDir);
     ApplyLanguage(o.lang);
-    ApplyAdsMode(o.ads, seed);
+    // In a window the player closes an advertisement; a script or autoplay cannot.
+    ApplyAdsMode(o.ads, seed, !platform || player || o.autoplay);
     std::string error;
     if (platform && !platform->Attach(engine, error)) {
       PrintLine(stderr, "homefix: " + error);

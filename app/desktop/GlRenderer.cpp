@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "app/desktop/AdOverlay.h"
 #include "app/desktop/TextCache.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/particles/ParticleWorld.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -126,6 +130,7 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &screenColor_);
   glDeleteRenderbuffers(1, &screenDepth_);
   glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &dot_);
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteBuffers(1, &quadVbo_);
   glDeleteVertexArrays(1, &triVao_);
@@ -158,6 +163,17 @@ bool GlRenderer::Setup() {
 
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
   white_ = MakeColorTexture(1, 1, whitePixel, false);
+  // A soft round dot for particles that have no sprite of their own.
+  std::vector<uint8_t> dot(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / 32 - 1, dy = (static_cast<float>(y) + 0.5f) / 32 - 1;
+      float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      uint8_t* p = &dot[static_cast<size_t>(y * 64 + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(std::lround(255 * a * a * (3 - 2 * a)));
+    }
+  dot_ = MakeColorTexture(64, 64, dot.data(), true);
 
   screenColor_ = MakeColorTexture(width_, height_, nullptr, true);
   glGenRenderbuffers(1, &screenDepth_);
@@ -465,7 +481,37 @@ void GlRenderer::DrawMeshes(Camera& camera) {
   glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawParticles(Camera&) {}
+void GlRenderer::DrawParticles(Camera& camera) {
+  ParticleWorld* world = ParticleWorld::Find();
+  if (!world || world->Effects().empty()) return;
+  Node* eye = camera.GetNode();
+  Vector3 right = eye->Right(), up = eye->Up(), at = eye->Position();
+  struct Sprite {
+    ParticleBillboard b;
+    GLuint texture;
+    float distance;
+  };
+  std::vector<Sprite> sprites;
+  std::vector<ParticleBillboard> batch;
+  for (ParticleEffect* e : world->Effects()) {
+    if (!((camera.cullingMask >> e->GetNode()->Layer()) & 1)) continue;
+    batch.clear();
+    e->CollectBillboards(batch);
+    GLuint tex = e->texture ? TextureId(e->texture) : dot_;
+    for (auto& b : batch) sprites.push_back({b, tex, Vector3::Distance(at, b.position)});
+  }
+  // Far to near, so nearer particles blend over farther ones.
+  std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.distance > b.distance; });
+  Matrix4 vp = camera.ViewProjectionMatrix();
+  viewProj2D_ = &vp;
+  glEnable(GL_DEPTH_TEST);
+  for (auto& s : sprites) {
+    Vector3 r = right * (s.b.size * 0.5f), u = up * (s.b.size * 0.5f), p = s.b.position;
+    Quad q{{p - r - u, p + r - u, p + r + u, p - r + u}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    DrawQuad2D(q, s.texture, s.b.color);
+  }
+  viewProj2D_ = nullptr;
+}
 
 // ------------------------------------------------------------------ UI
 
@@ -525,7 +571,43 @@ void GlRenderer::DrawUiItem(const UiDrawItem& item, const Matrix4* viewProj) {
   viewProj2D_ = nullptr;
 }
 
-void GlRenderer::DrawAdOverlay() {}
+void GlRenderer::DrawAdOverlay() {
+  AdNetwork* ads = AdNetwork::Find();
+  if (!ads) return;
+  std::optional<AdShowing> showing = ads->CurrentShowing();
+  if (!showing) return;
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_), u = std::min(w, h) / 1080.0f;
+  bool rewarded = showing->kind == AdKind::Rewarded;
+  DrawRect2D(0, 0, w, h, {0.05f, 0.06f, 0.09f, 0.97f});
+  // The advertisement itself: a card with its kind and unit.
+  float cw = w * 0.8f, ch = h * 0.42f, cx = (w - cw) * 0.5f, cy = h * 0.3f;
+  Color card = rewarded ? Color{0.93f, 0.62f, 0.16f, 1} : Color{0.20f, 0.52f, 0.86f, 1};
+  DrawRect2D(cx, cy, cw, ch, card);
+  DrawRect2D(cx, cy + ch - 16 * u, cw, 16 * u, {1, 1, 1, 0.25f});
+  int big = std::max(8, static_cast<int>(96 * u)), mid = std::max(8, static_cast<int>(52 * u)),
+      small = std::max(8, static_cast<int>(34 * u));
+  DrawText2D(rewarded ? "Rewarded video" : "Advertisement", cx, cy + ch * 0.45f, cw, ch * 0.3f, big,
+             Color::White(), 1, 1, false);
+  DrawText2D(showing->unitId, cx, cy + 20 * u, cw, ch * 0.2f, small, {1, 1, 1, 0.75f}, 1, 1, false);
+  // The countdown, then what happens next.
+  std::string status;
+  if (showing->secondsLeft > 0) {
+    int left = static_cast<int>(std::ceil(showing->secondsLeft));
+    status = rewarded ? "Reward in " + std::to_string(left) + " s" : "Ends in " + std::to_string(left) + " s";
+  } else {
+    status = rewarded && showing->rewardEarned ? "Reward earned - close to continue" : "Close to continue";
+  }
+  DrawText2D(status, 0, cy - 180 * u, w, 120 * u, mid, Color::White(), 1, 1, false);
+  if (showing->durationSeconds > 0) {
+    float share = static_cast<float>(1.0 - showing->secondsLeft / showing->durationSeconds);
+    DrawRect2D(cx, cy - 40 * u, cw, 14 * u, {1, 1, 1, 0.2f});
+    DrawRect2D(cx, cy - 40 * u, cw * std::clamp(share, 0.0f, 1.0f), 14 * u, card);
+  }
+  UiRect close = AdCloseButtonRect(width_, height_);
+  DrawRect2D(close.x, close.y, close.width, close.height, {1, 1, 1, 0.9f});
+  DrawText2D("X", close.x, close.y, close.width, close.height, std::max(8, static_cast<int>(close.height * 0.6f)),
+             {0.1f, 0.1f, 0.12f, 1}, 1, 1, false);
+}
 
 // ------------------------------------------------------------------ 2D
 

@@ -113,7 +113,7 @@ class GlRenderer : public EngineService {
   std::string error_;
   GLuint meshProgram_ = 0, quadProgram_ = 0;
   GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
-  GLuint white_ = 0;
+  GLuint white_ = 0, dot_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint triVao_ = 0, triVbo_ = 0;  // triangle lists: x, y, z, u, v
   size_t triCapacity_ = 0;

@@ -7,11 +7,14 @@
 #include <cstdio>
 
 #include "app/Runner.h"
-#include "app/desktop/AudioOutput.h"
+#include "app/desktop/SdlAudioDevice.h"
+#include "app/desktop/AdOverlay.h"
 #include "app/desktop/Desktop.h"
 #include "app/desktop/GlRenderer.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/render/Texture.h"
 
 namespace hf::app {
@@ -64,6 +67,8 @@ class SdlPlatform final : public Platform {
     }
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(1);
+    // SDL keeps the screen awake by default; the device setting decides here.
+    SDL_EnableScreenSaver();
     return true;
   }
 
@@ -74,21 +79,24 @@ class SdlPlatform final : public Platform {
       return false;
     }
     renderer_ = engine.AddService(std::move(renderer));
-    audio_ = std::make_unique<AudioOutput>();
-    audio_->Start();
+    AudioSystem& audio = AudioSystem::Get();
+    if (auto device = SdlAudioDevice::Open(audio)) audio.SetDevice(std::move(device));
     return true;
   }
 
   void Detach(Engine&) override {
-    // The mixer goes with the engine, so the device must stop pulling from it first.
-    audio_.reset();
+    // SDL goes after the engine; its device must stop pulling from the mixer before that.
+    if (AudioSystem* audio = AudioSystem::Find()) audio->SetDevice(nullptr);
     renderer_ = nullptr;
   }
 
   bool PumpEvents(Engine& engine) override {
     InputState& in = engine.GetInput();
+    AdNetwork* ads = AdNetwork::Find();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      // An advertisement covers the game: presses go to its close button, nothing to the game.
+      if (ads && ads->CurrentShowing() && TakenByAd(e, *ads)) continue;
       switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:
@@ -131,6 +139,11 @@ class SdlPlatform final : public Platform {
         default: break;
       }
     }
+    ApplyDeviceSettings();
+    // A game that does not run in the background waits, window minimised, until it is back.
+    while (!Device::RunInBackground() && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+      if (SDL_WaitEventTimeout(&e, 100) && (e.type == SDL_QUIT)) return false;
+    }
     return true;
   }
 
@@ -157,6 +170,30 @@ class SdlPlatform final : public Platform {
   }
 
  private:
+  void ApplyDeviceSettings() {
+    bool awake = Device::KeepsScreenAwake();
+    if (awake == screenKeptAwake_) return;
+    screenKeptAwake_ = awake;
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+
+  bool TakenByAd(const SDL_Event& e, AdNetwork& ads) {
+    Vector2 p;
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
+      p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    else if (e.type == SDL_FINGERDOWN)
+      p = FingerToScreen(e.tfinger.x, e.tfinger.y);
+    else if (e.type == SDL_MOUSEBUTTONUP)
+      return !mouseHeld_;  // a press the game got before the advertisement came still needs its release
+    else if (e.type == SDL_FINGERUP)
+      return !(finger_ && e.tfinger.fingerId == fingerId_);
+    else
+      return e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION;
+    if (AdCloseButtonRect(width_, height_).Contains(p)) ads.CloseShowing();
+    return true;
+  }
+
   // Window coordinates (origin top left) to the logical screen (origin bottom left).
   Vector2 ToScreen(float x, float y) const {
     int ww = 1, wh = 1;
@@ -177,9 +214,9 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   GlRenderer* renderer_ = nullptr;  // owned by the engine
-  std::unique_ptr<AudioOutput> audio_;
   int width_ = 1080, height_ = 1920;
   bool mouseHeld_ = false, finger_ = false;
+  bool screenKeptAwake_ = false;
   SDL_FingerID fingerId_ = 0;
 };
 

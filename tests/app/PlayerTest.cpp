@@ -190,6 +190,17 @@ TEST_F(PlayerTest, SecondsStopTheRunOnTheGameClock) {
   EXPECT_TRUE(FindLine(lines, "prefs BoxDown 2").empty());
 }
 
+TEST_F(PlayerTest, TheAdsSwitchSetsTheAdvertisingNetwork) {
+  // The network answers in real time; the headless frames run on until it has.
+  std::string script = WriteFile(
+      "ad.json", R"({"events": [{"at": 0.1, "click": "Canvas/Ok"}, {"after": "prefs OkAd", "quit": true}]})");
+  Result r = Headless({"--trace", "--ads", "empty", "--seconds", "1000000", "--script", script});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto lines = r.OutLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(" prefs OkAd failed"), std::string::npos) << r.out;
+}
+
 // ------------------------------------------------------------------ faults
 
 TEST_F(PlayerTest, ABadCommandLineIsOneLineAndStatusTwo) {
