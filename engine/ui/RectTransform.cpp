@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace hf {
 
@@ -92,6 +93,12 @@ void RectTransform::SyncNodePosition() {
   if (!n) return;
   // A root canvas is placed by its node (world space) or covers the screen.
   if (Canvas* c = n->GetComponent<Canvas>(); c && c->IsRootCanvas()) return;
+  if (Node* parent = n->Parent())
+    if (LayoutGroup* g = parent->GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled()) {
+      g->Arrange();
+      // The group owns the place of its children.
+      written_ = false;
+    }
   Vector3 lp = n->LocalPosition();
   Vector2 ref = AnchorReference();
   // Someone moved the node itself: keep it where they put it.
