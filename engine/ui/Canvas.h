@@ -22,7 +22,7 @@ HF_ENUM(CanvasRenderMode, {"ScreenSpace", CanvasRenderMode::ScreenSpace},
 
 class Canvas : public Component {
   HF_COMPONENT(Canvas, Component)
-  HF_FIELDS(Canvas, renderMode, sortingOrder, referenceResolution, matchWidthOrHeight, worldCamera)
+  HF_FIELDS(Canvas, renderMode, sortingOrder, referenceResolution, matchWidthOrHeight, worldCamera, raycastable)
 
  public:
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
@@ -35,6 +35,9 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0;
   /// Event camera of a world-space canvas; null means the main camera.
   Ptr<Camera> worldCamera;
+  /// Whether the pointer's UI ray cast looks at this canvas at all (a label floating
+  /// over a task in the room should not count as UI under the finger).
+  bool raycastable = true;
 
   bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
   void SetWorldCamera(Camera* c) { worldCamera = c; }

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/data/Validation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -8,6 +9,13 @@
 namespace hf {
 
 RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(GetNode()); }
+
+void Graphic::Validate(ValidationReport& report) const {
+  const char* kind = TypeName();
+  RectTransform* rt = GetRectTransform();
+  if (!rt) report.Fault(GetNode(), std::string(kind) + ": the node has no RectTransform, so it is never drawn");
+  else if (!rt->RootCanvas()) report.Fault(GetNode(), std::string(kind) + ": not inside a Canvas, so it is never drawn");
+}
 
 Color Graphic::FinalColor() const {
   const Node* n = GetNode();

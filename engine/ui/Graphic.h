@@ -49,6 +49,9 @@ class Graphic : public Component, public AlphaTarget {
   float OwnerAlpha() const { return ownerAlpha_; }
   void SetOwnerAlpha(float a) { ownerAlpha_ = a; }
 
+  /// Checks that the element has a RectTransform and sits inside a canvas.
+  void Validate(ValidationReport& report) const override;
+
   /// Adds this element's draw items (nothing when there is nothing to see).
   virtual void AddDrawItems(const UiDrawContext& ctx, std::vector<UiDrawItem>& out) const = 0;
 

@@ -26,6 +26,7 @@ void Image::AddDrawItems(const UiDrawContext& ctx, std::vector<UiDrawItem>& out)
 }
 
 void Image::Validate(ValidationReport& report) const {
+  Graphic::Validate(report);
   if (type != ImageType::Filled) return;
   int origins = (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) ? 2 : 4;
   if (fillOrigin < 0 || fillOrigin >= origins)

@@ -40,6 +40,9 @@ class Selectable : public Component {
   /// The multiplier for the target graphic's colour in the current state.
   Color CurrentTint() const;
 
+  /// Checks that something on the node or below it can catch the pointer.
+  void Validate(ValidationReport& report) const override;
+
  protected:
   friend class UiSystem;
   // Called by the UI for the pointer; positions in screen pixels.

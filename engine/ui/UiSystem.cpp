@@ -103,6 +103,7 @@ std::vector<UiHit> UiSystem::RaycastAll(Vector2 screen) const {
   std::vector<Candidate> flat, world;
   size_t order = 0;
   for (Canvas* c : CanvasesInDrawOrder()) {
+    if (!c->raycastable) continue;
     bool isWorld = c->IsWorldSpace();
     Ray ray({screen.x, screen.y, 0}, {0, 0, 1});
     if (isWorld) {

@@ -6,8 +6,8 @@
 // canvases come first (higher sort order first; within a canvas later siblings
 // and children are in front of earlier ones), then world-space canvases (hit by
 // their event camera's ray; nearest first). An element counts when it is a ray-cast
-// target, enabled, on an active node, inside an enabled canvas, and no canvas
-// group above it stops blocking ray casts; its alpha and interactable state do
+// target, enabled, on an active node, inside an enabled ray-castable canvas, and
+// no canvas group above it stops blocking ray casts; its alpha and interactable state do
 // not matter, so a transparent image still catches the pointer.
 //
 // Pointer: at the start of every frame (after input is sampled) a press goes to

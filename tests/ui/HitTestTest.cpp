@@ -87,6 +87,8 @@ TEST_F(HitTest, WhatCountsAsAHit) {
       {"disabled", [&] { target->SetEnabled(false); }, [&] { target->SetEnabled(true); }, false},
       {"scaled to nothing", [&] { n->SetLocalScale({0, 0, 0}); }, [&] { n->SetLocalScale({1, 1, 1}); }, false},
       {"on a disabled canvas", [&] { canvas->SetEnabled(false); }, [&] { canvas->SetEnabled(true); }, false},
+      {"on a canvas the pointer ignores", [&] { canvas->raycastable = false; }, [&] { canvas->raycastable = true; },
+       false},
   };
   engine.GetInput().QueueMove(kCentre);
   engine.Step();

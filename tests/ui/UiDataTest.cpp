@@ -103,23 +103,66 @@ TEST(UiFields, CopiesOfATemplateKeepTheirFieldsAndGroup) {
   EXPECT_FALSE(toggle->IsOn()) << "the copy plays by the same group's rules";
 }
 
-TEST(UiFields, ValidationFlagsFillOriginsOutOfRange) {
+TEST(UiValidation, SceneFaultsNameTheNodeAndTheProblem) {
   Engine engine;
   Canvas* canvas = hftest::MakeCanvas(engine, "Canvas");
-  Image* image = hftest::AddImage(canvas->GetNode(), "Ring", {0, 0}, {100, 100});
-  image->SetType(ImageType::Filled);
-  image->SetFillMethod(FillMethod::Horizontal);
-  image->SetFillOrigin(3);
-  ValidationReport report;
-  report.file = "level.json";
-  image->Validate(report);
-  ASSERT_EQ(report.Faults().size(), 1u);
-  EXPECT_NE(report.Faults()[0].find("/Canvas/Ring"), std::string::npos) << report.Faults()[0];
-  EXPECT_NE(report.Faults()[0].find("fillOrigin 3"), std::string::npos) << report.Faults()[0];
-  image->SetFillMethod(FillMethod::Radial90);
-  ValidationReport again;
-  image->Validate(again);
-  EXPECT_TRUE(again.Ok());
+  struct Case {
+    const char* what;
+    std::function<Component*()> build;
+    const char* fault;  // empty: no fault
+  };
+  std::vector<Case> cases{
+      {"a filled image with a fill origin its method lacks",
+       [&]() -> Component* {
+         Image* im = hftest::AddImage(canvas->GetNode(), "Ring", {0, 0}, {100, 100});
+         im->SetType(ImageType::Filled);
+         im->SetFillOrigin(3);
+         return im;
+       },
+       "/Canvas/Ring: Image: fillOrigin 3 is outside 0..1"},
+      {"the same origin for a radial fill",
+       [&]() -> Component* {
+         Image* im = hftest::AddImage(canvas->GetNode(), "Dial", {0, 0}, {100, 100});
+         im->SetType(ImageType::Filled);
+         im->SetFillMethod(FillMethod::Radial90);
+         im->SetFillOrigin(3);
+         return im;
+       },
+       ""},
+      {"an image outside any canvas",
+       [&]() -> Component* {
+         Node* n = engine.CreateNode("Loose");
+         n->AddComponent<RectTransform>();
+         return n->AddComponent<Image>();
+       },
+       "/Loose: Image: not inside a Canvas"},
+      {"an image without a rectangle",
+       [&]() -> Component* { return canvas->GetNode()->CreateChild("Bare")->AddComponent<Image>(); },
+       "/Canvas/Bare: Image: the node has no RectTransform"},
+      {"a button with nothing to press",
+       [&]() -> Component* {
+         return hftest::AddRect(canvas->GetNode(), "Empty", {})->GetNode()->AddComponent<Button>();
+       },
+       "/Canvas/Empty: Button: nothing on the node or below it is a ray-cast target"},
+      {"a button whose child image catches the pointer",
+       [&]() -> Component* {
+         Node* n = hftest::AddRect(canvas->GetNode(), "Framed", {})->GetNode();
+         hftest::AddImage(n, "Face", {0, 0}, {10, 10});
+         return n->AddComponent<Button>();
+       },
+       ""},
+  };
+  for (auto& c : cases) {
+    ValidationReport report;
+    report.file = "level.json";
+    c.build()->Validate(report);
+    if (!*c.fault) {
+      EXPECT_TRUE(report.Ok()) << c.what << ": " << (report.Ok() ? "" : report.Faults()[0]);
+      continue;
+    }
+    ASSERT_EQ(report.Faults().size(), 1u) << c.what;
+    EXPECT_NE(report.Faults()[0].find(c.fault), std::string::npos) << c.what << ": " << report.Faults()[0];
+  }
 }
 
 }  // namespace
