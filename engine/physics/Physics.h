@@ -8,8 +8,8 @@
 // A query sees every enabled collider on an active node at its node's current
 // pose (moved nodes are picked up before each query). Triggers are hit unless
 // the query says QueryTriggers::Ignore, as in common engines. A ray that starts
-// inside a collider does not hit that collider. Mesh colliders are hit from
-// either side.
+// inside a box, sphere, capsule or convex hull does not hit it; the triangles of
+// a mesh collider are hit from either side.
 
 #include <cstdint>
 #include <limits>

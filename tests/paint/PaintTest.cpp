@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Validation.h"
 #include "engine/paint/PaintBrush.h"
 #include "engine/paint/PaintCoverage.h"
@@ -124,6 +125,22 @@ TEST_F(PaintTest, OnlyTheMaskedAreaCounts) {
   EXPECT_FLOAT_EQ(counter->Ratio(), 0.0f) << "but do not count";
   for (float v = 0.02f; v < 1; v += 0.06f) Stroke({0.0f, v}, {0.48f, v}, 6);
   EXPECT_NEAR(counter->Ratio(), 1.0f, 0.02f);
+}
+
+TEST_F(PaintTest, SceneFieldsNameTheMaskAsAnAsset) {
+  // As a scene file would give them: two stripes, white (marked) on the left.
+  const ComponentType* type = ComponentRegistry::Instance().Find("PaintSurface");
+  ASSERT_NE(type, nullptr);
+  Json fields = Json::parse(R"({"resolution": 32, "mask": "gen:stripes:#ffffff:#000000:2@16", "baseColor": "#000000"})");
+  ReadContext ctx;
+  ASSERT_TRUE(ReadMembers(type->fields, surface, fields, ctx)) << ctx.error;
+  surface->Rebuild();
+  EXPECT_EQ(surface->GetTexture()->width, 32);
+  EXPECT_EQ(surface->GetTexture()->GetPixel(3, 3), Color::Black());
+  Stroke({0.55f, 0.5f}, {0.95f, 0.5f});
+  EXPECT_FLOAT_EQ(counter->Ratio(), 0.0f);
+  Stroke({0.05f, 0.5f}, {0.45f, 0.5f});
+  EXPECT_GT(counter->Ratio(), 0.0f);
 }
 
 TEST_F(PaintTest, WithoutAMaskOnlyTexelsUnderTheMeshCount) {

@@ -132,6 +132,28 @@ TEST_F(ContactTest, ChildCollidersMoveWithTheBodyAndTheBodysNodeIsToldToo) {
   EXPECT_EQ(Count("Floor.collision Foot"), 1);
 }
 
+TEST_F(ContactTest, EachColliderOfABodyReportsWhatItTouches) {
+  Node* floorLeft = Box("FloorL", {-2, -0.5f, 0}, {2, 1, 4});
+  Node* floorRight = Box("FloorR", {2, -0.5f, 0}, {2, 1, 4});
+  Node* rig = engine.CreateNode("Rig");
+  rig->SetPosition({0, 1, 0});
+  Body(rig);
+  Node* left = Ball("Left", {-2, 1, 0}, 0.5f, rig);
+  Node* right = Box("Right", {2, 1, 0}, {1, 1, 1}, rig);
+  Listen(left);
+  Listen(right);
+  Listen(floorLeft);
+  Listen(floorRight);
+  engine.RunSeconds(2);
+  EXPECT_NEAR(left->Position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(right->Position().y, 0.5f, 0.03f);
+  EXPECT_EQ(Count("Left.collision FloorL"), 1);
+  EXPECT_EQ(Count("Right.collision FloorR"), 1);
+  EXPECT_EQ(Count("FloorL.collision Left"), 1);
+  EXPECT_EQ(Count("FloorR.collision Right"), 1);
+  EXPECT_EQ(Count("Left.collision FloorR") + Count("Right.collision FloorL"), 0);
+}
+
 // A listener that switches off its own collider on the first contact.
 class SwitchOff : public Component {
   HF_COMPONENT(SwitchOff, Component)

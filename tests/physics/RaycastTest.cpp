@@ -219,6 +219,30 @@ TEST_F(RaycastTest, MainCameraRayThroughTheScreenAndPointerEventsOnColliders) {
   EXPECT_EQ(pointer, (std::vector<std::string>{"target.OnPointerDown", "target.OnPointerUp"}));
 }
 
+TEST_F(RaycastTest, ABodyWithSeveralCollidersReportsTheOneHitAndItsLayer) {
+  Node* rig = engine.CreateNode("Rig");
+  rig->SetPosition({0, 0, 5});
+  auto* rb = Body(rig, true);
+  Node* left = Box("Left", {-2, 0, 5}, {1, 1, 1}, rig);
+  Node* right = Ball("Right", {2, 0, 5}, 0.5f, rig);
+  right->SetLayer(9);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3{2, 0, 0}, Vector3::Forward(), hit));
+  EXPECT_EQ(hit.node, right);
+  EXPECT_EQ(hit.collider, right->GetComponent<SphereCollider>());
+  EXPECT_EQ(hit.rigidbody, rb);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(Vector3{-2, 0, 0}, Vector3::Forward(), hit));
+  EXPECT_EQ(hit.node, left);
+  EXPECT_FALSE(Physics::Raycast(Vector3{-2, 0, 0}, Vector3::Forward(), hit, Physics::Infinity, 1u << 9));
+  EXPECT_TRUE(Physics::Raycast(Vector3{2, 0, 0}, Vector3::Forward(), hit, Physics::Infinity, 1u << 9));
+  // The body follows its node, and its colliders with it.
+  rig->SetPosition({0, 3, 5});
+  EXPECT_FALSE(Physics::Raycast(Vector3{2, 0, 0}, Vector3::Forward(), hit));
+  ASSERT_TRUE(Physics::Raycast(Vector3{2, 3, 0}, Vector3::Forward(), hit));
+  EXPECT_EQ(hit.node, right);
+}
+
 TEST_F(RaycastTest, ScreenQueriesWithoutAMainCameraFindNothing) {
   Box("Target", {0, 0, 0});
   RaycastHit hit;
