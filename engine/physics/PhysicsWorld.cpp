@@ -172,6 +172,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> retiredArrays;
   std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
   std::unordered_set<PairKey, PairHash> touching;
+  std::vector<std::pair<btVector3, btVector3>> wakeAreas;
   PhysicsPicker picker;
 
   // --- helpers
@@ -329,8 +330,35 @@ struct PhysicsWorld::Impl {
     h.isTriangles = true;
   }
 
+  // Bullet leaves resting bodies asleep when what they rest on goes away or when
+  // a plain collider moves into them; such places are noted and woken at the end
+  // of the sync.
+  void NoteWakeArea(const btCollisionObject& o) {
+    if (!o.getCollisionShape() || o.hasContactResponse() == false) return;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    wakeAreas.push_back({lo - pad, hi + pad});
+  }
+
+  void WakeAreas() {
+    if (wakeAreas.empty()) return;
+    for (auto& b : bodies) {
+      if (!b->body || b->rb->isKinematic || b->body->getActivationState() != ISLAND_SLEEPING) continue;
+      btVector3 lo, hi;
+      b->body->getAabb(lo, hi);
+      for (auto& [alo, ahi] : wakeAreas)
+        if (TestAabbAgainstAabb2(lo, hi, alo, ahi)) {
+          b->body->activate(true);
+          break;
+        }
+    }
+    wakeAreas.clear();
+  }
+
   void RemoveObject(ColliderHandle& h) {
     if (!h.object) return;
+    NoteWakeArea(*h.object);
     world.removeCollisionObject(h.object.get());
     h.object.reset();
   }
@@ -352,6 +380,7 @@ struct PhysicsWorld::Impl {
     h.placedAsTrigger = h.collider->isTrigger;
     if (h.placedAsTrigger) world.addCollisionObject(h.object.get(), kGroupTrigger, kMaskTrigger);
     else world.addCollisionObject(h.object.get(), kGroupPlain, kMaskPlain);
+    NoteWakeArea(*h.object);
   }
 
   void Detach(ColliderHandle& h) {
@@ -574,8 +603,10 @@ struct PhysicsWorld::Impl {
       ShapePose(h, p, r);
       btTransform t = Bt(p, r);
       if (!SameTransform(t, h.object->getWorldTransform())) {
+        NoteWakeArea(*h.object);
         h.object->setWorldTransform(t);
         world.updateSingleAabb(h.object.get());
+        NoteWakeArea(*h.object);
       }
     }
     // 3. Bodies: structure, settings, poses.
@@ -606,6 +637,7 @@ struct PhysicsWorld::Impl {
       b.writtenPos = pos;
       b.writtenRot = rot;
     }
+    WakeAreas();
     retiredShapes.clear();
     retiredArrays.clear();
     retiredCompounds.clear();
@@ -960,6 +992,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
   if (h->body) {
     b->velocity_ = FromBt(h->body->getLinearVelocity());
     b->angularVelocity_ = FromBt(h->body->getAngularVelocity());
+    impl_->NoteWakeArea(*h->body);
     impl_->world.removeRigidBody(h->body.get());
   }
   for (ColliderHandle* m : h->members) {

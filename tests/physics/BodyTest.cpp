@@ -226,6 +226,29 @@ TEST_F(BodyTest, ShapeSizeFollowsParentScaleAndMeshBodiesUseTheirHull) {
   EXPECT_NEAR(rock->Position().x, 5.0f, 0.01f);
 }
 
+TEST_F(BodyTest, RestingBodiesWakeWhenTheirSupportGoesOrSomethingMovesIntoThem) {
+  Node* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  Node* ball = Ball("Ball", {0, 0.5f, 0});
+  auto* rb = Body(ball);
+  Node* crate = Box("Crate", {3, 0.5f, 0});
+  Body(crate);
+  engine.RunSeconds(4);
+  ASSERT_TRUE(rb->IsSleeping());
+  // A plain collider slid into the resting crate pushes it.
+  Node* wall = Box("Wall", {5, 0.5f, 0}, {1, 1, 1});
+  engine.RunSeconds(0.1);
+  for (int i = 0; i < 30; ++i) {
+    wall->SetPosition(wall->Position() - Vector3{0.05f, 0, 0});
+    engine.Step();
+  }
+  EXPECT_LT(crate->Position().x, 2.9f);
+  // The floor switched off: the ball falls.
+  floor->GetComponent<BoxCollider>()->SetEnabled(false);
+  engine.RunSeconds(0.5);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_LT(ball->Position().y, -0.5f);
+}
+
 TEST_F(BodyTest, BodyWithoutCollidersStillFalls) {
   Node* n = engine.CreateNode("Ghost");
   n->SetPosition({0, 1, 0});
