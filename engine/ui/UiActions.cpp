@@ -7,22 +7,14 @@
 
 namespace hf {
 
-namespace {
-std::map<std::pair<std::string, std::string>, UiActions::Action, std::less<>>& Table() {
-  static std::map<std::pair<std::string, std::string>, UiActions::Action, std::less<>> table;
-  return table;
-}
-}  // namespace
-
+// One table of scene-callable operations for the whole engine (SceneMethods).
 bool UiActions::Register(std::string typeName, std::string method, Action action) {
-  Table()[{std::move(typeName), std::move(method)}] = std::move(action);
+  SceneMethods::Add(std::move(typeName), std::move(method), std::move(action));
   return true;
 }
 
 const UiActions::Action* UiActions::Find(std::string_view typeName, std::string_view method) {
-  auto& t = Table();
-  auto it = t.find(std::make_pair(std::string(typeName), std::string(method)));
-  return it == t.end() ? nullptr : &it->second;
+  return SceneMethods::Find(typeName, method);
 }
 
 bool UiActions::Run(const UiCall& call, const Node* owner) {

@@ -3,7 +3,8 @@
 // component type on it and an operation of that type. Game components make
 // operations callable this way by registering them by name:
 //
-//   HF_UI_ACTION(MenuManager, ShowInterstitialAdNext)    // in MenuManager.cpp
+//   HF_SCENE_METHODS(MenuManager, ShowInterstitialAdNext)    // in MenuManager.cpp
+//   HF_UI_ACTION(MenuManager, ShowInterstitialAdNext)        // the same, one at a time
 //
 // and a scene writes {"target": "/Canvas/Menu", "component": "MenuManager",
 // "method": "ShowInterstitialAdNext"} into the button's list.
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/SceneMethods.h"
 
 namespace hf {
 
@@ -27,7 +29,7 @@ struct UiCall {
 
 class UiActions {
  public:
-  using Action = std::function<void(Component&)>;
+  using Action = SceneMethods::Fn;
   /// Makes `method` of component type `typeName` callable by name.
   static bool Register(std::string typeName, std::string method, Action action);
   /// Null when nothing is registered under these names.

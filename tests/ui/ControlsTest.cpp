@@ -127,7 +127,7 @@ class Menu : public Component {
   int nexts = 0;
   void GoNext() { ++nexts; }
 };
-HF_UI_ACTION(Menu, GoNext)
+HF_SCENE_METHODS(Menu, GoNext)
 
 TEST_F(Controls, SceneBoundCallsRunAfterTheCodeHandlersAndBadOnesAreReportedOnce) {
   Node* menuNode = engine.CreateNode("Menu");
