@@ -1,0 +1,77 @@
+#pragma once
+// The simulated advertising network: what a mobile advertising SDK offers the
+// game (initialise, interstitial and rewarded objects per unit identifier, load,
+// show, events), answering from its own worker thread after real-time delays.
+//
+// Sections:
+//   - the network as a service of the current engine (Get, Find) and its settings;
+//   - SDK operations: Initialize, CreateInterstitial, CreateRewarded (objects in AdObject.h);
+//   - the screen: CurrentShowing and CloseShowing, for the window's overlay;
+//   - Shutdown: stops the worker and joins it; no event comes after it returns.
+//
+// Threads: one worker per network delivers every event and the initialisation's
+// completion. All operations may be called from any thread, including from inside
+// a handler; only the destructor must not run inside one (it could not join).
+//
+// Time is real time (steady clock), not game time: a paused game still sees its
+// advertisement end.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/ads/AdObject.h"
+#include "engine/ads/AdTypes.h"
+#include "engine/core/Engine.h"
+
+namespace hf {
+
+class AdNetwork final : public EngineService {
+ public:
+  /// The current engine's network, added with default settings on first use; it
+  /// shuts down with the engine.
+  static AdNetwork& Get();
+  /// The current engine's network, or null when none has been added.
+  static AdNetwork* Find();
+
+  /// Starts the worker thread.
+  explicit AdNetwork(const AdNetworkSettings& settings = {});
+  ~AdNetwork() override;
+  AdNetwork(const AdNetwork&) = delete;
+  AdNetwork& operator=(const AdNetwork&) = delete;
+
+  /// Replaces the settings for what starts afterwards (loads, showings); a value out
+  /// of range is reported with Log::Error and replaced by the nearest valid one.
+  void Configure(const AdNetworkSettings& settings);
+  /// Only the mode and the seed (the runner's --ads and --seed).
+  void SetMode(AdMode mode, uint64_t seed);
+  AdNetworkSettings Settings() const;
+
+  /// Calls `onComplete` on the worker after settings.initSeconds (never in Off mode).
+  /// Loads do not wait for it.
+  void Initialize(std::function<void()> onComplete);
+  /// A new object for `unitId`; an empty identifier is reported when loaded and fails
+  /// with InvalidRequest.
+  std::shared_ptr<InterstitialAd> CreateInterstitial(std::string unitId);
+  std::shared_ptr<RewardedAd> CreateRewarded(std::string unitId);
+
+  /// The advertisement on screen, if any.
+  std::optional<AdShowing> CurrentShowing() const;
+  /// The close button: takes the showing off the screen and sends its closed event.
+  /// A rewarded advertisement closed before its end earns nothing. False when none is on.
+  bool CloseShowing();
+
+  /// Drops pending loads and the showing without events, stops and joins the worker
+  /// (from inside a handler: stops it once that handler returns; the destructor joins).
+  /// Objects still held report not loaded and ignore every call. Idempotent.
+  void Shutdown();
+  bool IsShutDown() const;
+
+ private:
+  std::shared_ptr<adsdetail::Core> core_;
+  std::thread worker_;
+};
+
+}  // namespace hf
