@@ -1,6 +1,9 @@
 #include "engine/data/Reflect.h"
 
+#include <cxxabi.h>
+
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 
@@ -100,7 +103,13 @@ void WriteMembers(const std::vector<std::unique_ptr<FieldInfo>>& fields, const v
 
 std::string ComponentTypeNameOf(const std::type_info& t) {
   if (auto* ct = ComponentRegistry::Instance().Find(t)) return ct->name;
-  return t.name();
+  // Base classes that are never registered still deserve a readable name in errors.
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && d) ? d : t.name();
+  std::free(d);
+  if (name.rfind("hf::", 0) == 0) name = name.substr(4);
+  return name;
 }
 
 }  // namespace hf
