@@ -45,11 +45,20 @@ void ApplyAdsMode(AdMode mode, uint64_t seed, bool closeAtEnd) {
 }
 
 bool BootFirstScene(std::string& error) {
-  SceneManager& scenes = SceneManager::Get();
-  if (scenes.SceneCount() == 0) {
-    error = "no scene to start: " + Assets::PathOf(SceneList::kFile) + " lists none";
+  // A list that cannot be read says why once, here, rather than also in the log.
+  std::string listProblem;
+  Log::SetSink([&](bool isError, std::string_view line) {
+    if (isError && listProblem.empty()) listProblem = line;
+  });
+  auto list = SceneList::Current();
+  Log::SetSink(nullptr);
+  if (!list->problem.empty() || list->Count() == 0) {
+    error = "no scene to start: " + (!list->problem.empty() ? list->problem
+                                     : !listProblem.empty() ? listProblem
+                                                            : Assets::PathOf(SceneList::kFile) + " lists none");
     return false;
   }
+  SceneManager& scenes = SceneManager::Get();
   auto op = scenes.LoadScene(0);
   if (!op || op->Failed()) {
     error = "cannot start: scene 0 (" + Assets::PathOf(SceneList::FileOf(SceneList::Current()->NameOf(0))) +

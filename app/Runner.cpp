@@ -111,6 +111,13 @@ int RunGame(const Options& o, Platform* platform) {
         Log::Info("script " + o.scriptFile + ": the run ended before event " + std::to_string(e->number) +
                   (e->after.empty() ? std::string() : " (waiting for \"" + e->after + "\")"));
 
+    if (platform && frame > 0 && engine.GetTime().unscaledTime > 0) {
+      char line[128];
+      double t = engine.GetTime().unscaledTime;
+      std::snprintf(line, sizeof line, "homefix: %lld frames in %.1f s (%.1f frames per second)",
+                    static_cast<long long>(frame), t, static_cast<double>(frame) / t);
+      Log::Info(line);
+    }
     if (platform) platform->Detach(engine);
   }
   UninstallPrefs();

@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/paint/PaintSurface.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -464,7 +465,9 @@ void GlRenderer::DrawMeshes(Camera& camera) {
     glUniform4f(mu_.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
     glUniform4f(mu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1i(mu_.lit, m.look == MaterialLook::Lit ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, TextureId(m.MainTexture()));
+    // A paintable surface shows its paint in place of the material's main texture.
+    PaintSurface* paint = it.renderer->GetComponent<PaintSurface>();
+    glBindTexture(GL_TEXTURE_2D, TextureId(paint ? paint->GetTexture() : m.MainTexture()));
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   };

@@ -293,6 +293,13 @@ TEST_F(PlayerTest, AnEventThatCannotBePlayedStopsTheRunWithStatusOne) {
   }
 }
 
+TEST_F(PlayerTest, ContentWithoutASceneListCannotStartAndSaysWhyOnce) {
+  Result r = Run({"--headless", "--frames", "5", "--content", Dir("empty").string(), "--data-dir", Dir("data").string()});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("scenes/scenes.json"), std::string::npos) << r.err;
+}
+
 // ------------------------------------------------------------------ subcommands
 
 TEST_F(PlayerTest, PrefsListsEveryStoredKeySortedAndCreatesNothing) {
