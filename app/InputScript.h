@@ -27,6 +27,9 @@
 // on a node uses the screen point of its collider's centre (the node's position when it
 // has none) seen through the main camera; a click uses the centre of a UI element's
 // rectangle. Events are numbered from 1 in messages.
+//
+// A screenshot saves the window's screen as a PNG; a headless run draws nothing,
+// so there it is one error line and the script goes on (the same script serves both).
 
 #include <optional>
 #include <string>

@@ -126,6 +126,7 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
     glDeleteRenderbuffers(1, &t.depth);
+    glDeleteBuffers(1, &t.readBack);
   }
   glDeleteFramebuffers(1, &screenFbo_);
   glDeleteTextures(1, &screenColor_);
@@ -320,6 +321,35 @@ GlRenderer::GpuTarget& GlRenderer::RenderTarget(const std::shared_ptr<const Rend
   return g;
 }
 
+void GlRenderer::TakeReadBack(RenderTexture& rt, GpuTarget& t) {
+  if (!t.readPending) return;
+  t.readPending = false;
+  if (t.readWidth != rt.width || t.readHeight != rt.height) return;  // resized since
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(t.readWidth) * t.readHeight * 4;
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, t.readBack);
+  if (const void* p = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, bytes, GL_MAP_READ_BIT)) {
+    rt.pixels.assign(static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + bytes);
+    rt.MarkChanged();
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+  }
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+}
+
+void GlRenderer::StartReadBack(GpuTarget& t) {
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(t.width) * t.height * 4;
+  if (!t.readBack) glGenBuffers(1, &t.readBack);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, t.readBack);
+  if (t.readWidth != t.width || t.readHeight != t.height)
+    glBufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  t.readPending = true;
+  t.readWidth = t.width;
+  t.readHeight = t.height;
+}
+
 void GlRenderer::Sweep() {
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.owner.expired()) {
@@ -344,6 +374,7 @@ void GlRenderer::Sweep() {
       glDeleteFramebuffers(1, &it->second.fbo);
       glDeleteTextures(1, &it->second.color);
       glDeleteRenderbuffers(1, &it->second.depth);
+      glDeleteBuffers(1, &it->second.readBack);
       it = targets_.erase(it);
     } else {
       ++it;
@@ -368,7 +399,11 @@ void GlRenderer::Render() {
   for (Camera* cam : Camera::AllInDrawOrder()) {
     if (cam->targetTexture) {
       GpuTarget& t = RenderTarget(cam->targetTexture);
+      // The texture's own pixels follow what was drawn, one frame late so that the
+      // read never waits for the drawing, for code that reads them.
+      TakeReadBack(*cam->targetTexture, t);
       DrawCamera(*cam, {t.fbo, t.width, t.height});
+      StartReadBack(t);
     } else {
       DrawCamera(*cam, {screenFbo_, width_, height_});
     }

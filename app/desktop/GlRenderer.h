@@ -75,6 +75,9 @@ class GlRenderer : public EngineService {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     std::weak_ptr<const RenderTexture> owner;
+    GLuint readBack = 0;  // pixel buffer the last frame was read into
+    bool readPending = false;
+    int readWidth = 0, readHeight = 0;
   };
   struct Target {
     GLuint fbo;
@@ -85,6 +88,10 @@ class GlRenderer : public EngineService {
   GLuint MeshVao(const std::shared_ptr<const Mesh>& mesh, GLsizei& count);
   GLuint TextureId(const std::shared_ptr<const Texture>& texture);
   GpuTarget& RenderTarget(const std::shared_ptr<const RenderTexture>& rt);
+  /// Copies the drawing read by StartReadBack last frame into `rt`'s pixels.
+  void TakeReadBack(RenderTexture& rt, GpuTarget& t);
+  /// Starts reading what `t` holds into its pixel buffer, without waiting.
+  void StartReadBack(GpuTarget& t);
   void Sweep();
 
   void DrawCamera(Camera& camera, const Target& target);
