@@ -79,13 +79,12 @@ bool LocateNode(const std::string& path, bool ui, Vector2& out, std::string& err
     error = "node \"" + path + "\" is not active";
     return false;
   }
-  if (ui) {
-    RectTransform* rt = RectTransform::Of(n);
-    if (!rt) {
-      error = "node \"" + path + "\" is not a UI element (no RectTransform)";
-      return false;
-    }
+  // A UI element is aimed at by its rectangle, whatever the gesture.
+  if (RectTransform* rt = RectTransform::Of(n)) {
     out = rt->ScreenCenter();
+  } else if (ui) {
+    error = "node \"" + path + "\" is not a UI element (no RectTransform)";
+    return false;
   } else {
     Camera* cam = Camera::Main();
     if (!cam) {

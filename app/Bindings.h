@@ -21,9 +21,10 @@ void ApplyLanguage(const std::string& lang);
 void ApplyAdsMode(AdMode mode, uint64_t seed, bool closeAtEnd);
 /// Loads scene 0 of the scene list and activates it at once; false with `error` set.
 bool BootFirstScene(std::string& error);
-/// Screen point (logical pixels, origin bottom left) of a node: its collider's centre
-/// (its position without one) seen by the main camera, or with `ui` the centre of its
-/// UI rectangle. False with `error` set to a short phrase naming the node.
+/// Screen point (logical pixels, origin bottom left) of a node: the centre of its UI
+/// rectangle, else its collider's centre (its position without one) seen by the main
+/// camera; with `ui` only a UI element will do. False with `error` set to a short
+/// phrase naming the node.
 bool LocateNode(const std::string& path, bool ui, Vector2& out, std::string& error);
 
 /// `homefix prefs`: prints KEY<TAB>VALUE lines; returns the exit status.

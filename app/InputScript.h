@@ -25,8 +25,8 @@
 // Targets are node paths from a scene root ("Canvas/Menu/NextBtn") or screen points
 // [x, y] in pixels of the logical screen (--size), origin bottom left. A tap, hold or drag
 // on a node uses the screen point of its collider's centre (the node's position when it
-// has none) seen through the main camera; a click uses the centre of a UI element's
-// rectangle. Events are numbered from 1 in messages.
+// has none) seen through the main camera; on a UI element, and for a click, the centre
+// of its rectangle. Events are numbered from 1 in messages.
 //
 // A screenshot saves the window's screen as a PNG; a headless run draws nothing,
 // so there it is one error line and the script goes on (the same script serves both).

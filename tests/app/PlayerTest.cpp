@@ -153,6 +153,30 @@ TEST_F(PlayerTest, ScriptedGesturesReachTheGameThroughTheInputPath) {
   EXPECT_LT(TimeOf(lines.back()), 5.0);
 }
 
+TEST_F(PlayerTest, EachGestureEndsWhereItSays) {
+  // The box is at the screen's centre (270, 480); the Ok button's centre is at (270, 100).
+  struct Case {
+    const char* events;
+    const char* releasedAt;
+  };
+  const Case cases[] = {
+      {R"({"at": 0.1, "tap": "Box"})", "270,480"},
+      {R"({"at": 0.1, "drag": "Box", "to": [100, 700], "for": 0.3})", "100,700"},
+      {R"({"at": 0.1, "drag": "Box", "to": "Canvas/Ok", "for": 0.3})", "270,100"},
+      {R"({"at": 0.1, "swipe": [50, -30], "from": "Box", "for": 0.2})", "320,450"},
+      {R"({"at": 0.1, "swipe": [20, 20]})", "290,500"},
+      {R"({"at": 0.1, "hold": [270, 480], "for": 0.2})", "270,480"},
+      {R"({"at": 0.1, "down": [270, 480]}, {"move": [300, 400]}, {"up": [310, 390]})", "310,390"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Dir("data"));
+    std::string script = WriteFile("gesture.json", std::string(R"({"events": [)") + c.events + "]}");
+    Result r = Headless({"--trace", "--seconds", "2", "--script", script});
+    ASSERT_EQ(r.status, 0) << c.events << "\n" << r.err;
+    EXPECT_EQ(LastWord(FindLine(r.OutLines(), "prefs BoxUpAt")), c.releasedAt) << c.events << "\n" << r.out;
+  }
+}
+
 TEST_F(PlayerTest, TheSameSeedAndScriptGiveTheSameTrace) {
   std::vector<std::string> args = {"--trace", "--seconds", "30", "--script", kFixtures + "/scripts/gestures.json"};
   Result a = Headless(args);
