@@ -14,7 +14,7 @@ void Image::AddDrawItems(const UiDrawContext& ctx, std::vector<UiDrawItem>& out)
     item.texture = sprite->texture;
     item.uvRect = sprite->UvRect();
   }
-  item.filled = type == ImageType::Filled;
+  item.filled = imageType == ImageType::Filled;
   item.fillMethod = fillMethod;
   item.fillOrigin = fillOrigin;
   item.fillAmount = Mathf::Clamp01(fillAmount);
@@ -27,7 +27,7 @@ void Image::AddDrawItems(const UiDrawContext& ctx, std::vector<UiDrawItem>& out)
 
 void Image::Validate(ValidationReport& report) const {
   Graphic::Validate(report);
-  if (type != ImageType::Filled) return;
+  if (imageType != ImageType::Filled) return;
   int origins = (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) ? 2 : 4;
   if (fillOrigin < 0 || fillOrigin >= origins)
     report.Fault(GetNode(), "Image: fillOrigin " + std::to_string(fillOrigin) + " is outside 0.." +

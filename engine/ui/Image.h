@@ -13,11 +13,12 @@ namespace hf {
 
 class Image : public Graphic {
   HF_COMPONENT(Image, Graphic)
-  HF_FIELDS(Image, sprite, type, fillMethod, fillOrigin, fillAmount, fillClockwise)
+  HF_FIELDS(Image, sprite, imageType, fillMethod, fillOrigin, fillAmount, fillClockwise)
 
  public:
   std::shared_ptr<Sprite> sprite;
-  ImageType type = ImageType::Simple;
+  /// Named imageType in scene files, where "type" names the component.
+  ImageType imageType = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   /// Share shown when filled, 0..1 (kept even when the image is simple).
@@ -29,8 +30,8 @@ class Image : public Graphic {
   float FillAmount() const { return fillAmount; }
   /// Clamped to 0..1.
   void SetFillAmount(float amount) { fillAmount = Mathf::Clamp01(amount); }
-  ImageType Type() const { return type; }
-  void SetType(ImageType t) { type = t; }
+  ImageType Type() const { return imageType; }
+  void SetType(ImageType t) { imageType = t; }
   void SetFillMethod(FillMethod m) { fillMethod = m; }
   void SetFillOrigin(int origin) { fillOrigin = origin; }
   void SetFillClockwise(bool cw) { fillClockwise = cw; }

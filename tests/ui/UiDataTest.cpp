@@ -57,7 +57,7 @@ TEST(UiFields, ScenesSetUiComponentsByName) {
   Image* image = hftest::AddImage(canvas->GetNode(), "Active", {0, 0}, {100, 100});
   std::string error;
   ASSERT_TRUE(ReadFields(*image,
-                         Json::parse(R"({"sprite": "gen:solid:#336699", "color": "#ffffff80", "type": "Filled",
+                         Json::parse(R"({"sprite": "gen:solid:#336699", "color": "#ffffff80", "imageType": "Filled",
                                          "fillMethod": "Vertical", "fillOrigin": 0, "fillAmount": 0.25,
                                          "raycastTarget": false})"),
                          error))
