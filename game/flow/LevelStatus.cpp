@@ -1,0 +1,163 @@
+#include "game/flow/LevelStatus.h"
+
+#include "engine/core/Trace.h"
+#include "engine/data/Validation.h"
+#include "engine/physics/Collider.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/MenuManager.h"
+#include "game/foundation/BaseAction.h"
+#include "game/foundation/LocalData.h"
+#include "game/foundation/Utils.h"
+#include "game/services/AudioManager.h"
+
+namespace {
+void Play(AudioType type) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(type);
+}
+}  // namespace
+
+std::string LevelStatus::StorageKey() const {
+  return hf::Engine::Current().ActiveScene().Name() + GetNode()->Name() + "_" + std::to_string(LocalData::levelRounds);
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void LevelStatus::Awake() {
+  canvas = GetNode()->Find("Canvas");
+  donePosition = GetNode()->Find("DonePosition");
+}
+
+void LevelStatus::Start() {
+  LoadData();
+  if (levelInfo.isDone) {
+    if (GameManager* game = GameManager::Instance()) game->SetCurLevelGameCount(game->CurLevelGameCount() - 1);
+    LevelDone();
+  }
+}
+
+void LevelStatus::OnEnable() {
+  BaseAction::OnPlayGame.Subscribe(this, &LevelStatus::PlayGame);
+  BaseAction::OnOverGame.Subscribe(this, &LevelStatus::OverGame);
+  BaseAction::OnSkipGame.Subscribe<LevelStatus>(this, &LevelStatus::SkipGame);
+}
+
+void LevelStatus::OnDisable() {
+  BaseAction::OnPlayGame.Unsubscribe(this, &LevelStatus::PlayGame);
+  BaseAction::OnOverGame.Unsubscribe(this, &LevelStatus::OverGame);
+  BaseAction::OnSkipGame.Unsubscribe<LevelStatus>(this, &LevelStatus::SkipGame);
+}
+
+// ------------------------------------------------------------------ the tap and the start
+
+void LevelStatus::OnPointerDown() {
+  if (Utils::IsPointerOverUi()) return;
+  Play(AudioType::Check);
+  BaseAction::PlayGame();
+  // Traced here rather than in GamePlay, which some tasks replace without the base step.
+  hf::Trace::Emit("task", GetNode()->Name() + " start");
+  GamePlay();
+  if (MenuManager* menu = MenuManager::Instance())
+    if (hf::Node* build = menu->GetNode()->Find("Build")) build->SetActive(false);
+}
+
+void LevelStatus::GamePlay() {
+  SetTappable(false);
+  GameManager* game = GameManager::Instance();
+  if (!game) return;
+  game->GamePlay(levelInfo.levelType, GetNode()->Name());
+  if (isThereTool) game->SwitchTool(toolType, 0.5f);
+  game->SetGameCamera(playCamera.Get(), cameraFieldOfView, false);
+}
+
+void LevelStatus::SetTappable(bool on) {
+  if (hf::Node* prompt = canvas.Get()) prompt->SetActive(on);
+  if (auto* box = GetComponent<hf::BoxCollider>()) box->SetEnabled(on);
+}
+
+// ------------------------------------------------------------------ the end
+
+void LevelStatus::SaveData() {
+  hf::Prefs::SetRecord(StorageKey(), levelInfo);
+  if (GameManager* game = GameManager::Instance()) game->GameDone();
+}
+
+void LevelStatus::LoadData() { hf::Prefs::GetRecord(StorageKey(), levelInfo); }
+
+void LevelStatus::LevelDone() {
+  TraceDone();
+  switch (levelInfo.levelType) {
+    case LevelType::Choose: DoneChooseLevel(); break;
+    case LevelType::Default: DoneDefaultLevel(); break;
+  }
+}
+
+void LevelStatus::TraceDone() {
+  if (tracedDone) return;
+  tracedDone = true;
+  hf::Trace::Emit("task", GetNode()->Name() + " done");
+}
+
+void LevelStatus::SkipGame() {}
+void LevelStatus::GameDone() { GetNode()->SetActive(false); }
+void LevelStatus::DoneDefaultLevel() { GetNode()->SetActive(false); }
+void LevelStatus::DoneChooseLevel() { GetNode()->SetActive(false); }
+
+// ------------------------------------------------------------------ what the other tasks do
+
+void LevelStatus::PlayGame() { SetTappable(false); }
+
+void LevelStatus::OverGame(std::string target) {
+  if (target == GetNode()->Name()) {
+    TraceDone();
+    GameDone();
+  } else {
+    SetTappable(true);
+  }
+}
+
+void LevelStatus::SkipGame(std::string target) {
+  if (target == GetNode()->Name()) {
+    RunSkipSequence();
+    return;
+  }
+  hf::Ptr<LevelStatus> self(this);
+  hf::Tweens::Scale(GetNode(), 1, 2).OnComplete([self] {
+    if (LevelStatus* me = self.Get()) me->SetTappable(true);
+  });
+}
+
+void LevelStatus::RunSkipSequence() {
+  hf::Trace::Emit("task", GetNode()->Name() + " skipped");
+  Play(AudioType::Victory);
+  GameManager* game = GameManager::Instance();
+  if (game && game->PlayerHand()) hf::Tweens::MoveLocalZ(game->PlayerHand()->GetNode(), -5, 0.5f).SetRelative();
+  // The camera stays where it is while the task's own nodes go.
+  if (game && game->GameCamera()) game->GameCamera()->SetParent(nullptr, true);
+  if (game) game->NextGame();
+  levelInfo.isDone = true;
+  SaveData();
+  LevelDone();
+  SkipGame();
+}
+
+// ------------------------------------------------------------------ scene checks
+
+void LevelStatus::Validate(hf::ValidationReport& report) const {
+  const hf::Node* self = GetNode();
+  if (!GetComponent<hf::BoxCollider>()) report.Fault(self, std::string(TypeName()) + " needs a BoxCollider for the tap");
+  if (!self->Find("Canvas")) report.Fault(self, std::string(TypeName()) + " needs a child \"Canvas\" (the start prompt)");
+  if (!self->Find("DonePosition")) report.Fault(self, std::string(TypeName()) + " needs a child \"DonePosition\"");
+  if (!playCamera) report.Fault(self, std::string(TypeName()) + ".playCamera is not set");
+  if (!(cameraFieldOfView > 0 && cameraFieldOfView < 180))
+    report.Fault(self, std::string(TypeName()) + ".cameraFieldOfView must be between 0 and 180 degrees");
+  if (static_cast<int>(toolType) < 0 || static_cast<int>(toolType) > 9)
+    report.Fault(self, std::string(TypeName()) + ".toolType is not a tool");
+  bool underLevel = false;
+  if (hf::Scene* scene = self->GetScene())
+    for (int r = 0; r < scene->RootCount() && !underLevel; ++r)
+      for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true))
+        if (game->levelParent && self->Parent() == game->levelParent.Get()) underLevel = true;
+  if (!underLevel) report.Fault(self, std::string(TypeName()) + " is not a child of a GameManager's levelParent");
+}

@@ -1,0 +1,327 @@
+#include "game/flow/MenuManager.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Trace.h"
+#include "engine/data/SceneMethods.h"
+#include "engine/data/Validation.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/TransitionAnim.h"
+#include "game/foundation/BaseAction.h"
+#include "game/foundation/LocalData.h"
+#include "game/services/AudioManager.h"
+
+namespace {
+void Play(AudioType type) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(type);
+}
+
+void SetActive(hf::Node* node, bool on) {
+  if (node) node->SetActive(on);
+}
+
+template <class T>
+T* On(hf::Node* node) {
+  return node ? node->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+bool Has(const hf::Node* node) {
+  return node->GetComponent<T>() != nullptr;
+}
+
+const std::string& CurGameName() {
+  static const std::string none;
+  GameManager* game = GameManager::Instance();
+  return game ? game->CurGameName() : none;
+}
+}  // namespace
+
+hf::Node* MenuManager::Part(const char* path) const { return GetNode()->Find(path); }
+
+hf::CanvasGroup* MenuManager::SkipGroup() const { return skipBtn ? skipBtn->GetComponent<hf::CanvasGroup>() : nullptr; }
+
+// ------------------------------------------------------------------ creation
+
+void MenuManager::Awake() {
+  Singleton::Awake();
+  if (Instance() != this) return;  // a second copy is on its way out
+  gameOver = Part("GameOver");
+  donePhotograph = Part("Photograph");
+  doneSlider = On<hf::Slider>(Part("LevelDoneAnim"));
+  levelCompleted = Part("LevelCompleted");
+  skipBtn = On<hf::Button>(Part("SkipBtn"));
+
+  hf::Ptr<MenuManager> self(this);
+  if (hf::Button* skip = skipBtn.Get())
+    skip->onClick.Add([self] {
+      if (MenuManager* me = self.Get()) me->ClickSkip();
+    });
+  WireButton(Part("GameOver/Btn/NextBtn"), "ShowInterstitialAdNext", &MenuManager::ShowInterstitialAdNext);
+  WireButton(Part("GameOver/Btn/RestartBtn"), "ShowInterstitialAdRestart", &MenuManager::ShowInterstitialAdRestart);
+  WireButton(Part("Build"), "GotoBuild", &MenuManager::GotoBuild);
+}
+
+void MenuManager::WireButton(hf::Node* node, const char* method, void (MenuManager::*action)()) {
+  hf::Button* button = On<hf::Button>(node);
+  if (!button) return;
+  // A scene that binds the call itself keeps it; wiring it here too would run it twice a click.
+  for (const hf::UiCall& call : button->onClickCalls)
+    if (call.method == method) return;
+  hf::Ptr<MenuManager> self(this);
+  button->onClick.Add([self, action] {
+    if (MenuManager* me = self.Get()) (me->*action)();
+  });
+}
+
+void MenuManager::Start() { BuildGameOverAnim(); }
+
+void MenuManager::BuildGameOverAnim() {
+  if (gameOverAnim.IsValid()) return;
+  hf::Ptr<MenuManager> self(this);
+  hf::TweenSequence seq = hf::Tweens::Sequence();
+  hf::Node* panel = gameOver.Get();
+  if (auto* mask = On<hf::Image>(panel ? panel->Find("Mask") : nullptr))
+    seq.Insert(1, hf::UiTweens::Fade(mask, 0.5f, 0.5f).SetEase(hf::Ease::Linear));
+  if (auto* title = hf::RectTransform::Of(panel ? panel->Find("Title") : nullptr))
+    seq.Insert(1, hf::UiTweens::AnchorPos(title, {0, -800}, 0.5f).SetEase(hf::Ease::OutBack));
+  if (hf::Node* btn = panel ? panel->Find("Btn") : nullptr)
+    seq.Insert(1, hf::Tweens::Scale(btn, 1, 0.5f).SetEase(hf::Ease::OutBack));
+  gameOverAnim = seq.OnStart([self] {
+                      if (MenuManager* me = self.Get()) SetActive(me->gameOver.Get(), true);
+                    })
+                     .OnRewind([self] {
+                       if (MenuManager* me = self.Get()) me->ResetGameOver();
+                     })
+                     .SetAutoKill(false)
+                     .Pause();
+}
+
+void MenuManager::ResetGameOver() {
+  SetActive(gameOver.Get(), false);
+  SetActive(Part("GameOver/Title/Victory"), false);
+  SetActive(Part("GameOver/Btn/NextBtn"), false);
+  SetActive(Part("GameOver/Title/Lose"), false);
+  SetActive(Part("GameOver/Btn/RestartBtn"), false);
+  hf::Node* next = Part("GameOver/Btn/NextBtn");
+  if (auto* button = On<hf::Button>(next)) button->SetInteractable(false);
+  if (auto* group = On<hf::CanvasGroup>(next)) group->SetAlpha(0);
+  SetActive(Part("Build"), true);
+}
+
+// ------------------------------------------------------------------ during a task
+
+void MenuManager::GamePlay() {
+  if (hf::CanvasGroup* group = SkipGroup()) hf::UiTweens::Fade(group, 1, 0.5f);
+}
+
+void MenuManager::ClickSkip() {
+  if (isDone) return;
+  isDone = true;
+  hf::Ptr<MenuManager> self(this);
+  AdService::ShowRewardedAd(
+      [self] {
+        if (MenuManager* me = self.Get()) me->SkipAction();
+      },
+      // Closed without the reward: the task goes on, so its own end and the skip button must work again.
+      [self] {
+        if (MenuManager* me = self.Get()) me->isDone = false;
+      });
+}
+
+void MenuManager::SkipAction() {
+  hf::Ptr<MenuManager> self(this);
+  if (hf::CanvasGroup* group = SkipGroup())
+    hf::UiTweens::Fade(group, 0, 0.5f).OnComplete([self] {
+      if (MenuManager* me = self.Get()) me->isDone = false;
+    });
+  else
+    isDone = false;
+  BaseAction::SkipGame(CurGameName());
+}
+
+void MenuManager::GameOver(bool isVictory) {
+  if (isDone) return;
+  isDone = true;
+  hf::Trace::Emit("task", CurGameName() + (isVictory ? " won" : " lost"));
+  if (hf::CanvasGroup* group = SkipGroup()) hf::UiTweens::Fade(group, 0, 0.5f);
+  if (isVictory) {
+    SetActive(Part("GameOver/Title/Victory"), true);
+    SetActive(Part("GameOver/Btn/NextBtn"), true);
+    Play(AudioType::Victory);
+    BaseAction::LevelDone(true);
+  } else {
+    SetActive(Part("GameOver/Title/Lose"), true);
+    SetActive(Part("GameOver/Btn/RestartBtn"), true);
+    hf::Tweens::Scale(GetNode(), 1, 2).OnComplete([] { Play(AudioType::Fail); });
+  }
+  BuildGameOverAnim();
+  gameOverAnim.PlayForward();
+}
+
+void MenuManager::ShowNextBtn() {
+  hf::Node* next = Part("GameOver/Btn/NextBtn");
+  hf::Ptr<hf::Button> button(On<hf::Button>(next));
+  hf::CanvasGroup* group = On<hf::CanvasGroup>(next);
+  if (!group) {
+    if (button) button->SetInteractable(true);
+    return;
+  }
+  hf::UiTweens::Fade(group, 1, 0.4f).OnComplete([button] {
+    if (button) button->SetInteractable(true);
+  });
+}
+
+// ------------------------------------------------------------------ leaving the task
+
+void MenuManager::ShowInterstitialAdNext() {
+  // One confirmation per panel: a second quick press must not count or move on twice.
+  if (auto* button = On<hf::Button>(Part("GameOver/Btn/NextBtn"))) button->SetInteractable(false);
+  Play(AudioType::Check);
+  AddGameCount(true);
+}
+
+void MenuManager::ShowInterstitialAdRestart() {
+  if (auto* button = On<hf::Button>(Part("GameOver/Btn/RestartBtn"))) button->SetInteractable(false);
+  Play(AudioType::Check);
+  AddGameCount(false);
+}
+
+void MenuManager::AddGameCount(bool isVictory) {
+  LocalData::gameCount++;
+  // The first confirmation of a run never shows an interstitial.
+  if (LocalData::gameCount > 1 && AdService::InterstitialAdIsLoad()) {
+    AdService::ShowInterstitialAd(isVictory ? InterstitialAdType::Next : InterstitialAdType::Restart);
+    return;
+  }
+  if (isVictory) NextGame();
+  else RestartGame();
+}
+
+void MenuManager::NextGame() {
+  isDone = false;
+  if (gameOverAnim.IsValid()) gameOverAnim.PlayBackwards();
+  if (GameManager* game = GameManager::Instance()) game->NextGame();
+  BaseAction::LevelDone(false);
+}
+
+void MenuManager::RestartGame() {
+  isDone = false;
+  hf::SceneManager& scenes = hf::SceneManager::Get();
+  scenes.LoadSceneAsync(scenes.ActiveSceneBuildIndex());
+}
+
+void MenuManager::GotoBuild() {
+  Play(AudioType::Check);
+  if (TransitionAnim* transition = TransitionAnim::Instance())
+    transition->LoadScene(hf::SceneManager::Get().SceneCount() - 1);
+}
+
+// ------------------------------------------------------------------ the level is done
+
+void MenuManager::LevelDoneAnim() {
+  SetActive(Part("Build"), false);
+  SetActive(Part("Settings"), false);
+  SetActive(Part("SettingsDetail"), false);
+
+  photoTexture = std::make_shared<hf::RenderTexture>(1024, 1024);
+  photoTexture->hasDepth = true;
+  if (hf::Node* doneCamera = hf::Engine::Current().ActiveScene().FindByName("DoneCamera", true)) {
+    hf::Node* camNode = doneCamera->Find("Camera");
+    SetActive(camNode, true);
+    if (auto* cam = On<hf::Camera>(camNode)) cam->targetTexture = photoTexture;
+  }
+  hf::Node* panel = levelCompleted.Get();
+  if (auto* photo = On<hf::RawImage>(panel ? panel->Find("Photo/Image") : nullptr)) photo->SetTexture(photoTexture);
+
+  hf::Ptr<MenuManager> self(this);
+  if (auto* go = On<hf::Button>(panel ? panel->Find("Continue") : nullptr))
+    go->onClick.Add([self] {
+      MenuManager* me = self.Get();
+      // The progression already moved on when the last task was saved: this is the next level.
+      if (!me || me->continuePressed) return;
+      me->continuePressed = true;
+      hf::SceneManager::Get().LoadSceneAsync(LocalData::GetLevelIndex());
+    });
+
+  hf::TweenSequence seq = hf::Tweens::Sequence();
+  if (hf::Slider* slider = doneSlider.Get()) {
+    seq.Insert(0, hf::UiTweens::Value(slider, 1, 2));
+    seq.Insert(2.5f, hf::UiTweens::Value(slider, 0, 2).OnComplete([self] {
+      MenuManager* me = self.Get();
+      if (!me) return;
+      if (me->doneSlider) me->doneSlider->GetNode()->SetActive(false);
+      SetActive(me->donePhotograph.Get(), true);
+      Play(AudioType::Photograph);
+    }));
+  }
+  seq.Insert(5, hf::Tweens::Scale(GetNode(), 1, 0.5f).OnComplete([] { Play(AudioType::LevelDone); }));
+  if (panel) {
+    if (auto* mask = On<hf::Image>(panel->Find("Mask")))
+      seq.Insert(6, hf::UiTweens::Fade(mask, 0.5f, 0.5f).SetEase(hf::Ease::Linear));
+    if (auto* title = hf::RectTransform::Of(panel->Find("Title")))
+      seq.Insert(6, hf::UiTweens::AnchorPos(title, {0, 600}, 0.5f).SetEase(hf::Ease::OutBack));
+    if (hf::Node* photo = panel->Find("Photo")) seq.Insert(6, hf::Tweens::Scale(photo, 1, 0.5f).SetEase(hf::Ease::OutBack));
+    if (hf::Node* go = panel->Find("Continue")) seq.Insert(6.5f, hf::Tweens::Scale(go, 1, 0.5f).SetEase(hf::Ease::OutBack));
+  }
+  levelDoneAnim = seq.OnStart([self] {
+    MenuManager* me = self.Get();
+    if (!me) return;
+    if (me->doneSlider) me->doneSlider->GetNode()->SetActive(true);
+    SetActive(me->levelCompleted.Get(), true);
+  });
+}
+
+// ------------------------------------------------------------------ scene checks
+
+void MenuManager::Validate(hf::ValidationReport& report) const {
+  const hf::Node* self = GetNode();
+  struct Need {
+    const char* path;
+    bool (*has)(const hf::Node*);  // null: the node alone
+    const char* what;
+  };
+  static const Need needs[] = {
+      {"GameOver", nullptr, nullptr},
+      {"GameOver/Mask", &Has<hf::Image>, "an Image"},
+      {"GameOver/Title", &Has<hf::RectTransform>, "a RectTransform"},
+      {"GameOver/Title/Victory", nullptr, nullptr},
+      {"GameOver/Title/Lose", nullptr, nullptr},
+      {"GameOver/Btn", nullptr, nullptr},
+      {"GameOver/Btn/NextBtn", &Has<hf::Button>, "a Button"},
+      {"GameOver/Btn/NextBtn", &Has<hf::CanvasGroup>, "a CanvasGroup"},
+      {"GameOver/Btn/RestartBtn", &Has<hf::Button>, "a Button"},
+      {"Photograph", nullptr, nullptr},
+      {"LevelDoneAnim", &Has<hf::Slider>, "a Slider"},
+      {"LevelCompleted", nullptr, nullptr},
+      {"LevelCompleted/Mask", &Has<hf::Image>, "an Image"},
+      {"LevelCompleted/Title", &Has<hf::RectTransform>, "a RectTransform"},
+      {"LevelCompleted/Photo", nullptr, nullptr},
+      {"LevelCompleted/Photo/Image", &Has<hf::RawImage>, "a RawImage"},
+      {"LevelCompleted/Continue", &Has<hf::Button>, "a Button"},
+      {"SkipBtn", &Has<hf::Button>, "a Button"},
+      {"SkipBtn", &Has<hf::CanvasGroup>, "a CanvasGroup"},
+      {"Build", &Has<hf::Button>, "a Button"},
+      {"Settings", nullptr, nullptr},
+      {"SettingsDetail", nullptr, nullptr},
+  };
+  for (const Need& need : needs) {
+    hf::Node* node = self->Find(need.path);
+    if (!node) report.Fault(self, std::string("MenuManager needs a node \"") + need.path + "\" below it");
+    else if (need.has && !need.has(node))
+      report.Fault(node, std::string("MenuManager needs ") + need.what + " on \"" + need.path + "\"");
+  }
+  hf::Scene* scene = self->GetScene();
+  hf::Node* doneCamera = scene ? scene->FindByName("DoneCamera", true) : nullptr;
+  if (!doneCamera) report.Fault(self, "the scene has no node \"DoneCamera\"");
+  else if (!On<hf::Camera>(doneCamera->Find("Camera")))
+    report.Fault(doneCamera, "\"DoneCamera\" needs a child \"Camera\" with a Camera");
+}
+
+HF_REGISTER_COMPONENT(MenuManager)
+HF_SCENE_METHODS(MenuManager, ShowInterstitialAdNext, ShowInterstitialAdRestart, GotoBuild, ShowNextBtn, NextGame,
+                 RestartGame)

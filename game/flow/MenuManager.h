@@ -1,0 +1,89 @@
+#pragma once
+// The overlay of a level scene: the skip button, the game-over panel with its
+// next and restart buttons (and the interstitial that may run between a task
+// and the next step), the level-done sequence with the finished-room
+// photograph and "Continue", and the way to the build scene.
+//
+// Nodes below the menu's own node, found on creation:
+//   "GameOver"        the panel: "Mask" (image), "Title" (anchored), "Title/Victory",
+//                     "Title/Lose", "Btn", "Btn/NextBtn" (button + canvas group),
+//                     "Btn/RestartBtn" (button)
+//   "Photograph"      shown once the photograph is taken
+//   "LevelDoneAnim"   a slider that fills and empties before the photograph
+//   "LevelCompleted"  the panel: "Mask" (image), "Title" (anchored), "Photo",
+//                     "Photo/Image" (raw image), "Continue" (button)
+//   "SkipBtn"         button with a canvas group
+//   "Build", "Settings", "SettingsDetail"
+// and anywhere in the scene a node "DoneCamera" with a child "Camera" (a camera).
+//
+// The next, restart and build buttons are wired here unless the scene binds them
+// itself (to ShowInterstitialAdNext, ShowInterstitialAdRestart, GotoBuild).
+
+#include "engine/data/ComponentRegistry.h"
+#include "engine/render/Texture.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "game/flow/AdService.h"
+#include "game/foundation/Singleton.h"
+
+class MenuManager : public Singleton<MenuManager> {
+  HF_COMPONENT(MenuManager, Singleton<MenuManager>)
+
+ public:
+  /// Fades the skip button in. Called by each mini-game when its play begins.
+  void GamePlay();
+  /// Ends the current task as won or lost; ignored while an end or a skip is handled.
+  void GameOver(bool isVictory);
+  /// Fades the next button in and makes it usable. Called by the reward panel.
+  void ShowNextBtn();
+  /// The next button: sound, then next (perhaps after an interstitial).
+  void ShowInterstitialAdNext();
+  /// The restart button: sound, then restart (perhaps after an interstitial).
+  void ShowInterstitialAdRestart();
+  /// Hides the panel and returns the level to the room.
+  void NextGame();
+  /// Reloads the active level scene.
+  void RestartGame();
+  /// The level-done sequence; "Continue" loads the next level.
+  void LevelDoneAnim();
+  /// Covers the screen and loads the build scene (the last of the list).
+  void GotoBuild();
+
+  /// True while a task end or a skip is being handled.
+  bool IsDone() const { return isDone; }
+  const hf::TweenSequence& GameOverAnim() const { return gameOverAnim; }
+  /// The level-done sequence, once LevelDoneAnim has started it.
+  const hf::TweenSequence& LevelDoneSequence() const { return levelDoneAnim; }
+  /// The photograph's render texture, once LevelDoneAnim has made it.
+  const std::shared_ptr<hf::RenderTexture>& PhotoTexture() const { return photoTexture; }
+  hf::Button* SkipBtn() const { return skipBtn.Get(); }
+
+  void Validate(hf::ValidationReport& report) const override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void AddGameCount(bool isVictory);
+  void ClickSkip();
+  void SkipAction();
+  void BuildGameOverAnim();
+  void ResetGameOver();
+  void WireButton(hf::Node* node, const char* method, void (MenuManager::*action)());
+  hf::Node* Part(const char* path) const;
+  hf::CanvasGroup* SkipGroup() const;
+
+  hf::Ptr<hf::Node> gameOver;
+  hf::Ptr<hf::Node> donePhotograph;
+  hf::Ptr<hf::Slider> doneSlider;
+  hf::Ptr<hf::Node> levelCompleted;
+  hf::Ptr<hf::Button> skipBtn;
+  hf::TweenSequence gameOverAnim;
+  hf::TweenSequence levelDoneAnim;
+  std::shared_ptr<hf::RenderTexture> photoTexture;
+  bool isDone = false;
+  bool continuePressed = false;
+};
