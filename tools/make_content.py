@@ -1,0 +1,837 @@
+#!/usr/bin/env python3
+"""Writes the game's scene content: the scene list, the loading scene, the
+level base prefab, the forty level rooms, the hand's animator, the sound
+table, the camera blends and the room materials. (The build scene is the
+decoration screen's own, content/scenes/Build.json.)
+
+Everything is built from a few helpers (UI elements, primitive models,
+furniture) so the scenes stay consistent; the output is plain scene JSON
+(docs/scene-format.md) that can be read and edited, but edits belong here:
+run again after a change.
+
+Run from the repository root: python3 tools/make_content.py
+"""
+
+import json
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+LEVELS = 40
+
+# Physics layer of the hands: photograph cameras leave it out.
+HAND_LAYER = 8
+NO_HANDS = -1 & ~(1 << HAND_LAYER)
+
+SKIN = "#f2c9a0"
+SLEEVE = "#3f6fb5"
+
+# Room textures, one per cycle of the level list; the first is used until the first cycle ends.
+ROOM_TEXTURES = [
+    "gen:stripes:#f1e4c8:#e2cfa8:14",         # cream wallpaper
+    "gen:checker:#d3e7ee:#b4d0dc:8",          # pale blue tiles
+    "gen:noise:#dbe9c8:#b3cd9b:6:7",          # sage plaster
+    "gen:stripes:#f5d7d2:#e6b9b2:10:h",       # rose bands
+]
+
+
+# ---------------------------------------------------------------- output
+
+def r(v):
+    """Rounds floats so the files read cleanly."""
+    if isinstance(v, float):
+        v = round(v, 4)
+        return int(v) if v == int(v) and abs(v) < 1e9 else v
+    if isinstance(v, (list, tuple)):
+        return [r(x) for x in v]
+    if isinstance(v, dict):
+        return {k: r(x) for k, x in v.items()}
+    return v
+
+
+def fmt(v, indent=0, width=118):
+    compact = json.dumps(v, ensure_ascii=False, separators=(", ", ": "))
+    if indent + len(compact) <= width or not isinstance(v, (dict, list)) or not v:
+        return compact
+    pad = " " * (indent + 2)
+    if isinstance(v, dict):
+        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + fmt(x, indent + 2, width).lstrip()
+                 for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + fmt(x, indent + 2, width) for x in v]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(fmt(r(data)) + "\n")
+
+
+# ---------------------------------------------------------------- nodes
+
+def node(name, components=None, children=None, pos=None, rot=None, scale=None, active=True, tag=None, layer=None):
+    n = {"name": name}
+    if tag:
+        n["tag"] = tag
+    if layer is not None:
+        n["layer"] = layer
+    if not active:
+        n["active"] = False
+    if pos is not None:
+        n["position"] = list(pos)
+    if rot is not None:
+        n["rotation"] = list(rot)
+    if scale is not None:
+        n["scale"] = list(scale) if isinstance(scale, (list, tuple)) else [scale, scale, scale]
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def mat(color):
+    return "gen:lit:" + color
+
+
+def model(name, kind, color, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, material=None, layer=None, **kw):
+    """One primitive mesh; `kind` is cube, sphere, cylinder, capsule, plane or quad."""
+    comp = {"type": "MeshRenderer", "mesh": "primitive:" + kind, "materials": [material or mat(color)]}
+    return node(name, [comp], pos=pos, rot=rot, scale=scale, layer=layer, **kw)
+
+
+def on_layer(n, layer):
+    """Puts a subtree on one layer."""
+    n["layer"] = layer
+    for c in n.get("children", []):
+        on_layer(c, layer)
+    return n
+
+
+# ---------------------------------------------------------------- UI
+
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
+
+
+def ui(name, rt, components=None, children=None, active=True, scale=None, rot=None):
+    return node(name, [rt] + (components or []), children, active=active, scale=scale, rot=rot, layer=5)
+
+
+def image(color, raycast=True, **kw):
+    c = {"type": "Image", "color": color}
+    if not raycast:
+        c["raycastTarget"] = False
+    c.update(kw)
+    return c
+
+
+def label(text, size, color="#ffffff", align="MiddleCenter", bold=False, term=None):
+    comps = [{"type": "Text", "text": text, "fontSize": size, "alignment": align, "color": color,
+              "raycastTarget": False}]
+    if bold:
+        comps[0]["fontStyle"] = "Bold"
+    if term:
+        comps.append({"type": "LocalizedText", "term": term})
+    return comps
+
+
+def text_node(name, rt, text, size, color="#ffffff", align="MiddleCenter", bold=False, term=None, **kw):
+    return ui(name, rt, label(text, size, color, align, bold, term), **kw)
+
+
+def panel(name, rt, color, children=None, border="#00000040", border_width=6, **kw):
+    """A coloured rectangle with a darker rim, the look of our buttons and banners."""
+    kids = [ui("Face", stretch(border_width), [image(color, raycast=False)])] + (children or [])
+    return ui(name, rt, [image(border)], kids, **kw)
+
+
+def button(name, rt, color, text, size=56, term=None, calls=None, interactable=True, extra=None, **kw):
+    comps = [image("#00000050")]
+    b = {"type": "Button", "targetGraphic": "Face"}
+    if not interactable:
+        b["interactable"] = False
+    if calls:
+        b["onClickCalls"] = calls
+    comps.append(b)
+    comps += extra or []
+    kids = [ui("Face", stretch(6), [image(color, raycast=False)]),
+            text_node("Label", stretch(12), text, size, bold=True, term=term)]
+    return ui(name, rt, comps, kids, **kw)
+
+
+def call(target, component, method):
+    return {"target": target, "component": component, "method": method}
+
+
+# ---------------------------------------------------------------- the hand
+
+def finger(name, x, length, curl, y=0.055, thick=0.021):
+    return node(name, pos=(x, y, 0), rot=(curl, 0, 0), children=[
+        model("Bone", "capsule", SKIN, pos=(0, length / 2, 0), scale=(thick, length / 2, thick))])
+
+
+FINGERS = [("Index", -0.036, 0.066), ("Middle", -0.012, 0.072), ("Ring", 0.012, 0.067), ("Pinky", 0.035, 0.054)]
+
+
+def tools():
+    """The ten tools, each held at its grip (the node's origin), handle along Y."""
+    wood, steel = "#8d5a2b", "#9aa4ab"
+    spray = {"type": "ParticleEffect", "duration": 1, "loop": True, "startLifetime": 0.45, "startSpeed": 3.2,
+             "startSize": 0.035, "startColor": [0.55, 0.8, 1, 0.9], "endAlpha": 0, "gravity": 0.6,
+             "emissionRate": 70, "shape": "Cone", "shapeRadius": 0.01, "shapeAngle": 7, "playOnAwake": False}
+    return [
+        node("Hammer", active=False, children=[
+            model("Handle", "cylinder", wood, pos=(0, 0.03, 0), scale=(0.018, 0.1, 0.018)),
+            model("Head", "cube", "#6f7a80", pos=(0, 0.13, 0), scale=(0.12, 0.042, 0.042)),
+            model("Claw", "cube", "#5d666b", pos=(0.07, 0.14, 0), rot=(0, 0, 25), scale=(0.04, 0.02, 0.036))]),
+        node("Clip", active=False, children=[
+            model("ArmA", "cube", steel, pos=(-0.013, 0.08, 0), rot=(0, 0, -5), scale=(0.012, 0.17, 0.014)),
+            model("ArmB", "cube", steel, pos=(0.013, 0.08, 0), rot=(0, 0, 5), scale=(0.012, 0.17, 0.014)),
+            model("Grip", "cube", "#d8463c", pos=(0, 0.0, 0), scale=(0.045, 0.05, 0.02)),
+            model("TipA", "sphere", "#d8463c", pos=(-0.022, 0.165, 0), scale=0.018),
+            model("TipB", "sphere", "#d8463c", pos=(0.022, 0.165, 0), scale=0.018)]),
+        node("Broom", active=False, rot=(0, 0, -12), children=[
+            model("Stick", "cylinder", "#c9a15f", pos=(0, 0.12, 0), scale=(0.014, 0.3, 0.014)),
+            model("Band", "cube", "#c0392b", pos=(0, 0.42, 0), scale=(0.1, 0.03, 0.04)),
+            model("Bristles", "cube", "#e0bd62", pos=(0, 0.49, 0), scale=(0.14, 0.1, 0.035))]),
+        node("Paint", active=False, children=[
+            model("Handle", "cylinder", "#e8e8e8", pos=(0, 0.0, 0), scale=(0.017, 0.05, 0.017)),
+            model("Rod", "cylinder", steel, pos=(0, 0.08, 0), scale=(0.006, 0.04, 0.006)),
+            model("Roller", "cylinder", "#3d7bd9", pos=(0, 0.14, 0), rot=(0, 0, 90), scale=(0.045, 0.065, 0.045))]),
+        node("Spatula", active=False, children=[
+            model("Handle", "cylinder", "#2f2f2f", pos=(0, 0.02, 0), scale=(0.018, 0.055, 0.018)),
+            model("Blade", "cube", "#c7ced3", pos=(0, 0.12, 0), scale=(0.1, 0.08, 0.006))]),
+        node("Mop", active=False, rot=(0, 0, 12), children=[
+            model("Stick", "cylinder", "#4a90d9", pos=(0, 0.12, 0), scale=(0.014, 0.3, 0.014)),
+            model("Head", "sphere", "#e8e3d5", pos=(0, 0.46, 0), scale=(0.15, 0.08, 0.15)),
+            model("Strands", "cylinder", "#d9d2bf", pos=(0, 0.5, 0), scale=(0.1, 0.04, 0.1))]),
+        node("Hamburger", active=False, pos=(0, 0.05, 0.03), children=[
+            model("BunBottom", "cylinder", "#d9984f", pos=(0, 0, 0), scale=(0.11, 0.012, 0.11)),
+            model("Patty", "cylinder", "#6b3b22", pos=(0, 0.022, 0), scale=(0.115, 0.01, 0.115)),
+            model("Cheese", "cube", "#f6c32e", pos=(0, 0.034, 0), rot=(0, 45, 0), scale=(0.1, 0.004, 0.1)),
+            model("Lettuce", "cylinder", "#6ab04c", pos=(0, 0.04, 0), scale=(0.12, 0.004, 0.12)),
+            model("BunTop", "sphere", "#e0a458", pos=(0, 0.058, 0), scale=(0.115, 0.055, 0.115))]),
+        node("Hammer2", active=False, children=[
+            model("Handle", "cylinder", "#d7b98e", pos=(0, 0.03, 0), scale=(0.018, 0.1, 0.018)),
+            model("Head", "cylinder", "#2e2e2e", pos=(0, 0.14, 0), rot=(0, 0, 90), scale=(0.065, 0.06, 0.065))]),
+        node("Rag", active=False, pos=(0, -0.01, 0.02), children=[
+            model("Cloth", "cube", "#f5cd3b", pos=(0, 0, 0), rot=(0, 10, 0), scale=(0.15, 0.012, 0.13)),
+            model("Fold", "cube", "#e9bd26", pos=(0.02, 0.012, -0.01), rot=(0, -15, 8), scale=(0.1, 0.01, 0.08))]),
+        node("WaterPipe", active=False, children=[
+            model("Handle", "cylinder", "#3e9e4f", pos=(0, 0.0, 0), scale=(0.02, 0.05, 0.02)),
+            model("Barrel", "cylinder", "#8c959b", pos=(0, 0.07, 0.04), rot=(90, 0, 0), scale=(0.022, 0.06, 0.022)),
+            model("Hose", "cylinder", "#2f7d3c", pos=(0, -0.08, 0), scale=(0.012, 0.04, 0.012)),
+            node("Effect", [spray], pos=(0, 0.07, 0.1))]),
+    ]
+
+
+def player_hand():
+    parts = [
+        model("Sleeve", "cylinder", SLEEVE, pos=(0, -0.16, 0), scale=(0.09, 0.07, 0.09)),
+        model("Cuff", "cylinder", "#ffffff", pos=(0, -0.085, 0), scale=(0.094, 0.012, 0.094)),
+        model("Palm", "cube", SKIN, pos=(0, 0, 0), scale=(0.1, 0.115, 0.042)),
+        node("Thumb", pos=(-0.052, -0.02, 0.005), rot=(10, 0, 35), children=[
+            model("Bone", "capsule", SKIN, pos=(0, 0.032, 0), scale=(0.026, 0.032, 0.026))]),
+    ] + [finger(n, x, l, 15) for n, x, l in FINGERS] + [node("Tools", pos=(0, 0.0, 0.055), children=tools())]
+    hand = node("PlayerHand", pos=(0.2, -0.4, 1.05), scale=0.85, components=[
+        {"type": "HandController", "hammer": "Pivot/Tools/Hammer", "clip": "Pivot/Tools/Clip",
+         "broom": "Pivot/Tools/Broom", "paint": "Pivot/Tools/Paint", "spatula": "Pivot/Tools/Spatula",
+         "mop": "Pivot/Tools/Mop", "hamburger": "Pivot/Tools/Hamburger", "hammer2": "Pivot/Tools/Hammer2",
+         "rag": "Pivot/Tools/Rag", "waterPipe": "Pivot/Tools/WaterPipe"},
+        {"type": "Animator", "controller": "Hand"}],
+        children=[node("Pivot", pos=(0, 0, 0), rot=(-20, -10, 6), children=parts)])
+    return on_layer(hand, HAND_LAYER)
+
+
+def bare_hand(name, side):
+    """A mitten-like bare hand that mini-games bring into view; it waits below the screen."""
+    return on_layer(node(name, pos=(0.22 * side, -0.95, 1.0), rot=(-20, 0, -8 * side), children=[
+        model("Sleeve", "cylinder", SLEEVE, pos=(0, -0.15, 0), scale=(0.09, 0.07, 0.09)),
+        model("Palm", "cube", SKIN, pos=(0, 0, 0), scale=(0.1, 0.11, 0.04)),
+        model("Fingers", "cube", SKIN, pos=(0, 0.09, 0.0), scale=(0.095, 0.08, 0.035)),
+        model("Thumb", "capsule", SKIN, pos=(-0.06 * side, 0.0, 0.0), rot=(0, 0, 35 * side), scale=(0.026, 0.035, 0.026)),
+    ]), HAND_LAYER)
+
+
+def hand_animator():
+    """States for the hand's "Status": 0 rest, 1 hold, 2 knock (one shot), 3 sweep, 5 pinch, 6 wipe."""
+    rest_pose = (-20, -10, 6)
+    hold_pose = (-10, -10, 6)
+
+    def keys(*pairs):
+        return [{"time": t, "value": list(v) if isinstance(v, tuple) else v} for t, v in pairs]
+
+    def pose_tracks(pivot_rot, pivot_pos, curl, thumb, index=None, length=1.0):
+        tracks = [{"path": "Pivot", "property": "localRotation", "keys": pivot_rot},
+                  {"path": "Pivot", "property": "localPosition", "keys": pivot_pos},
+                  {"path": "Pivot/Thumb", "property": "localRotation", "keys": keys((0, thumb))}]
+        for n, _, _ in FINGERS:
+            k = index if (n == "Index" and index) else keys((0, (curl, 0, 0)))
+            tracks.append({"path": "Pivot/" + n, "property": "localRotation", "keys": k})
+        return {"length": length, "tracks": tracks}
+
+    still = keys((0, (0, 0, 0)))
+    states = [
+        {"name": "Rest", "loop": True, "length": 2,
+         "clip": pose_tracks(keys((0, rest_pose), (1, (-17, -10, 6)), (2, rest_pose)),
+                             keys((0, (0, 0, 0)), (1, (0, 0.006, 0)), (2, (0, 0, 0))), 15, (10, 0, 35), length=2)},
+        {"name": "Hold", "loop": True, "length": 2,
+         "clip": pose_tracks(keys((0, hold_pose), (1, (-8, -10, 6)), (2, hold_pose)),
+                             keys((0, (0, 0, 0)), (1, (0, 0.005, 0)), (2, (0, 0, 0))), 95, (40, 0, 15), length=2)},
+        {"name": "Knock", "length": 0.4, "behaviours": ["StatusController"],
+         "clip": pose_tracks(keys((0, hold_pose), (0.12, (-50, -10, 6)), (0.22, (22, -10, 6)), (0.4, hold_pose)),
+                             still, 95, (40, 0, 15), length=0.4),
+         "transitions": [{"to": "Hold", "exitTime": 1, "duration": 0.1}]},
+        {"name": "Sweep", "loop": True, "length": 1,
+         "clip": pose_tracks(keys((0, (-10, -30, 18)), (0.5, (-10, 12, -10)), (1, (-10, -30, 18))),
+                             keys((0, (-0.035, 0, 0)), (0.5, (0.035, 0, 0)), (1, (-0.035, 0, 0))), 95, (40, 0, 15))},
+        {"name": "Pinch", "loop": True, "length": 0.8,
+         "clip": pose_tracks(keys((0, hold_pose)), still, 95, (35, 0, 5),
+                             index=keys((0, (45, 0, 0)), (0.4, (62, 0, 0)), (0.8, (45, 0, 0))), length=0.8)},
+        {"name": "Wipe", "loop": True, "length": 0.8,
+         "clip": pose_tracks(keys((0, (-60, -10, 6))),
+                             keys((0, (0.04, 0, 0)), (0.2, (0, 0.03, 0)), (0.4, (-0.04, 0, 0)), (0.6, (0, -0.03, 0)),
+                                  (0.8, (0.04, 0, 0))), 20, (10, 0, 30), length=0.8)},
+    ]
+    status = {"Rest": 0, "Hold": 1, "Knock": 2, "Sweep": 3, "Pinch": 5, "Wipe": 6}
+    return {
+        "parameters": [{"name": "Status", "type": "Int", "default": 0}],
+        "defaultState": "Rest",
+        "states": states,
+        "anyState": [{"to": s, "conditions": [{"parameter": "Status", "mode": "Equals", "value": v}],
+                      "duration": 0 if s == "Knock" else 0.15} for s, v in status.items()],
+    }
+
+
+# ---------------------------------------------------------------- the menu
+
+def game_over():
+    return ui("GameOver", stretch(), active=False, children=[
+        ui("Mask", stretch(), [image([0, 0, 0, 0])]),
+        ui("Title", rect((0.5, 1), pos=(0, 300), size=(940, 300)), children=[
+            panel("Victory", stretch(), "#43a857", active=False, children=[
+                text_node("Label", stretch(20), "Well done!", 104, bold=True, term="GameOver/Victory")]),
+            panel("Lose", stretch(), "#dd5a4e", active=False, children=[
+                text_node("Label", stretch(20), "Oh no, it failed!", 84, bold=True, term="GameOver/Lose")]),
+        ]),
+        ui("Btn", rect(pos=(0, -260), size=(620, 190)), scale=0, children=[
+            button("NextBtn", stretch(), "#43a857", "Next", 72, term="GameOver/Next", interactable=False,
+                   calls=[call("../../..", "MenuManager", "ShowInterstitialAdNext")],
+                   extra=[{"type": "CanvasGroup", "alpha": 0}], active=False),
+            button("RestartBtn", stretch(), "#f08a3c", "Try again", 72, term="GameOver/Restart",
+                   calls=[call("../../..", "MenuManager", "ShowInterstitialAdRestart")], active=False),
+        ]),
+    ])
+
+
+def photograph():
+    return ui("Photograph", stretch(), active=False, children=[
+        ui("Dim", stretch(), [image([0.05, 0.06, 0.08, 0.75])]),
+        ui("Frame", rect(size=(920, 1600)), [image("#fbfbf7")], rot=(0, 0, -2), children=[
+            ui("Picture", stretch(20), [{"type": "RawImage", "color": "#ffffff", "raycastTarget": False}]),
+        ]),
+    ])
+
+
+def done_slider():
+    return ui("LevelDoneAnim", rect((0.5, 0), pos=(0, 330), size=(820, 56)),
+              [{"type": "Slider", "interactable": False, "value": 0, "fillRect": "Fill", "tint": False}],
+              active=False, children=[
+                  ui("Background", stretch(), [image("#2b3240d0")]),
+                  ui("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, -14), pos=(7, 0)),
+                     [image("#ffd35c", raycast=False)]),
+                  text_node("Label", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 16), size=(820, 80)),
+                            "Taking a photo...", 52, bold=True, term="LevelCompleted/Photo"),
+              ])
+
+
+def level_completed():
+    return ui("LevelCompleted", stretch(), active=False, children=[
+        ui("Mask", stretch(), [image([0, 0, 0, 0])]),
+        ui("Title", rect(pos=(0, 1300), size=(900, 230)), children=[
+            panel("Banner", stretch(), "#f5b335", children=[
+                text_node("Label", stretch(16), "Room complete!", 96, "#4a2a05", bold=True,
+                          term="LevelCompleted/Title")])]),
+        ui("Photo", rect(pos=(0, -20), size=(780, 860)), [image("#fdfdf8")], scale=0, rot=(0, 0, 2),
+           children=[
+               ui("Image", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(720, 720)),
+                  [{"type": "RawImage", "color": "#ffffff", "raycastTarget": False}]),
+               text_node("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(720, 80)), "", 48,
+                         "#5a4a3a", bold=True),
+           ]),
+        button("Continue", rect(pos=(0, -640), size=(600, 180)), "#43a857", "Continue", 72,
+               term="LevelCompleted/Continue", scale=0),
+    ])
+
+
+def toggle_row(name, text, term, y):
+    return ui(name, rect((0.5, 1), pos=(0, y), size=(720, 130)), children=[
+        text_node("Label", rect((0, 0.5), pivot=(0, 0.5), size=(400, 110)), text, 60, "#33404f", "MiddleLeft",
+                  bold=True, term=term),
+        ui("Toggle", rect((1, 0.5), pivot=(1, 0.5), size=(220, 110)),
+           [image("#b8c0c8"), {"type": "Toggle", "isOn": True, "graphic": "Checkmark", "targetGraphic": "."}],
+           children=[
+               text_node("Off", stretch(), "Off", 48, "#55606b", bold=True, term="Settings/Off"),
+               ui("Checkmark", stretch(8), [image("#43a857", raycast=False)], children=[
+                   text_node("On", stretch(), "On", 48, bold=True, term="Settings/On")]),
+           ]),
+    ])
+
+
+def settings_detail():
+    detail = "../SettingsDetail/Content"
+    return ui("SettingsDetail", stretch(), active=False, children=[
+        ui("Bg", stretch(), [image([0, 0, 0, 0])]),
+        ui("Content", rect(size=(860, 980)), [image("#3b4a5c")], scale=0, children=[
+            ui("Body", stretch(8), [image("#f4f1ea", raycast=False)]),
+            text_node("Title", rect((0.5, 1), pos=(0, -90), size=(760, 120)), "Settings", 80, "#33404f", bold=True,
+                      term="Settings/Title"),
+            toggle_row("Music", "Music", "Settings/Music", -250),
+            toggle_row("Sound", "Sound", "Settings/Sound", -400),
+            text_node("LanguageLabel", rect((0.5, 1), pos=(0, -540), size=(720, 80)), "Language", 48, "#55606b",
+                      term="Settings/Language"),
+            ui("Language", rect((0.5, 1), pos=(0, -640), size=(720, 130)), children=[
+                button("Prev", rect((0, 0.5), pivot=(0, 0.5), size=(130, 110)), "#5b8bd6", "<", 64),
+                text_node("Current", rect(size=(420, 110)), "English", 56, "#33404f", bold=True,
+                          term="Settings/CurrentLanguage"),
+                button("Next", rect((1, 0.5), pivot=(1, 0.5), size=(130, 110)), "#5b8bd6", ">", 64),
+            ]),
+            button("Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 70), size=(460, 150)), "#f08a3c", "Close", 64,
+                   term="Settings/Close", calls=[call("../../../Settings", "SettingsManager", "CloseDetail")]),
+        ]),
+    ]), detail
+
+
+def menu_canvas():
+    settings, detail = settings_detail()
+    settings_manager = {"type": "SettingsManager", "musicBtn": detail + "/Music/Toggle",
+                        "soundBtn": detail + "/Sound/Toggle", "prevBtn": detail + "/Language/Prev",
+                        "nextBtn": detail + "/Language/Next", "detailPage": "../SettingsDetail"}
+    menu = ui("Menu", stretch(), [{"type": "MenuManager"}], children=[
+        ui("RoomLabel", rect((0.5, 1), pos=(0, -125), size=(300, 96)), [image("#1e263380", raycast=False)], children=[
+            text_node("Label", stretch(), "", 52, bold=True)]),
+        # The build scene has no way back yet, so the way there is shown but not offered.
+        button("Build", rect((0, 1), pivot=(0, 1), pos=(40, -60), size=(320, 130)), "#f08a3c", "Decorate", 56,
+               term="Menu/Build", interactable=False, calls=[call("..", "MenuManager", "GotoBuild")]),
+        button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,
+               term="Menu/Settings", calls=[call(".", "SettingsManager", "OpenDetail")], extra=[settings_manager]),
+        button("SkipBtn", rect((1, 0), pivot=(1, 0), pos=(-40, 70), size=(380, 140)), "#2f3b52", "Skip with an ad",
+               44, term="Menu/SkipAd", extra=[{"type": "CanvasGroup", "alpha": 0}]),
+        game_over(),
+        done_slider(),
+        photograph(),
+        level_completed(),
+        settings,
+    ])
+    return node("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 0.5, "sortingOrder": 10},
+                           {"type": "RectTransform"}], [menu], layer=5)
+
+
+# ---------------------------------------------------------------- the level base
+
+ROOM_CAMERA_POS = (-2.6, 3.0, 0)
+ROOM_CAMERA_ROT = (24, 90, 0)
+
+
+def done_model():
+    """Balloons that join the finished room for its photograph."""
+    balloons = []
+    for i, (x, y, z, color) in enumerate([(2.9, 3.0, 1.6, "#e74c3c"), (3.3, 3.4, 1.05, "#f1c40f"),
+                                          (2.9, 3.1, -1.5, "#3498db"), (3.3, 2.7, -1.95, "#9b59b6")]):
+        balloons.append(node("Balloon%d" % (i + 1), pos=(x, y, z), children=[
+            model("Ball", "sphere", color, scale=(0.45, 0.55, 0.45)),
+            model("String", "cylinder", "#eeeeee", pos=(0, -0.75, 0), scale=(0.01, 0.5, 0.01))]))
+    photo_cam = {"type": "Camera", "fieldOfView": 60, "backgroundColor": "#2b2f3a", "cullingMask": NO_HANDS}
+    return node("DoneModel", children=[
+        node("Models", active=False, children=balloons),
+        node("Camera", [photo_cam], pos=ROOM_CAMERA_POS, rot=ROOM_CAMERA_ROT, active=False),
+    ])
+
+
+def level_base():
+    brain = [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05, "backgroundColor": "#2b2f3a"},
+             {"type": "CameraBrain"}, {"type": "MainCamera"}]
+    done_effect = {"type": "ParticleEffect", "duration": 1, "loop": False, "startLifetime": 1.2, "startSpeed": 2.6,
+                   "startSize": 0.14, "startColor": [1, 0.85, 0.3, 1], "endAlpha": 0, "gravity": 0.35,
+                   "emissionRate": 0, "bursts": [{"time": 0, "count": 45}], "shape": "Sphere", "shapeRadius": 0.25,
+                   "stopAction": "Destroy"}
+    game_manager = {"type": "GameManager", "mainCamera": "RoomCamera", "gameCamera": "GameCamera",
+                    "doneImage": "Canvas/Menu/Photograph/Frame/Picture", "playerHand": "Main Camera/PlayerHand",
+                    "rightHand": "Main Camera/RightHand", "leftHand": "Main Camera/LeftHand",
+                    "doneEffect": "Templates/DoneEffect", "toolsParent": "Main Camera/PlayerHand/Pivot/Tools",
+                    "levelParent": "Level", "minRotate": 65, "maxRotate": 115}
+    return node("LevelBase", [game_manager], children=[
+        node("RoomCamera", [{"type": "VirtualCamera", "priority": 10, "lens": {"fieldOfView": 60}}],
+             pos=ROOM_CAMERA_POS, rot=ROOM_CAMERA_ROT),
+        node("GameCamera", [{"type": "VirtualCamera", "priority": 10, "lens": {"fieldOfView": 60}}], active=False),
+        node("Main Camera", brain, tag="MainCamera", pos=ROOM_CAMERA_POS, rot=ROOM_CAMERA_ROT, children=[
+            player_hand(), bare_hand("RightHand", 1), bare_hand("LeftHand", -1)]),
+        node("Sun", [{"type": "Light", "color": "#fff3e0", "intensity": 0.95, "ambientColor": [0.46, 0.46, 0.5, 1]}],
+             rot=(52, 120, 0)),
+        node("Templates", active=False, children=[node("DoneEffect", [done_effect])]),
+        node("Level"),
+        done_model(),
+        node("DoneCamera", children=[
+            node("Camera", [{"type": "Camera", "fieldOfView": 58, "backgroundColor": "#2b2f3a",
+                             "cullingMask": NO_HANDS}], pos=(-2.4, 3.4, 0), rot=(26, 90, 0), active=False)]),
+        menu_canvas(),
+    ])
+
+
+# ---------------------------------------------------------------- rooms and furniture
+
+def piece(name, pos, yaw, parts):
+    return node(name, pos=pos, rot=(0, yaw, 0), children=parts)
+
+
+# Furniture is built facing -Z (towards a camera looking along +Z), width along X.
+def sofa(c):
+    body, cushion = c["fabric"], c["accent"]
+    return [model("Base", "cube", body, pos=(0, 0.25, 0), scale=(2.2, 0.5, 0.95)),
+            model("Back", "cube", body, pos=(0, 0.72, 0.36), scale=(2.2, 0.65, 0.24)),
+            model("ArmL", "cube", body, pos=(-1.02, 0.5, 0), scale=(0.22, 0.55, 0.95)),
+            model("ArmR", "cube", body, pos=(1.02, 0.5, 0), scale=(0.22, 0.55, 0.95)),
+            model("SeatL", "cube", cushion, pos=(-0.45, 0.56, -0.06), scale=(0.86, 0.14, 0.75)),
+            model("SeatR", "cube", cushion, pos=(0.45, 0.56, -0.06), scale=(0.86, 0.14, 0.75)),
+            model("Pillow", "cube", c["accent2"], pos=(0.7, 0.78, 0.18), rot=(-15, 0, 12), scale=(0.4, 0.35, 0.12))]
+
+
+def table(c, w=1.4, d=0.8, h=0.75):
+    legs = [model("Leg%d" % i, "cylinder", c["wood2"], pos=(x * (w / 2 - 0.08), h / 2, z * (d / 2 - 0.08)),
+                  scale=(0.06, h / 2, 0.06)) for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
+    return [model("Top", "cube", c["wood"], pos=(0, h, 0), scale=(w, 0.07, d))] + legs
+
+
+def coffee_table(c):
+    return table(c, 1.2, 0.7, 0.42) + [model("Vase", "cylinder", c["accent"], pos=(0.3, 0.55, 0), scale=(0.12, 0.1, 0.12)),
+                                       model("Book", "cube", c["accent2"], pos=(-0.25, 0.47, 0.05), rot=(0, 20, 0),
+                                             scale=(0.3, 0.04, 0.22))]
+
+
+def chair(c):
+    legs = [model("Leg%d" % i, "cylinder", c["wood2"], pos=(x * 0.2, 0.22, z * 0.2), scale=(0.04, 0.22, 0.04))
+            for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
+    return legs + [model("Seat", "cube", c["wood"], pos=(0, 0.46, 0), scale=(0.5, 0.06, 0.5)),
+                   model("Back", "cube", c["wood"], pos=(0, 0.78, 0.23), scale=(0.5, 0.6, 0.05))]
+
+
+def bed(c):
+    return [model("Frame", "cube", c["wood"], pos=(0, 0.2, 0), scale=(1.7, 0.4, 2.2)),
+            model("Headboard", "cube", c["wood2"], pos=(0, 0.65, 1.08), scale=(1.8, 1.3, 0.1)),
+            model("Mattress", "cube", "#f7f4ee", pos=(0, 0.48, 0), scale=(1.6, 0.2, 2.1)),
+            model("Blanket", "cube", c["fabric"], pos=(0, 0.6, -0.25), scale=(1.66, 0.06, 1.5)),
+            model("Pillow", "cube", "#ffffff", pos=(0, 0.66, 0.78), scale=(1.1, 0.14, 0.4))]
+
+
+def bookshelf(c):
+    # Open at the front, so the books show.
+    parts = [model("Back", "cube", c["wood2"], pos=(0, 1.0, 0.18), scale=(1.2, 2.0, 0.04)),
+             model("SideL", "cube", c["wood"], pos=(-0.58, 1.0, 0), scale=(0.04, 2.0, 0.4)),
+             model("SideR", "cube", c["wood"], pos=(0.58, 1.0, 0), scale=(0.04, 2.0, 0.4)),
+             model("Top", "cube", c["wood"], pos=(0, 1.98, 0), scale=(1.2, 0.04, 0.4)),
+             model("Bottom", "cube", c["wood"], pos=(0, 0.05, 0), scale=(1.2, 0.1, 0.4))]
+    rnd = random.Random(len(c["wood"]) + len(c["accent"]))
+    for s in range(4):
+        y = 0.25 + s * 0.47
+        parts.append(model("Shelf%d" % s, "cube", c["wood"], pos=(0, y - 0.05, -0.02), scale=(1.12, 0.04, 0.38)))
+        x = -0.48
+        i = 0
+        while x < 0.45:
+            w = rnd.choice([0.06, 0.08, 0.1])
+            h = rnd.choice([0.26, 0.3, 0.34])
+            color = rnd.choice([c["accent"], c["accent2"], "#ecf0f1", "#34495e", "#e67e22"])
+            parts.append(model("Book%d_%d" % (s, i), "cube", color, pos=(x + w / 2, y + h / 2 - 0.03, -0.05),
+                               scale=(w, h, 0.26)))
+            x += w + 0.015
+            i += 1
+    return parts
+
+
+def lamp(c):
+    return [model("Foot", "cylinder", "#444b52", pos=(0, 0.02, 0), scale=(0.35, 0.02, 0.35)),
+            model("Pole", "cylinder", "#5c646b", pos=(0, 0.8, 0), scale=(0.04, 0.8, 0.04)),
+            model("Shade", "cylinder", c["lamp"], pos=(0, 1.65, 0), scale=(0.45, 0.2, 0.45))]
+
+
+def plant(c):
+    return [model("Pot", "cylinder", c["pot"], pos=(0, 0.22, 0), scale=(0.45, 0.22, 0.45)),
+            model("Soil", "cylinder", "#5b4030", pos=(0, 0.44, 0), scale=(0.4, 0.01, 0.4)),
+            model("Leaves", "sphere", "#3f9b4f", pos=(0, 0.95, 0), scale=(0.8, 0.9, 0.8)),
+            model("Leaves2", "sphere", "#52b35f", pos=(0.15, 1.3, -0.1), scale=(0.5, 0.55, 0.5))]
+
+
+def dresser(c):
+    parts = [model("Body", "cube", c["wood"], pos=(0, 0.5, 0), scale=(1.3, 1.0, 0.5))]
+    for i in range(3):
+        y = 0.2 + i * 0.3
+        parts.append(model("Drawer%d" % i, "cube", c["wood2"], pos=(0, y, -0.255), scale=(1.18, 0.24, 0.02)))
+        parts.append(model("Knob%d" % i, "sphere", "#d4af37", pos=(0, y, -0.28), scale=0.05))
+    return parts
+
+
+def tv_stand(c):
+    return [model("Stand", "cube", c["wood2"], pos=(0, 0.25, 0), scale=(1.6, 0.5, 0.45)),
+            model("Screen", "cube", "#1c1f24", pos=(0, 0.98, 0.05), scale=(1.4, 0.82, 0.06)),
+            model("Glass", "cube", "#2e4a66", pos=(0, 0.98, 0.015), scale=(1.3, 0.72, 0.02)),
+            model("Foot", "cube", "#333840", pos=(0, 0.53, 0.05), scale=(0.4, 0.06, 0.2))]
+
+
+def fridge(c):
+    return [model("Body", "cube", "#e9eef2", pos=(0, 0.95, 0), scale=(0.8, 1.9, 0.7)),
+            model("Split", "cube", "#c7cfd6", pos=(0, 1.25, -0.352), scale=(0.78, 0.02, 0.01)),
+            model("Handle", "cube", "#8e99a3", pos=(0.3, 1.5, -0.38), scale=(0.04, 0.4, 0.04)),
+            model("Handle2", "cube", "#8e99a3", pos=(0.3, 0.8, -0.38), scale=(0.04, 0.4, 0.04))]
+
+
+def counter(c):
+    return [model("Body", "cube", c["wood"], pos=(0, 0.45, 0), scale=(2.4, 0.9, 0.65)),
+            model("Top", "cube", "#d9d6cf", pos=(0, 0.92, 0), scale=(2.45, 0.05, 0.7)),
+            model("Sink", "cube", "#9aa4ab", pos=(0.5, 0.935, 0), scale=(0.6, 0.02, 0.4)),
+            model("Tap", "cylinder", "#b0b8bf", pos=(0.5, 1.05, 0.2), scale=(0.03, 0.12, 0.03)),
+            model("Door1", "cube", c["wood2"], pos=(-0.6, 0.45, -0.33), scale=(0.55, 0.75, 0.02)),
+            model("Door2", "cube", c["wood2"], pos=(0.0, 0.45, -0.33), scale=(0.55, 0.75, 0.02)),
+            model("Microwave", "cube", "#3b3f45", pos=(-0.7, 1.12, 0.05), scale=(0.6, 0.35, 0.4))]
+
+
+def rug(c, round_=False):
+    if round_:
+        return [model("Rug", "cylinder", c["rug"], pos=(0, 0.01, 0), scale=(2.2, 0.01, 2.2))]
+    return [model("Rug", "cube", c["rug"], pos=(0, 0.01, 0), scale=(2.6, 0.02, 1.8)),
+            model("Border", "cube", c["accent"], pos=(0, 0.005, 0), scale=(2.8, 0.01, 2.0))]
+
+
+def window(c):
+    return [model("Frame", "cube", "#fdfdfd", pos=(0, 0, 0), scale=(1.6, 1.3, 0.08)),
+            model("Glass", "cube", "#bfe3f5", pos=(0, 0, -0.02), scale=(1.45, 1.15, 0.06),
+                  material="gen:unlit:#bfe3f5"),
+            model("Bar", "cube", "#fdfdfd", pos=(0, 0, -0.06), scale=(0.05, 1.15, 0.02)),
+            model("Bar2", "cube", "#fdfdfd", pos=(0, 0, -0.06), scale=(1.45, 0.05, 0.02)),
+            model("CurtainL", "cube", c["curtain"], pos=(-0.95, -0.05, -0.08), scale=(0.35, 1.5, 0.04)),
+            model("CurtainR", "cube", c["curtain"], pos=(0.95, -0.05, -0.08), scale=(0.35, 1.5, 0.04))]
+
+
+def picture(c, w=0.8, h=0.6):
+    return [model("Frame", "cube", c["wood2"], pos=(0, 0, 0), scale=(w, h, 0.05)),
+            model("Art", "cube", c["art"], pos=(0, 0, -0.02), scale=(w - 0.12, h - 0.12, 0.02),
+                  material="gen:unlit:" + c["art"]),
+            model("Sun", "sphere", "#f9d56e", pos=(w * 0.2, h * 0.12, -0.035), scale=(0.12, 0.12, 0.01))]
+
+
+def clock(c):
+    return [model("Face", "cylinder", "#fdfdfd", rot=(90, 0, 0), scale=(0.5, 0.03, 0.5)),
+            model("Rim", "cylinder", c["wood2"], pos=(0, 0, 0.01), rot=(90, 0, 0), scale=(0.56, 0.02, 0.56)),
+            model("Hour", "cube", "#222222", pos=(0.05, 0.04, -0.035), rot=(0, 0, -50), scale=(0.02, 0.14, 0.01)),
+            model("Minute", "cube", "#222222", pos=(-0.02, 0.08, -0.04), rot=(0, 0, 15), scale=(0.015, 0.2, 0.01))]
+
+
+PALETTES = [
+    {"fabric": "#5d7fa8", "accent": "#e9c46a", "accent2": "#e76f51", "wood": "#b07d52", "wood2": "#7a5231",
+     "rug": "#c9d6df", "lamp": "#f4e1b5", "pot": "#d0704a", "curtain": "#9bb7d4", "art": "#8ecae6"},
+    {"fabric": "#8c5e7e", "accent": "#f2cc8f", "accent2": "#81b29a", "wood": "#c49a6c", "wood2": "#8a6240",
+     "rug": "#e8d5c4", "lamp": "#fae3c6", "pot": "#5e8c6a", "curtain": "#d6a5c0", "art": "#f4a261"},
+    {"fabric": "#3d8a77", "accent": "#f6bd60", "accent2": "#f28482", "wood": "#d4a373", "wood2": "#9c6644",
+     "rug": "#f7ede2", "lamp": "#fefae0", "pot": "#c44536", "curtain": "#84a59d", "art": "#90be6d"},
+    {"fabric": "#c8553d", "accent": "#f0e6d2", "accent2": "#2d6a8f", "wood": "#8d6a4f", "wood2": "#5c4330",
+     "rug": "#d8c3a5", "lamp": "#eae0c8", "pot": "#3d5a80", "curtain": "#e0a890", "art": "#ee6c4d"},
+    {"fabric": "#6c757d", "accent": "#ffd166", "accent2": "#06d6a0", "wood": "#e0c9a6", "wood2": "#a68a64",
+     "rug": "#b8c4bb", "lamp": "#fff1d0", "pot": "#ef476f", "curtain": "#a9c6cf", "art": "#118ab2"},
+    {"fabric": "#4a4e69", "accent": "#c9ada7", "accent2": "#f2e9e4", "wood": "#9a8c98", "wood2": "#6b5e6a",
+     "rug": "#dfd3c3", "lamp": "#f8edeb", "pot": "#9a8c98", "curtain": "#c9ada7", "art": "#4a4e69"},
+]
+FLOORS = ["FloorOak", "FloorTile", "FloorWalnut", "FloorCarpet", "FloorMint"]
+THEMES = ["living", "bedroom", "kitchen", "study"]
+
+
+def room(level):
+    """One level's room: floor, three walls on the shared room material, skirting, and furniture
+    chosen per theme, palette and layout from the level number."""
+    rnd = random.Random(1000 + level)
+    c = PALETTES[(level - 1) % len(PALETTES)]
+    theme = THEMES[(level - 1) % len(THEMES)]
+    floor = FLOORS[(level * 3) % len(FLOORS)]
+    flip = 1 if rnd.random() < 0.5 else -1  # mirror the side pieces
+    shell = [
+        model("Floor", "plane", "", scale=(0.82, 1, 0.82), material=floor),
+        model("BackWall", "cube", "", pos=(4.1, 2.25, 0), scale=(0.2, 4.5, 8.4), material="Room"),
+        model("LeftWall", "cube", "", pos=(0, 2.25, 4.1), scale=(8.4, 4.5, 0.2), material="Room"),
+        model("RightWall", "cube", "", pos=(0, 2.25, -4.1), scale=(8.4, 4.5, 0.2), material="Room"),
+        model("SkirtBack", "cube", "#f4f1ea", pos=(3.98, 0.07, 0), scale=(0.05, 0.14, 8.2)),
+        model("SkirtLeft", "cube", "#f4f1ea", pos=(0, 0.07, 3.98), scale=(8.2, 0.14, 0.05)),
+        model("SkirtRight", "cube", "#f4f1ea", pos=(0, 0.07, -3.98), scale=(8.2, 0.14, 0.05)),
+    ]
+    z = rnd.uniform(-0.5, 0.5)
+    pieces = []
+    # Against the back wall (x = 4), facing the camera: yaw 90. Side walls: yaw 0 (left) and 180 (right).
+    if theme == "living":
+        pieces += [piece("Sofa", (3.45, 0, z), 90, sofa(c)),
+                   piece("Rug", (1.6, 0, z), 90, rug(c, rnd.random() < 0.5)),
+                   piece("CoffeeTable", (1.7, 0, z), 90, coffee_table(c)),
+                   piece("TV", (0.8, 0, -3.6 * flip), 0 if flip < 0 else 180, tv_stand(c)),
+                   piece("Lamp", (3.4, 0, 2.9 * flip), 90, lamp(c)),
+                   piece("Plant", (3.3, 0, -3.0 * flip), 90, plant(c))]
+    elif theme == "bedroom":
+        pieces += [piece("Bed", (2.8, 0, z), 90, bed(c)),
+                   piece("Rug", (1.2, 0, z), 90, rug(c, True)),
+                   piece("Dresser", (0.9, 0, 3.6 * flip), 180 if flip < 0 else 0, dresser(c)),
+                   piece("Lamp", (3.5, 0, z + 1.6), 90, lamp(c)),
+                   piece("Plant", (3.3, 0, -3.0 * flip), 90, plant(c))]
+    elif theme == "kitchen":
+        pieces += [piece("Counter", (3.55, 0, z + 0.6), 90, counter(c)),
+                   piece("Fridge", (3.45, 0, -2.4 * flip + 0.0), 90, fridge(c)),
+                   piece("Table", (1.4, 0, z), 90, table(c)),
+                   piece("ChairA", (1.4, 0, z + 1.0), 0, chair(c)),
+                   piece("ChairB", (1.4, 0, z - 1.0), 180, chair(c)),
+                   piece("Plant", (0.6, 0, 3.3 * flip), 90, plant(c))]
+    else:
+        pieces += [piece("Bookshelf", (3.65, 0, z - 1.2), 90, bookshelf(c)),
+                   piece("Desk", (3.3, 0, z + 1.2), 90, table(c, 1.5, 0.75, 0.76)),
+                   piece("Chair", (2.75, 0, z + 1.2), 270, chair(c)),
+                   piece("Rug", (1.5, 0, z), 90, rug(c)),
+                   piece("Lamp", (0.9, 0, 3.4 * flip), 90, lamp(c)),
+                   piece("Plant", (3.3, 0, -3.2 * flip), 90, plant(c))]
+    # Wall pieces: a window or pictures above the back furniture, something on a side wall.
+    if rnd.random() < 0.6:
+        pieces.append(piece("Window", (3.98, 2.7, rnd.uniform(-1.0, 1.0)), 90, window(c)))
+    else:
+        pieces.append(piece("PictureA", (3.97, 2.6, z - 0.7), 90, picture(c)))
+        pieces.append(piece("PictureB", (3.97, 2.75, z + 0.7), 90, picture(c, 0.6, 0.8)))
+    if rnd.random() < 0.5:
+        pieces.append(piece("Clock", (1.6, 2.8, 3.97 * flip), 0 if flip > 0 else 180, clock(c)))
+    else:
+        pieces.append(piece("Picture", (1.4, 2.4, 3.97 * flip), 0 if flip > 0 else 180, picture(c, 1.0, 0.7)))
+    return node("Room", children=shell + [node("Furniture", children=pieces)])
+
+
+def level_scene(level):
+    return {"nodes": [
+        {"prefab": "LevelBase", "set": {
+            "Canvas/Menu/RoomLabel/Label": {"components": {"Text": {"text": "Room %d" % level}}},
+            "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"Text": {"text": "Room %d" % level}}},
+        }},
+        room(level),
+    ]}
+
+
+# ---------------------------------------------------------------- loading and build scenes
+
+def house_icon(name, rt, wall, roof, door, scale=None):
+    """A little house drawn with rectangles: a body, a roof made of a turned square, a door and a window."""
+    return ui(name, rt, scale=scale, children=[
+        ui("Chimney", rect(pos=(110, 170), size=(60, 110)), [image(roof, raycast=False)]),
+        ui("Roof", rect(pos=(0, 40), size=(300, 300)), [image(roof, raycast=False)], rot=(0, 0, 45)),
+        ui("Body", rect(pos=(0, -110), size=(360, 300)), [image(wall, raycast=False)]),
+        ui("Door", rect(pos=(-70, -175), size=(90, 170)), [image(door, raycast=False)]),
+        ui("Window", rect(pos=(75, -110), size=(100, 90)), [image("#bfe3f5", raycast=False)]),
+    ])
+
+
+def loading_scene():
+    bar = ui("Bar", rect((0.5, 0), pos=(0, 520), size=(820, 86)), [image("#5a3d26")], children=[
+        ui("Track", stretch(10), [image("#f7efe1", raycast=False)]),
+        ui("Fill", stretch(10), [image("#f08a3c", raycast=False, imageType="Filled", fillMethod="Horizontal",
+                                       fillOrigin=0, fillAmount=0)]),
+        text_node("Percent", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -20), size=(400, 100)), "0%", 64, "#5a3d26",
+                  bold=True),
+    ])
+    canvas = node("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 0.5}, {"type": "RectTransform"}], layer=5,
+                  children=[
+                      ui("Background", stretch(), [image("#f6e6cc")]),
+                      ui("Ground", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 760)), [image("#a8d08d")]),
+                      ui("Sun", rect((1, 1), pos=(-110, -130), size=(150, 150)), [image("#ffd35c")], rot=(0, 0, 45)),
+                      text_node("Title", rect((0.5, 1), pos=(0, -330), size=(1000, 200)), "Home Fix", 150,
+                                "#5a3d26", bold=True, term="Loading/Title"),
+                      text_node("Tagline", rect((0.5, 1), pos=(0, -470), size=(1000, 100)),
+                                "Fix up every room of the house", 52, "#8a6240"),
+                      house_icon("House", rect(pos=(0, 130), size=(400, 400)), "#fdfaf3", "#c8553d", "#8a6240",
+                                 scale=(1.25, 1.25, 1)),
+                      bar,
+                      text_node("Loading", rect((0.5, 0), pos=(0, 650), size=(800, 90)), "Loading...", 56, "#5a3d26",
+                                term="Loading/Loading"),
+                  ])
+    transition = node("TransitionAnim", [
+        {"type": "Animator", "controller": "Transition", "unscaledTime": True}, {"type": "TransitionAnim"}],
+        children=[node("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 0.5, "sortingOrder": 100},
+                                  {"type": "RectTransform"}], layer=5, children=[
+            ui("Cover", stretch(), [{"type": "CanvasGroup", "alpha": 0}], active=False, children=[
+                ui("Bg", stretch(), [image("#2d3a4a")]),
+                ui("Badge", rect(pos=(0, 80), size=(600, 700)), children=[
+                    house_icon("House", rect(pos=(0, 120), size=(400, 400)), "#fdfaf3", "#f08a3c", "#8a6240"),
+                    text_node("Label", rect(pos=(0, -260), size=(600, 100)), "Loading...", 60, bold=True,
+                              term="Loading/Loading"),
+                ]),
+            ])])])
+    level_material = node("LevelMaterial", [{"type": "LevelMaterial", "mainMaterial": "Room",
+                                             "allLevelTextures": ROOM_TEXTURES}])
+    audio = node("AudioManager", [{"type": "AudioManager", "audioSource": "Effects", "background": "Music"}], children=[
+        node("Effects", [{"type": "AudioSource", "playOnAwake": False}]),
+        node("Music", [{"type": "AudioSource", "clip": "Music", "volume": 0.45, "loop": True, "playOnAwake": False}]),
+    ])
+    return {"nodes": [
+        node("Main Camera", [{"type": "Camera", "backgroundColor": "#f6e6cc"}], tag="MainCamera", pos=(0, 1, -10)),
+        node("LoadingManager", [{"type": "LoadingManager", "progressImage": "/Canvas/Bar/Fill",
+                                 "progressText": "/Canvas/Bar/Percent"}]),
+        canvas, transition, level_material, audio,
+        # Language, advertising and furniture icons live for the run from here on.
+        {"prefab": "Services"}, {"prefab": "IconManager"},
+    ]}
+
+
+# ---------------------------------------------------------------- materials
+
+def materials():
+    write("materials/Room.json", {"color": "#ffffff", "look": "Lit", "textures": {"_MainTex": ROOM_TEXTURES[0]},
+                                  "mainTextureScale": [3, 2]})
+    floors = {
+        "FloorOak": "gen:stripes:#c99a62:#b58450:10:h",
+        "FloorWalnut": "gen:stripes:#8d5d3d:#7a4d31:10:h",
+        "FloorTile": "gen:checker:#ece8df:#cbc4b7:8",
+        "FloorCarpet": "gen:noise:#a3b0cc:#8391b3:16:3",
+        "FloorMint": "gen:checker:#d7efe3:#b5dcc8:6",
+    }
+    for name, tex in floors.items():
+        write("materials/%s.json" % name, {"color": "#ffffff", "look": "Lit", "textures": {"_MainTex": tex},
+                                           "mainTextureScale": [4, 4]})
+
+
+# Volumes of the effects: the frequent clicks sit lower than the rare fanfares.
+AUDIO_VOLUMES = [("Check", 0.7), ("Microwave", 0.8), ("MicrowaveDone", 0.9), ("Victory", 1.0), ("FridgeCheck", 0.8),
+                 ("FridgePull", 0.8), ("FridgePush", 0.8), ("FridgeError", 0.7), ("Photograph", 1.0),
+                 ("SwitchFurniture", 0.8), ("Fail", 0.9), ("Check2", 0.6), ("Synthesis", 0.9), ("Brick", 0.9),
+                 ("LevelDone", 1.0), ("BarbellFail", 0.9), ("BarbellVictory", 0.9)]
+
+
+def resources():
+    write("resources/AudioData.json", {"data": [{"audioType": name, "audio": name, "volume": v}
+                                                for name, v in AUDIO_VOLUMES]})
+    write("resources/MainCameraBlends.json", {
+        "defaultBlend": {"style": "EaseInOut", "time": 1},
+        "customBlends": [
+            {"from": "RoomCamera", "to": "GameCamera", "style": "EaseInOut", "time": 1},
+            {"from": "GameCamera", "to": "RoomCamera", "style": "EaseInOut", "time": 1},
+            {"from": "GameCamera", "to": "GameCamera", "style": "EaseInOut", "time": 0.8},
+        ]})
+
+
+def main():
+    materials()
+    resources()
+    write("animators/Hand.json", hand_animator())
+    write("prefabs/LevelBase.json", level_base())
+    write("scenes/Loading.json", loading_scene())
+    names = ["Loading"] + ["Level%02d" % i for i in range(1, LEVELS + 1)] + ["Build"]
+    for i in range(1, LEVELS + 1):
+        write("scenes/Level%02d.json" % i, level_scene(i))
+    write("scenes/scenes.json", {"scenes": names})
+    print("wrote %d scenes, the level base, materials and the hand animator" % len(names))
+
+
+if __name__ == "__main__":
+    main()
