@@ -28,6 +28,8 @@ class InputState {
   void QueueUp(Vector2 pos);
   /// Pixels per unit of the "Mouse Y" axis (the axis is movement / this).
   float mouseAxisPixelsPerUnit = 10.0f;
+  /// Fingers down besides the primary pointer (touch screens); they only add to TouchCount.
+  void SetExtraTouchCount(int count) { extraTouches_ = count < 0 ? 0 : count; }
 
   /// Applies queued events for a new frame.
   void BeginFrame();
@@ -38,7 +40,7 @@ class InputState {
   bool PointerUp() const { return up_; }
   Vector2 PointerPosition() const { return position_; }
   Vector2 PointerDelta() const { return delta_; }
-  int TouchCount() const { return (held_ || up_) ? 1 : 0; }
+  int TouchCount() const { return ((held_ || up_) ? 1 : 0) + extraTouches_; }
   Touch GetTouch(int index) const;
   float GetAxis(std::string_view name) const;
   bool HasPendingEvents() const { return !queue_.empty(); }
@@ -50,6 +52,7 @@ class InputState {
   };
   std::deque<Event> queue_;
   bool down_ = false, held_ = false, up_ = false;
+  int extraTouches_ = 0;
   Vector2 position_{}, delta_{};
 };
 

@@ -204,8 +204,8 @@ void GameManager::Validate(hf::ValidationReport& report) const {
   for (auto& [field, ok] : set)
     if (!ok) report.Fault(self, std::string("GameManager.") + field + " is not set");
   if (minRotate > maxRotate)
-    report.Fault(self, "GameManager.minRotate (" + std::to_string(minRotate) + ") is above maxRotate (" +
-                           std::to_string(maxRotate) + ")");
+    report.Fault(self, "GameManager.minRotate (" + hf::FloatToJson(minRotate).dump() + ") is above maxRotate (" +
+                           hf::FloatToJson(maxRotate).dump() + ")");
   if (hf::Node* level = levelParent.Get()) {
     if (level->ChildCount() == 0) report.Fault(level, "the level parent holds no task");
     // A child that is not a task never counts itself done, so the level could never finish.

@@ -1,5 +1,9 @@
 #include "game/flow/MenuManager.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Trace.h"
 #include "engine/data/SceneMethods.h"
@@ -309,10 +313,17 @@ void MenuManager::Validate(hf::ValidationReport& report) const {
       {"Settings", nullptr, nullptr},
       {"SettingsDetail", nullptr, nullptr},
   };
+  std::vector<std::string> missing;  // one line per missing node, none for what lies below it
   for (const Need& need : needs) {
-    hf::Node* node = self->Find(need.path);
-    if (!node) report.Fault(self, std::string("MenuManager needs a node \"") + need.path + "\" below it");
-    else if (need.has && !need.has(node))
+    std::string path = need.path;
+    bool below = std::any_of(missing.begin(), missing.end(),
+                             [&](const std::string& m) { return path == m || path.rfind(m + "/", 0) == 0; });
+    if (below) continue;
+    hf::Node* node = self->Find(path);
+    if (!node) {
+      missing.push_back(path);
+      report.Fault(self, "MenuManager needs a node \"" + path + "\" below it");
+    } else if (need.has && !need.has(node))
       report.Fault(node, std::string("MenuManager needs ") + need.what + " on \"" + need.path + "\"");
   }
   hf::Scene* scene = self->GetScene();
