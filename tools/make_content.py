@@ -410,6 +410,14 @@ def settings_detail():
     ]), detail
 
 
+def build_button():
+    b = button("Build", rect((0, 1), pivot=(0, 1), pos=(40, -60), size=(320, 130)), "#f08a3c", "Decorate", 56,
+               term="Menu/Build", calls=[call("..", "MenuManager", "GotoBuild")])
+    b["children"].append(ui("Tip", rect((1, 1), pos=(-6, -6), size=(64, 64)),
+                            [image("#ffffff", raycast=False, sprite="icons/IconTip.png")], active=False))
+    return b
+
+
 def menu_canvas():
     settings, detail = settings_detail()
     settings_manager = {"type": "SettingsManager", "musicBtn": detail + "/Music/Toggle",
@@ -418,14 +426,14 @@ def menu_canvas():
     menu = ui("Menu", stretch(), [{"type": "MenuManager"}], children=[
         ui("RoomLabel", rect((0.5, 1), pos=(0, -125), size=(300, 96)), [image("#1e263380", raycast=False)], children=[
             text_node("Label", stretch(), "", 52, bold=True)]),
-        # The build scene has no way back yet, so the way there is shown but not offered.
-        button("Build", rect((0, 1), pivot=(0, 1), pos=(40, -60), size=(320, 130)), "#f08a3c", "Decorate", 56,
-               term="Menu/Build", interactable=False, calls=[call("..", "MenuManager", "GotoBuild")]),
+        build_button(),
         button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,
                term="Menu/Settings", calls=[call(".", "SettingsManager", "OpenDetail")], extra=[settings_manager]),
         button("SkipBtn", rect((1, 0), pivot=(1, 0), pos=(-40, 70), size=(380, 140)), "#2f3b52", "Skip with an ad",
                44, term="Menu/SkipAd", extra=[{"type": "CanvasGroup", "alpha": 0}]),
         game_over(),
+        # The reward panel of the decoration screen's content; it marks new furniture on "Build/Tip".
+        {"prefab": "RewardPanel"},
         done_slider(),
         photograph(),
         level_completed(),
@@ -760,9 +768,10 @@ def loading_scene():
         {"type": "Animator", "controller": "Transition", "unscaledTime": True}, {"type": "TransitionAnim"}],
         children=[node("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 0.5, "sortingOrder": 100},
                                   {"type": "RectTransform"}], layer=5, children=[
-            ui("Cover", stretch(), [{"type": "CanvasGroup", "alpha": 0}], active=False, children=[
-                ui("Bg", stretch(), [image("#2d3a4a")]),
-                ui("Badge", rect(pos=(0, 80), size=(600, 700)), children=[
+            # Its animator (content/animators/Transition.json) fades "Bg" and pops "Badge" in and out.
+            ui("Cover", stretch(), active=False, children=[
+                ui("Bg", stretch(), [image([0.176, 0.227, 0.29, 0])]),
+                ui("Badge", rect(pos=(0, 80), size=(600, 700)), scale=(0, 0, 1), children=[
                     house_icon("House", rect(pos=(0, 120), size=(400, 400)), "#fdfaf3", "#f08a3c", "#8a6240"),
                     text_node("Label", rect(pos=(0, -260), size=(600, 100)), "Loading...", 60, bold=True,
                               term="Loading/Loading"),

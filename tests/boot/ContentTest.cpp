@@ -75,6 +75,16 @@ TEST_F(ContentTest, LoadingSceneBringsUpTheManagersThatLiveForTheRun) {
       << "the walls of the levels use the material the manager changes";
 }
 
+TEST_F(ContentTest, FromTheLoadingSceneTheFirstLevelComesInWithItsMusic) {
+  hf::SceneManager::Get().LoadScene(0);
+  ASSERT_TRUE(StepUntil([this] { return ActiveScene() == "Level01"; }, 4));
+  engine->Step();
+  ASSERT_NE(AudioManager::Instance(), nullptr);
+  EXPECT_TRUE(AudioManager::Instance()->IsBackgroundPlaying()) << "the level's settings start the music";
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_EQ(GameManager::Instance()->Offs().y, 90) << "the room camera starts facing the back wall";
+}
+
 TEST_F(ContentTest, TheHandHasAPoseForEveryStatus) {
   hf::SceneManager::Get().LoadScene(1);
   engine->Step();
