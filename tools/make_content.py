@@ -783,13 +783,17 @@ def loading_scene():
         node("Effects", [{"type": "AudioSource", "playOnAwake": False}]),
         node("Music", [{"type": "AudioSource", "clip": "Music", "volume": 0.45, "loop": True, "playOnAwake": False}]),
     ])
+    # The managers that live for the run come first: on equal execution order the file order counts, and the
+    # room textures' manager has to be there when the loading manager restores the progression (a stored
+    # position past the end of the list starts a new cycle at once, which asks it for a new texture).
     return {"nodes": [
+        transition, level_material, audio,
+        # Language, advertising and furniture icons live for the run from here on.
+        {"prefab": "Services"}, {"prefab": "IconManager"},
         node("Main Camera", [{"type": "Camera", "backgroundColor": "#f6e6cc"}], tag="MainCamera", pos=(0, 1, -10)),
         node("LoadingManager", [{"type": "LoadingManager", "progressImage": "/Canvas/Bar/Fill",
                                  "progressText": "/Canvas/Bar/Percent"}]),
-        canvas, transition, level_material, audio,
-        # Language, advertising and furniture icons live for the run from here on.
-        {"prefab": "Services"}, {"prefab": "IconManager"},
+        canvas,
     ]}
 
 

@@ -75,6 +75,15 @@ TEST_F(ContentTest, LoadingSceneBringsUpTheManagersThatLiveForTheRun) {
       << "the walls of the levels use the material the manager changes";
 }
 
+TEST_F(ContentTest, TheRoomTextureManagerIsUpBeforeTheProgressionIsRestored) {
+  // A stored position past the end of the list starts a new cycle during the restore.
+  hf::Prefs::SetInt("LevelIndex", LocalData::TotalLevel);
+  hf::SceneManager::Get().LoadScene(0);
+  EXPECT_EQ(LocalData::levelRounds, 1);
+  ASSERT_NE(LevelMaterial::Instance(), nullptr);
+  EXPECT_TRUE(LevelMaterial::Instance()->IsSwitchMaterial()) << "the new cycle's texture request was lost";
+}
+
 TEST_F(ContentTest, FromTheLoadingSceneTheFirstLevelComesInWithItsMusic) {
   hf::SceneManager::Get().LoadScene(0);
   ASSERT_TRUE(StepUntil([this] { return ActiveScene() == "Level01"; }, 4));
