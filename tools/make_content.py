@@ -829,7 +829,6 @@ def resources():
         "customBlends": [
             {"from": "RoomCamera", "to": "GameCamera", "style": "EaseInOut", "time": 1},
             {"from": "GameCamera", "to": "RoomCamera", "style": "EaseInOut", "time": 1},
-            {"from": "GameCamera", "to": "GameCamera", "style": "EaseInOut", "time": 0.8},
         ]})
 
 
