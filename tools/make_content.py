@@ -257,7 +257,8 @@ def bare_hand(name, side):
         model("Sleeve", "cylinder", SLEEVE, pos=(0, -0.15, 0), scale=(0.09, 0.07, 0.09)),
         model("Palm", "cube", SKIN, pos=(0, 0, 0), scale=(0.1, 0.11, 0.04)),
         model("Fingers", "cube", SKIN, pos=(0, 0.09, 0.0), scale=(0.095, 0.08, 0.035)),
-        model("Thumb", "capsule", SKIN, pos=(-0.06 * side, 0.0, 0.0), rot=(0, 0, 35 * side), scale=(0.026, 0.035, 0.026)),
+        model("Thumb", "capsule", SKIN, pos=(-0.06 * side, 0.0, 0.0), rot=(0, 0, 35 * side),
+              scale=(0.026, 0.035, 0.026)),
     ]), HAND_LAYER)
 
 
@@ -519,7 +520,8 @@ def table(c, w=1.4, d=0.8, h=0.75):
 
 
 def coffee_table(c):
-    return table(c, 1.2, 0.7, 0.42) + [model("Vase", "cylinder", c["accent"], pos=(0.3, 0.55, 0), scale=(0.12, 0.1, 0.12)),
+    return table(c, 1.2, 0.7, 0.42) + [model("Vase", "cylinder", c["accent"], pos=(0.3, 0.55, 0),
+                                             scale=(0.12, 0.1, 0.12)),
                                        model("Book", "cube", c["accent2"], pos=(-0.25, 0.47, 0.05), rot=(0, 20, 0),
                                              scale=(0.3, 0.04, 0.22))]
 

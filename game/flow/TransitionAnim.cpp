@@ -17,8 +17,10 @@ void TransitionAnim::Awake() {
   Singleton::Awake();
   anim = GetComponent<hf::Animator>();
   // The cover must keep moving while the game's time is stopped under it.
-  if (anim) anim->SetUnscaledTime(true);
-  else hf::Log::Error(GetNode()->Path() + ": TransitionAnim: no Animator on the node, scene changes will not be covered");
+  if (anim)
+    anim->SetUnscaledTime(true);
+  else
+    hf::Log::Error(GetNode()->Path() + ": TransitionAnim: no Animator on the node, scene changes will not be covered");
   loadAble = true;
   hf::DontDestroyOnLoad(GetNode());
 }
