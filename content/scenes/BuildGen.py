@@ -1,0 +1,981 @@
+#!/usr/bin/env python3
+"""Writes the furniture content from one catalogue, so icons, models, lists and
+rewards always agree:
+
+  content/icons/*.png                 an icon per variant, plus the markers
+  content/materials/Furniture*.json   floor and wall finishes
+  content/prefabs/IconManager.json    the icon lists (for the loading scene)
+  content/prefabs/RewardPanel.json    the reward panel of the level scenes
+  content/scenes/Build.json           the room decoration scene
+
+Run it from anywhere: python3 content/scenes/BuildGen.py
+"""
+
+import json
+import math
+import os
+import struct
+import zlib
+
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+TYPES = ["Bed", "Floor", "Wall", "Clock", "Carpet", "Chair", "Curtain", "Window", "Mural", "Toy", "Other"]
+ICON_LISTS = {"Bed": "bedIcons", "Floor": "floorIcons", "Wall": "wallIcons", "Carpet": "carpetIcons",
+              "Chair": "chairIcons", "Curtain": "curtainIcons", "Window": "windowIcons", "Mural": "muralIcons",
+              "Toy": "toyIcons", "Other": "otherIcons"}
+# Types whose variant 0 stands in the room until the player picks another.
+DEFAULT_TYPES = ["Bed", "Floor", "Wall", "Curtain", "Window"]
+# The tint behind each type's icons, so a tab and its items read as one family.
+TYPE_BG = {"Bed": "#DCE8FA", "Floor": "#F4E4CF", "Wall": "#E6F2E2", "Clock": "#FDF0D0", "Carpet": "#FBE0DE",
+           "Chair": "#EFE2F6", "Curtain": "#FCE3EE", "Window": "#DDF2F7", "Mural": "#FFF1D6", "Toy": "#E4F6EC",
+           "Other": "#ECECEC"}
+
+
+def rgb(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def shade(h, f):
+    r, g, b = rgb(h)
+    if f >= 1:
+        r, g, b = [int(c + (255 - c) * (f - 1)) for c in (r, g, b)]
+    else:
+        r, g, b = [int(c * f) for c in (r, g, b)]
+    return "#%02X%02X%02X" % (r, g, b)
+
+
+# ---------------------------------------------------------------- icons
+
+class Canvas:
+    """An RGBA picture drawn at three times its size and averaged down, for smooth edges."""
+
+    SS = 3
+
+    def __init__(self, size):
+        self.size = size
+        self.n = size * self.SS
+        self.px = [[(0, 0, 0, 0)] * self.n for _ in range(self.n)]
+
+    def _fill(self, x0, y0, x1, y1, inside, color, alpha=255):
+        c = rgb(color) + (alpha,)
+        s = self.SS
+        for j in range(max(0, int(y0 * s)), min(self.n, int(math.ceil(y1 * s)))):
+            y = (j + 0.5) / s
+            row = self.px[j]
+            for i in range(max(0, int(x0 * s)), min(self.n, int(math.ceil(x1 * s)))):
+                if inside((i + 0.5) / s, y):
+                    row[i] = c
+
+    def rect(self, x, y, w, h, color, r=0):
+        def inside(px, py):
+            if r <= 0:
+                return True
+            cx = min(max(px, x + r), x + w - r)
+            cy = min(max(py, y + r), y + h - r)
+            return (px - cx) ** 2 + (py - cy) ** 2 <= r * r
+        self._fill(x, y, x + w, y + h, inside, color)
+
+    def ellipse(self, cx, cy, rx, ry, color):
+        self._fill(cx - rx, cy - ry, cx + rx, cy + ry,
+                   lambda px, py: ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1, color)
+
+    def poly(self, pts, color):
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+
+        def inside(px, py):
+            hit = False
+            for k in range(len(pts)):
+                (ax, ay), (bx, by) = pts[k], pts[k - 1]
+                if (ay > py) != (by > py) and px < (bx - ax) * (py - ay) / (by - ay) + ax:
+                    hit = not hit
+            return hit
+        self._fill(min(xs), min(ys), max(xs), max(ys), inside, color)
+
+    def line(self, x0, y0, x1, y1, width, color):
+        dx, dy = x1 - x0, y1 - y0
+        length = math.hypot(dx, dy) or 1
+        nx, ny = -dy / length * width / 2, dx / length * width / 2
+        self.poly([(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)], color)
+
+    def save(self, path):
+        s = self.SS
+        raw = bytearray()
+        for y in range(self.size):
+            raw.append(0)
+            for x in range(self.size):
+                acc = [0, 0, 0, 0]
+                for j in range(s):
+                    for i in range(s):
+                        r, g, b, a = self.px[y * s + j][x * s + i]
+                        acc[0] += r * a
+                        acc[1] += g * a
+                        acc[2] += b * a
+                        acc[3] += a
+                if acc[3]:
+                    raw += bytes([acc[0] // acc[3], acc[1] // acc[3], acc[2] // acc[3], acc[3] // (s * s)])
+                else:
+                    raw += bytes(4)
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+def icon_bed(c, v):
+    c.rect(22, 38, 12, 58, v["frame"], 4)           # headboard
+    c.rect(22, 70, 86, 16, v["frame"], 3)           # frame
+    c.rect(26, 60, 80, 12, "#FFFFFF", 4)            # mattress
+    c.rect(52, 54, 56, 18, v["blanket"], 5)         # blanket
+    c.ellipse(42, 56, 10, 7, "#FFFFFF")             # pillow
+    c.rect(24, 86, 6, 12, v["frame"])
+    c.rect(100, 86, 6, 12, v["frame"])
+    if v.get("posts"):
+        c.rect(100, 34, 6, 52, v["frame"])
+        c.rect(22, 30, 84, 6, v["blanket"], 3)
+
+
+def icon_floor(c, v):
+    a, b = v["a"], v["b"]
+    if v["pattern"] == "checker":
+        for j in range(4):
+            for i in range(4):
+                c.rect(24 + i * 20, 24 + j * 20, 20, 20, a if (i + j) % 2 == 0 else b)
+    else:
+        n = v.get("planks", 5)
+        w = 80 / n
+        for i in range(n):
+            c.rect(24 + i * w, 24, w - 2, 80, a if i % 2 == 0 else b)
+            c.rect(24 + i * w, 24 + (30 if i % 2 else 55), w - 2, 2, shade(b, 0.8))
+
+
+def icon_wall(c, v):
+    a, b = v["a"], v["b"]
+    c.rect(24, 24, 80, 80, a, 3)
+    if v["pattern"] == "stripes":
+        for i in range(5):
+            c.rect(28 + i * 16, 24, 7, 80, b)
+    elif v["pattern"] == "checker":
+        for j in range(5):
+            for i in range(5):
+                if (i + j) % 2:
+                    c.rect(24 + i * 16, 24 + j * 16, 16, 16, b)
+    elif v["pattern"] == "bricks":
+        for j in range(5):
+            x = 24 - (10 if j % 2 else 0)
+            while x < 104:
+                x0, x1 = max(x, 24), min(x + 18, 104)
+                if x1 > x0:
+                    c.rect(x0, 26 + j * 16, x1 - x0, 13, b)
+                x += 20
+    c.rect(24, 96, 80, 8, shade(a, 0.75))  # skirting
+
+
+def icon_clock(c, v):
+    c.ellipse(64, 64, 40, 40, v.get("rim", "#C0392B"))
+    c.ellipse(64, 64, 33, 33, "#FFFFFF")
+    for k in range(12):
+        ang = k * math.pi / 6
+        c.ellipse(64 + 27 * math.sin(ang), 64 - 27 * math.cos(ang), 2.5, 2.5, "#444444")
+    c.line(64, 64, 64, 40, 5, "#333333")
+    c.line(64, 64, 82, 70, 4, "#333333")
+    c.ellipse(64, 64, 4, 4, v.get("rim", "#C0392B"))
+
+
+def icon_carpet(c, v):
+    if v["shape"] == "round":
+        c.ellipse(64, 66, 44, 30, v["a"])
+        c.ellipse(64, 66, 34, 22, v["b"])
+        c.ellipse(64, 66, 18, 11, v["a"])
+    else:
+        c.poly([(30, 40), (112, 40), (98, 96), (16, 96)], v["a"])
+        c.poly([(38, 48), (102, 48), (91, 88), (27, 88)], v["b"])
+        if v["shape"] == "stripes":
+            for i in range(4):
+                c.poly([(42 + i * 16, 48), (50 + i * 16, 48), (39 + i * 16, 88), (31 + i * 16, 88)], v["a"])
+
+
+def icon_chair(c, v):
+    if v["shape"] == "armchair":
+        c.rect(28, 36, 72, 44, v["a"], 10)
+        c.rect(20, 58, 18, 36, shade(v["a"], 0.8), 6)
+        c.rect(90, 58, 18, 36, shade(v["a"], 0.8), 6)
+        c.rect(36, 70, 56, 20, v["b"], 5)
+        c.rect(30, 92, 6, 10, "#5B3A1E")
+        c.rect(92, 92, 6, 10, "#5B3A1E")
+    elif v["shape"] == "beanbag":
+        c.ellipse(64, 78, 42, 26, v["a"])
+        c.ellipse(56, 62, 24, 20, shade(v["a"], 1.25))
+    else:
+        c.rect(40, 24, 10, 78, v["a"], 3)
+        c.rect(40, 62, 50, 10, v["a"], 3)
+        c.rect(80, 70, 8, 32, v["a"])
+        c.rect(50, 30, 6, 32, v["b"])
+
+
+def icon_curtain(c, v):
+    c.rect(34, 30, 60, 64, "#BFE6F5")
+    c.rect(18, 22, 92, 6, "#6B4A2E", 3)
+    c.poly([(22, 28), (52, 28), (44, 70), (50, 104), (22, 104)], v["a"])
+    c.poly([(106, 28), (76, 28), (84, 70), (78, 104), (106, 104)], v["a"])
+    c.line(30, 34, 30, 100, 3, shade(v["a"], 0.8))
+    c.line(98, 34, 98, 100, 3, shade(v["a"], 0.8))
+    if v.get("tie"):
+        c.rect(38, 66, 12, 6, v["tie"], 2)
+        c.rect(78, 66, 12, 6, v["tie"], 2)
+
+
+def icon_window(c, v):
+    f = v["frame"]
+    if v["shape"] == "round":
+        c.ellipse(64, 64, 42, 42, f)
+        c.ellipse(64, 64, 33, 33, "#9FD3F0")
+        c.line(64, 31, 64, 97, 5, f)
+    elif v["shape"] == "arch":
+        c.ellipse(64, 50, 36, 28, f)
+        c.rect(28, 50, 72, 56, f)
+        c.ellipse(64, 50, 29, 22, "#9FD3F0")
+        c.rect(35, 50, 58, 49, "#9FD3F0")
+        c.line(64, 26, 64, 100, 5, f)
+    else:
+        c.rect(24, 26, 80, 76, f, 3)
+        panes = 3 if v["shape"] == "three" else 2
+        w = (80 - 6 * (panes + 1)) / panes
+        for i in range(panes):
+            c.rect(30 + i * (w + 6), 32, w, 30, "#9FD3F0")
+            c.rect(30 + i * (w + 6), 66, w, 30, "#9FD3F0")
+
+
+def icon_mural(c, v):
+    c.rect(20, 28, 88, 72, v["frame"], 3)
+    c.rect(28, 36, 72, 56, v["sky"])
+    if v["shape"] == "abstract":
+        c.rect(34, 44, 24, 20, v["a"])
+        c.ellipse(78, 60, 14, 14, v["b"])
+        c.poly([(40, 86), (60, 66), (76, 86)], shade(v["a"], 0.7))
+    else:
+        c.ellipse(84, 50, 8, 8, v["b"])
+        c.poly([(28, 92), (52, 56), (76, 92)], v["a"])
+        c.poly([(56, 92), (78, 64), (100, 92)], shade(v["a"], 0.75))
+
+
+def icon_toy(c, v):
+    if v["shape"] == "ball":
+        c.ellipse(64, 64, 38, 38, v["a"])
+        c.poly([(30, 52), (98, 52), (98, 64), (30, 64)], v["b"])
+        c.ellipse(52, 48, 8, 6, shade(v["a"], 1.4))
+    elif v["shape"] == "teddy":
+        c.ellipse(44, 34, 11, 11, v["a"])
+        c.ellipse(84, 34, 11, 11, v["a"])
+        c.ellipse(64, 48, 24, 22, v["a"])
+        c.ellipse(64, 86, 28, 22, v["a"])
+        c.ellipse(64, 56, 10, 7, shade(v["a"], 1.35))
+        c.ellipse(56, 44, 3, 3, "#222222")
+        c.ellipse(72, 44, 3, 3, "#222222")
+    else:
+        c.rect(22, 56, 84, 26, v["a"], 6)
+        c.rect(40, 38, 44, 22, v["a"], 6)
+        c.rect(46, 43, 14, 14, "#BFE6F5")
+        c.rect(64, 43, 14, 14, "#BFE6F5")
+        c.ellipse(42, 84, 11, 11, "#333333")
+        c.ellipse(86, 84, 11, 11, "#333333")
+
+
+def icon_other(c, v):
+    s = v["shape"]
+    if s == "clock":
+        c.rect(36, 90, 56, 10, "#6B4A2E", 3)
+        icon_clock(c, {"rim": v["a"]})
+    elif s == "plant":
+        for ang in (-50, -20, 10, 40, -75, 70):
+            a = math.radians(ang)
+            c.ellipse(64 + 26 * math.sin(a), 52 - 22 * math.cos(a), 11, 18, v["b"])
+        c.poly([(42, 70), (86, 70), (80, 104), (48, 104)], v["a"])
+    elif s == "lamp":
+        c.poly([(42, 24), (86, 24), (98, 56), (30, 56)], v["a"])
+        c.rect(61, 56, 6, 40, "#555555")
+        c.rect(44, 96, 40, 8, "#555555", 3)
+        c.ellipse(64, 58, 6, 4, "#FFF4B0")
+    else:
+        c.rect(30, 20, 68, 88, v["a"], 3)
+        for j, row in enumerate(((v["b"], "#E74C3C", "#3498DB", "#F1C40F"), ("#2ECC71", v["b"], "#9B59B6", "#E67E22"))):
+            for i, col in enumerate(row):
+                c.rect(36 + i * 15, 28 + j * 40, 12, 32, col, 2)
+            c.rect(30, 60 + j * 40, 68, 6, shade(v["a"], 0.7))
+
+
+ICON_DRAW = {"Bed": icon_bed, "Floor": icon_floor, "Wall": icon_wall, "Clock": icon_clock, "Carpet": icon_carpet,
+             "Chair": icon_chair, "Curtain": icon_curtain, "Window": icon_window, "Mural": icon_mural,
+             "Toy": icon_toy, "Other": icon_other}
+
+
+def draw_icon(kind, variant, path, bg):
+    c = Canvas(128)
+    c.rect(4, 4, 120, 120, shade(bg, 0.85), 22)
+    c.rect(8, 8, 112, 112, bg, 18)
+    ICON_DRAW[kind](c, variant)
+    c.save(path)
+
+
+def draw_markers():
+    tip = Canvas(64)
+    tip.ellipse(32, 32, 28, 28, "#FFFFFF")
+    tip.ellipse(32, 32, 24, 24, "#E53935")
+    tip.rect(28.5, 14, 7, 24, "#FFFFFF", 3)
+    tip.ellipse(32, 46, 4.5, 4.5, "#FFFFFF")
+    tip.save(os.path.join(CONTENT, "icons", "IconTip.png"))
+    check = Canvas(64)
+    check.ellipse(32, 32, 28, 28, "#FFFFFF")
+    check.ellipse(32, 32, 24, 24, "#2EAD5B")
+    check.line(19, 33, 28, 43, 7, "#FFFFFF")
+    check.line(27, 43, 46, 22, 7, "#FFFFFF")
+    check.save(os.path.join(CONTENT, "icons", "IconCheck.png"))
+    none = Canvas(128)
+    none.rect(8, 8, 112, 112, "#F0F0F0", 18)
+    none.ellipse(64, 64, 36, 36, "#B0B0B0")
+    none.ellipse(64, 64, 28, 28, "#F0F0F0")
+    none.line(42, 86, 86, 42, 8, "#B0B0B0")
+    none.save(os.path.join(CONTENT, "icons", "IconNone.png"))
+    clock = Canvas(128)
+    clock.rect(4, 4, 120, 120, shade(TYPE_BG["Clock"], 0.85), 22)
+    clock.rect(8, 8, 112, 112, TYPE_BG["Clock"], 18)
+    icon_clock(clock, {"rim": "#C0392B"})
+    clock.save(os.path.join(CONTENT, "icons", "IconClock.png"))
+
+
+# ---------------------------------------------------------------- the catalogue
+
+def part(kind, pos, scale, color, rot=(0, 0, 0), name=None, material=None):
+    return {"kind": kind, "pos": pos, "scale": scale, "color": color, "rot": rot, "name": name, "material": material}
+
+
+def bed_model(v):
+    f, b = v["frame"], v["blanket"]
+    parts = [part("cube", (0, 0.3, 0), (1.5, 0.3, 2.3), f, name="Frame"),
+             part("cube", (0, 0.52, -0.05), (1.4, 0.18, 2.1), "#FAFAFA", name="Mattress"),
+             part("cube", (0, 0.64, -0.35), (1.46, 0.08, 1.5), b, name="Blanket"),
+             part("cube", (0, 0.66, 0.75), (0.9, 0.14, 0.4), "#FFFFFF", name="Pillow"),
+             part("cube", (0, 0.75, 1.12), (1.5, v.get("head", 1.1), 0.1), f, name="Headboard")]
+    for x in (-0.68, 0.68):
+        for z in (-1.08, 1.08):
+            if v.get("posts"):
+                parts.append(part("cylinder", (x, 0.9, z), (0.1, 0.9, 0.1), f, name="Post"))
+            else:
+                parts.append(part("cube", (x, 0.08, z), (0.1, 0.16, 0.1), shade(f, 0.7), name="Leg"))
+    if v.get("posts"):
+        parts.append(part("cube", (0, 1.82, 0), (1.5, 0.06, 2.3), b, name="Canopy"))
+    return parts
+
+
+def floor_model(v):
+    return [part("cube", (0, -0.05, 0), (6, 0.1, 6), None, name="Boards", material=v["material"])]
+
+
+def wall_model(v):
+    return [part("cube", (0, 1.6, 3.05), (6.2, 3.2, 0.1), None, name="BackWall", material=v["material"]),
+            part("cube", (-3.05, 1.6, 0), (0.1, 3.2, 6.2), None, name="LeftWall", material=v["material"])]
+
+
+def clock_model(v):
+    s = v["shape"]
+    if s == "round":
+        return [part("cylinder", (0, 0, 0), (0.6, 0.03, 0.6), v["a"], rot=(90, 0, 0), name="Rim"),
+                part("cylinder", (0, 0, -0.04), (0.5, 0.02, 0.5), "#FFFFFF", rot=(90, 0, 0), name="Face"),
+                part("cube", (0, 0.08, -0.07), (0.04, 0.18, 0.02), "#222222", name="Hour"),
+                part("cube", (0.08, 0, -0.07), (0.18, 0.03, 0.02), "#222222", name="Minute")]
+    if s == "square":
+        return [part("cube", (0, 0, 0), (0.6, 0.6, 0.06), v["a"], name="Case"),
+                part("cube", (0, 0, -0.04), (0.48, 0.48, 0.02), "#FFF8E7", name="Face"),
+                part("cube", (0, 0.07, -0.06), (0.04, 0.16, 0.02), "#222222", name="Hour"),
+                part("cube", (-0.07, 0, -0.06), (0.16, 0.03, 0.02), "#222222", name="Minute")]
+    return [part("cube", (0, 0, 0), (0.5, 0.55, 0.3), v["a"], name="House"),
+            part("cube", (-0.16, 0.38, 0), (0.45, 0.06, 0.36), v["b"], rot=(0, 0, 35), name="RoofLeft"),
+            part("cube", (0.16, 0.38, 0), (0.45, 0.06, 0.36), v["b"], rot=(0, 0, -35), name="RoofRight"),
+            part("cylinder", (0, 0.02, -0.16), (0.3, 0.01, 0.3), "#FFFFFF", rot=(90, 0, 0), name="Face"),
+            part("cube", (0, -0.45, -0.05), (0.05, 0.35, 0.05), "#C9A227", name="Pendulum")]
+
+
+def carpet_model(v):
+    if v["shape"] == "round":
+        return [part("cylinder", (0, 0.01, 0), (2.2, 0.01, 2.2), v["a"], name="Rug"),
+                part("cylinder", (0, 0.02, 0), (1.6, 0.01, 1.6), v["b"], name="Ring"),
+                part("cylinder", (0, 0.03, 0), (0.8, 0.01, 0.8), v["a"], name="Centre")]
+    parts = [part("cube", (0, 0.01, 0), (2.6, 0.02, 1.8), v["a"], name="Rug"),
+             part("cube", (0, 0.02, 0), (2.2, 0.02, 1.4), v["b"], name="Field")]
+    if v["shape"] == "stripes":
+        for i, x in enumerate((-0.75, -0.25, 0.25, 0.75)):
+            parts.append(part("cube", (x, 0.03, 0), (0.22, 0.02, 1.4), v["a"], name="Stripe%d" % i))
+    return parts
+
+
+def chair_model(v):
+    a, b = v["a"], v["b"]
+    if v["shape"] == "armchair":
+        return [part("cube", (0, 0.3, 0), (0.95, 0.4, 0.85), a, name="Base"),
+                part("cube", (0, 0.75, 0.36), (0.95, 0.75, 0.18), a, name="Back"),
+                part("cube", (-0.42, 0.6, 0), (0.14, 0.35, 0.85), shade(a, 0.8), name="ArmLeft"),
+                part("cube", (0.42, 0.6, 0), (0.14, 0.35, 0.85), shade(a, 0.8), name="ArmRight"),
+                part("cube", (0, 0.53, -0.05), (0.7, 0.1, 0.65), b, name="Cushion")]
+    if v["shape"] == "beanbag":
+        return [part("sphere", (0, 0.3, 0), (1.1, 0.6, 1.1), a, name="Bag"),
+                part("sphere", (0, 0.55, 0.25), (0.8, 0.6, 0.5), shade(a, 1.2), name="Top")]
+    parts = [part("cube", (0, 0.45, 0), (0.6, 0.08, 0.6), a, name="Seat"),
+             part("cube", (0, 0.9, 0.27), (0.6, 0.8, 0.06), a, name="Back"),
+             part("cube", (0, 0.95, 0.24), (0.4, 0.3, 0.02), b, name="Panel")]
+    for x in (-0.26, 0.26):
+        for z in (-0.26, 0.26):
+            parts.append(part("cube", (x, 0.2, z), (0.06, 0.42, 0.06), shade(a, 0.75), name="Leg"))
+    return parts
+
+
+def curtain_model(v):
+    a = v["a"]
+    parts = [part("cylinder", (0, 2.7, 0), (0.05, 1.1, 0.05), "#6B4A2E", rot=(0, 0, 90), name="Rod")]
+    for side, x in (("Left", -0.9), ("Right", 0.9)):
+        parts.append(part("cube", (x, 1.75, 0), (0.5, 1.85, 0.05), a, name="Drape" + side))
+        parts.append(part("cube", (x * 1.02, 1.75, -0.03), (0.08, 1.85, 0.02), shade(a, 0.8), name="Fold" + side))
+        if v.get("tie"):
+            parts.append(part("cube", (x, 1.35, -0.05), (0.54, 0.08, 0.04), v["tie"], name="Tie" + side))
+    return parts
+
+
+def window_model(v):
+    f = v["frame"]
+    glass = "#9FD3F0"
+    s = v["shape"]
+    if s == "round":
+        return [part("cylinder", (0, 1.8, 0), (1.3, 0.04, 1.3), f, rot=(90, 0, 0), name="Frame"),
+                part("cylinder", (0, 1.8, -0.03), (1.1, 0.02, 1.1), glass, rot=(90, 0, 0), name="Glass"),
+                part("cube", (0, 1.8, -0.05), (0.06, 1.1, 0.02), f, name="Bar")]
+    if s == "arch":
+        return [part("cube", (0, 1.6, 0), (1.3, 1.1, 0.06), f, name="Frame"),
+                part("cylinder", (0, 2.15, 0), (1.3, 0.03, 1.3), f, rot=(90, 0, 0), name="Arch"),
+                part("cube", (0, 1.6, -0.04), (1.1, 0.95, 0.02), glass, name="Glass"),
+                part("cylinder", (0, 2.15, -0.04), (1.1, 0.02, 1.1), glass, rot=(90, 0, 0), name="ArchGlass"),
+                part("cube", (0, 1.8, -0.06), (0.06, 1.4, 0.02), f, name="Bar")]
+    parts = [part("cube", (0, 1.8, 0), (1.4, 1.3, 0.06), f, name="Frame"),
+             part("cube", (0, 1.8, -0.04), (1.24, 1.14, 0.02), glass, name="Glass"),
+             part("cube", (0, 1.8, -0.06), (1.3, 0.06, 0.02), f, name="Rail"),
+             part("cube", (0, 1.12, -0.1), (1.6, 0.08, 0.2), shade(f, 0.85), name="Sill")]
+    bars = (-0.22, 0.22) if s == "three" else (0,)
+    for i, x in enumerate(bars):
+        parts.append(part("cube", (x, 1.8, -0.06), (0.06, 1.2, 0.02), f, name="Bar%d" % i))
+    return parts
+
+
+def mural_model(v):
+    parts = [part("cube", (0, 0, 0), (0.06, 1.0, 1.4), v["frame"], name="Frame"),
+             part("cube", (0.04, 0, 0), (0.02, 0.84, 1.24), v["sky"], name="Canvas")]
+    if v["shape"] == "abstract":
+        parts += [part("cube", (0.06, 0.15, -0.3), (0.02, 0.35, 0.4), v["a"], name="Square"),
+                  part("cylinder", (0.06, -0.05, 0.3), (0.35, 0.01, 0.35), v["b"], rot=(0, 0, 90), name="Circle"),
+                  part("cube", (0.06, -0.25, -0.1), (0.02, 0.12, 0.6), shade(v["a"], 0.7), name="Bar")]
+    else:
+        parts += [part("cube", (0.06, -0.18, -0.2), (0.02, 0.5, 0.5), v["a"], rot=(45, 0, 0), name="Hill"),
+                  part("cube", (0.07, -0.22, 0.25), (0.02, 0.4, 0.4), shade(v["a"], 0.75), rot=(45, 0, 0), name="Hill2"),
+                  part("cylinder", (0.06, 0.22, 0.35), (0.2, 0.01, 0.2), v["b"], rot=(0, 0, 90), name="Sun")]
+    return parts
+
+
+def toy_model(v):
+    a = v["a"]
+    if v["shape"] == "ball":
+        return [part("sphere", (0, 0.3, 0), (0.6, 0.6, 0.6), a, name="Ball"),
+                part("cylinder", (0, 0.3, 0), (0.62, 0.04, 0.62), v["b"], name="Band")]
+    if v["shape"] == "teddy":
+        return [part("sphere", (0, 0.25, 0), (0.5, 0.5, 0.42), a, name="Body"),
+                part("sphere", (0, 0.65, 0), (0.38, 0.36, 0.36), a, name="Head"),
+                part("sphere", (-0.15, 0.83, 0), (0.13, 0.13, 0.08), a, name="EarLeft"),
+                part("sphere", (0.15, 0.83, 0), (0.13, 0.13, 0.08), a, name="EarRight"),
+                part("sphere", (0, 0.61, -0.17), (0.14, 0.1, 0.08), shade(a, 1.35), name="Snout"),
+                part("sphere", (-0.22, 0.1, -0.1), (0.18, 0.16, 0.24), a, name="FootLeft"),
+                part("sphere", (0.22, 0.1, -0.1), (0.18, 0.16, 0.24), a, name="FootRight")]
+    parts = [part("cube", (0, 0.2, 0), (0.8, 0.2, 0.4), a, name="Body"),
+             part("cube", (0.05, 0.37, 0), (0.4, 0.16, 0.36), shade(a, 1.2), name="Cabin")]
+    for x in (-0.25, 0.25):
+        for z in (-0.21, 0.21):
+            parts.append(part("cylinder", (x, 0.1, z), (0.2, 0.03, 0.2), "#333333", rot=(90, 0, 0), name="Wheel"))
+    return parts
+
+
+def other_model(v):
+    s, a, b = v["shape"], v["a"], v["b"]
+    if s == "clock":
+        return [part("cube", (0, 0.04, 0), (0.36, 0.08, 0.2), "#6B4A2E", name="Stand"),
+                part("cylinder", (0, 0.26, 0), (0.34, 0.04, 0.34), a, rot=(90, 0, 0), name="Rim"),
+                part("cylinder", (0, 0.26, -0.03), (0.28, 0.02, 0.28), "#FFFFFF", rot=(90, 0, 0), name="Face")]
+    if s == "plant":
+        return [part("cylinder", (0, 0.22, 0), (0.45, 0.22, 0.45), a, name="Pot"),
+                part("sphere", (0, 0.8, 0), (0.8, 0.9, 0.8), b, name="Leaves"),
+                part("sphere", (0.2, 1.15, 0.1), (0.45, 0.5, 0.45), shade(b, 1.2), name="Top")]
+    if s == "lamp":
+        return [part("cylinder", (0, 0.03, 0), (0.4, 0.03, 0.4), "#555555", name="Base"),
+                part("cylinder", (0, 0.8, 0), (0.05, 0.78, 0.05), "#555555", name="Pole"),
+                part("cylinder", (0, 1.65, 0), (0.55, 0.22, 0.55), a, name="Shade"),
+                part("sphere", (0, 1.5, 0), (0.18, 0.18, 0.18), "#FFF4B0", name="Bulb")]
+    parts = [part("cube", (0, 0.9, 0), (0.4, 1.8, 1.1), a, name="Case")]
+    colours = ["#E74C3C", "#3498DB", "#F1C40F", b, "#2ECC71", "#9B59B6"]
+    for j, y in enumerate((0.45, 1.05, 1.55)):
+        parts.append(part("cube", (-0.02, y - 0.22, 0), (0.38, 0.04, 1.0), shade(a, 0.7), name="Shelf%d" % j))
+        for i in range(4):
+            parts.append(part("cube", (0.02, y, -0.36 + i * 0.22), (0.28, 0.36, 0.14), colours[(i + j * 2) % 6],
+                              name="Book%d" % (j * 4 + i)))
+    return parts
+
+
+# Every type: where it stands, the focus of its camera area and where that camera
+# sits, and its variants in order (variant 0 first; for a default type the default).
+CATALOGUE = {
+    "Bed": {"pos": (-1.75, 0, 1.75), "focus": (-1.75, 0.6, 1.6), "cam": (1.9, 2.1, -3.1), "effect": (0, 0.8, 0),
+            "model": bed_model,
+            "variants": [
+                {"name": "Classic", "frame": "#8B5A2B", "blanket": "#4F7CC4"},
+                {"name": "Blossom", "frame": "#F2A7C3", "blanket": "#E0559A", "head": 1.3},
+                {"name": "Modern", "frame": "#4A4A4A", "blanket": "#2E9C8A", "head": 0.7},
+                {"name": "Canopy", "frame": "#E8C15A", "blanket": "#E07A3A", "posts": True}]},
+    "Floor": {"pos": (0, 0, 0), "focus": (0, 0, 0.3), "cam": (2.4, 5.4, -3.8), "effect": (0.4, 0.3, -0.6),
+              "model": floor_model,
+              "variants": [
+                  {"name": "Oak", "pattern": "planks", "a": "#C89B6A", "b": "#B7865A", "planks": 5,
+                   "texture": "gen:stripes:#C89B6A:#B7865A:24"},
+                  {"name": "Chess", "pattern": "checker", "a": "#EDEDED", "b": "#3A3A3A",
+                   "texture": "gen:checker:#EDEDED:#3A3A3A:12"},
+                  {"name": "Ocean", "pattern": "planks", "a": "#7F9FD6", "b": "#6A89C2", "planks": 4,
+                   "texture": "gen:noise:#7F9FD6:#5A79B0:10:7"},
+                  {"name": "Maple", "pattern": "planks", "a": "#EAD3A8", "b": "#D6B987", "planks": 6,
+                   "texture": "gen:stripes:#EAD3A8:#D6B987:36"}]},
+    "Wall": {"pos": (0, 0, 0), "focus": (-1.2, 1.6, 1.6), "cam": (2.4, 1.2, -3.4), "effect": (-1.0, 2.4, 2.8),
+             "model": wall_model,
+             "variants": [
+                 {"name": "Cream", "pattern": "plain", "a": "#F3E9D2", "b": "#F3E9D2", "texture": "gen:solid:#F3E9D2"},
+                 {"name": "Mint", "pattern": "stripes", "a": "#DFF3E4", "b": "#A8DDB5",
+                  "texture": "gen:stripes:#DFF3E4:#A8DDB5:20"},
+                 {"name": "Rose", "pattern": "checker", "a": "#FBE3E8", "b": "#F4B6C2",
+                  "texture": "gen:checker:#FBE3E8:#F4B6C2:16"},
+                 {"name": "Brick", "pattern": "bricks", "a": "#E9D8C8", "b": "#C0704C",
+                  "texture": "gen:noise:#D9A384:#B86B4B:24:3"}]},
+    "Clock": {"pos": (-1.75, 2.55, 2.93), "focus": (-1.75, 2.55, 2.93), "cam": (1.0, -0.2, -2.6),
+              "effect": (0, 0, -0.2), "model": clock_model,
+              "variants": [
+                  {"name": "Round", "shape": "round", "a": "#C0392B"},
+                  {"name": "Square", "shape": "square", "a": "#8B5A2B"},
+                  {"name": "Cuckoo", "shape": "cuckoo", "a": "#A0522D", "b": "#5B3A1E"}]},
+    "Carpet": {"pos": (0.6, 0, 0.0), "focus": (0.6, 0, 0.0), "cam": (1.2, 3.0, -2.6), "effect": (0, 0.3, 0),
+               "model": carpet_model,
+               "variants": [
+                   {"name": "Sunset", "shape": "round", "a": "#C0392B", "b": "#F39C12"},
+                   {"name": "Navy", "shape": "rect", "a": "#1F3A68", "b": "#5DADE2"},
+                   {"name": "Meadow", "shape": "stripes", "a": "#1E8449", "b": "#A9DFBF"}]},
+    "Chair": {"pos": (2.0, 0, 1.1), "rot": (0, 40, 0), "focus": (2.0, 0.5, 1.1), "cam": (-0.9, 1.5, -2.6),
+              "effect": (0, 0.6, 0), "model": chair_model,
+              "variants": [
+                  {"name": "Wooden", "shape": "wooden", "a": "#9C6B3C", "b": "#D9A441"},
+                  {"name": "Armchair", "shape": "armchair", "a": "#B03A2E", "b": "#F5CBA7"},
+                  {"name": "Beanbag", "shape": "beanbag", "a": "#8E44AD", "b": "#8E44AD"}]},
+    "Curtain": {"pos": (0.9, 0, 2.9), "focus": (0.9, 1.8, 2.9), "cam": (0.5, 0.3, -3.6), "effect": (0, 1.8, -0.2),
+                "model": curtain_model,
+                "variants": [
+                    {"name": "Ruby", "a": "#C0392B"},
+                    {"name": "Lemon", "a": "#F1C40F", "tie": "#FFFFFF"},
+                    {"name": "Forest", "a": "#27AE60"},
+                    {"name": "Plum", "a": "#8E44AD", "tie": "#F5B041"}]},
+    "Window": {"pos": (0.9, 0, 2.96), "focus": (0.9, 1.8, 2.9), "cam": (-0.3, 0.1, -3.1), "effect": (0, 1.8, -0.2),
+               "model": window_model,
+               "variants": [
+                   {"name": "White", "shape": "two", "frame": "#FFFFFF"},
+                   {"name": "Arched", "shape": "arch", "frame": "#8B5A2B"},
+                   {"name": "Studio", "shape": "three", "frame": "#2C2C2C"},
+                   {"name": "Porthole", "shape": "round", "frame": "#2E86C1"}]},
+    "Mural": {"pos": (-2.96, 1.9, -0.5), "focus": (-2.96, 1.9, -0.5), "cam": (3.0, 0.2, -1.2), "effect": (0.2, 0, 0),
+              "model": mural_model,
+              "variants": [
+                  {"name": "Hills", "shape": "landscape", "frame": "#C9A227", "sky": "#AED6F1", "a": "#27AE60",
+                   "b": "#F4D03F"},
+                  {"name": "Shapes", "shape": "abstract", "frame": "#2C2C2C", "sky": "#FDFEFE", "a": "#E74C3C",
+                   "b": "#3498DB"},
+                  {"name": "Dusk", "shape": "landscape", "frame": "#6E2C00", "sky": "#F5B7B1", "a": "#6C3483",
+                   "b": "#F39C12"}]},
+    "Toy": {"pos": (1.0, 0, -1.3), "rot": (0, -30, 0), "focus": (1.0, 0.3, -1.3), "cam": (0.9, 1.5, -2.1),
+            "effect": (0, 0.4, 0), "model": toy_model,
+            "variants": [
+                {"name": "Ball", "shape": "ball", "a": "#E74C3C", "b": "#FFFFFF"},
+                {"name": "Teddy", "shape": "teddy", "a": "#B9770E"},
+                {"name": "Car", "shape": "car", "a": "#2E86C1"}]},
+    # Other: every variant has its own place, since several may stand at once.
+    "Other": {"pos": (0, 0, 0), "focus": (0.2, 0.8, 0.6), "cam": (3.0, 3.2, -4.6), "model": other_model,
+              "variants": [
+                  {"name": "DeskClock", "shape": "clock", "a": "#1F618D", "b": "#1F618D", "at": (-0.55, 0.62, 2.6)},
+                  {"name": "Plant", "shape": "plant", "a": "#CA6F1E", "b": "#229954", "at": (2.45, 0, 2.45)},
+                  {"name": "Lamp", "shape": "lamp", "a": "#F5B041", "b": "#F5B041", "at": (2.55, 0, -0.5)},
+                  {"name": "Bookshelf", "shape": "shelf", "a": "#7E5109", "b": "#16A085", "at": (-2.75, 0, -2.1),
+                   "rot": (0, 0, 0)}]},
+}
+
+# The reward list: every non-default piece once, the types taking turns.
+def reward_order():
+    per_type = {}
+    for t in TYPES:
+        first = 1 if t in DEFAULT_TYPES else 0
+        per_type[t] = list(range(first, len(CATALOGUE[t]["variants"])))
+    order = []
+    start = ["Chair", "Carpet", "Bed", "Mural", "Clock", "Toy", "Other", "Curtain", "Floor", "Window", "Wall"]
+    while any(per_type.values()):
+        for t in start:
+            if per_type[t]:
+                order.append({"furnitureType": t, "index": per_type[t].pop(0)})
+    return order
+
+
+def icon_name(t, i):
+    return "icons/Icon%s%d.png" % (t, i)
+
+
+def tab_icon(t):
+    """Clock's items share the first Other icon, so its tab gets a picture of its own."""
+    return "icons/IconClock.png" if t == "Clock" else icon_name(t, 1 if t == "Other" else 0)
+
+
+def icon_of(t, i):
+    """The icon the game shows for variant i of type t (Clock shares the first Other icon)."""
+    return icon_name("Other", 0) if t == "Clock" else icon_name(t, i)
+
+
+# ---------------------------------------------------------------- scene helpers
+
+def v3(p):
+    return [round(float(x), 4) for x in p]
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
+
+
+def image(color="#FFFFFF", sprite=None, raycast=True, **extra):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(value, size, color="#3A3A3A", term=None, align="MiddleCenter", style=None):
+    out = [{"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
+            "raycastTarget": False}]
+    if style:
+        out[0]["fontStyle"] = style
+    if term:
+        out.append({"type": "LocalizedText", "term": term})
+    return out
+
+
+def label(name, value, size, color="#3A3A3A", term=None, components=None, style=None):
+    return {"name": name, "components": (components or [stretch()]) + text(value, size, color, term, style=style)}
+
+
+def button(name, comp_rect, color, caption, term, size, calls, text_color="#FFFFFF", active=True, extra=None,
+           children=None, scale=None, interactable=True):
+    node = {"name": name, "components": [comp_rect, image(color),
+                                         {"type": "Button", "interactable": interactable, "onClickCalls": calls}]
+            + (extra or []),
+            "children": [label("Label", caption, size, text_color, term, style="Bold")] + (children or [])}
+    if not active:
+        node["active"] = False
+    if scale is not None:
+        node["scale"] = scale
+    return node
+
+
+def yaw_pitch(frm, to, pitch_offset):
+    d = [to[i] - frm[i] for i in range(3)]
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    return [round(pitch + pitch_offset, 2), round(yaw, 2), 0]
+
+
+def renderer(p):
+    material = p["material"] or "gen:lit:%s" % p["color"]
+    return {"type": "MeshRenderer", "mesh": "primitive:" + p["kind"], "materials": [material]}
+
+
+def primitive_node(p, fallback):
+    node = {"name": p["name"] or fallback, "position": v3(p["pos"]), "scale": v3(p["scale"]),
+            "components": [renderer(p)]}
+    if any(p["rot"]):
+        node["rotation"] = v3(p["rot"])
+    return node
+
+
+# ---------------------------------------------------------------- the build scene
+
+PANEL_HEIGHT = 880
+# How far each area's camera stands back along its offset in the catalogue.
+CAMERA_DISTANCE = 1.7
+
+
+def model_nodes(t):
+    info = CATALOGUE[t]
+    models = []
+    for i, v in enumerate(info["variants"]):
+        parts = info["model"](v)
+        node = {"name": "%s%d%s" % (t, i, v["name"]), "active": False,
+                "children": [primitive_node(p, "Part%d" % k) for k, p in enumerate(parts)]}
+        if t == "Other":
+            node["position"] = v3(v["at"])
+            node["children"].append({"name": "Effect", "position": [0, 0.5, 0]})
+        models.append(node)
+    return models
+
+
+def furniture_node(t):
+    info = CATALOGUE[t]
+    node = {"name": t, "position": v3(info["pos"]), "children": [{"name": "Models", "children": model_nodes(t)}]}
+    if "rot" in info:
+        node["rotation"] = v3(info["rot"])
+    if t != "Other":
+        node["children"].append({"name": "Effect", "position": v3(info["effect"])})
+    return node
+
+
+def area_node(t):
+    info = CATALOGUE[t]
+    focus = info["focus"]
+    offset = [c * CAMERA_DISTANCE for c in info["cam"]]
+    cam = [focus[k] + offset[k] for k in range(3)]
+    # The open panel covers the lower part of the screen, so the furniture is framed above the middle.
+    return {"name": "Area" + t, "position": v3(focus),
+            "children": [{"name": "CameraPoint", "position": v3(offset), "rotation": yaw_pitch(cam, focus, 14)}]}
+
+
+def room_static():
+    wood = "#7B5235"
+    return {"name": "Room", "children": [
+        {"name": "Underfloor", "position": [0, -0.16, 0], "scale": [6.4, 0.1, 6.4],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:#6E5A48"]}]},
+        {"name": "Nightstand", "position": [-0.55, 0.3, 2.6], "scale": [0.55, 0.6, 0.5],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:%s" % wood]}]},
+        {"name": "NightstandKnob", "position": [-0.55, 0.4, 2.34], "scale": [0.06, 0.06, 0.04],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:sphere", "materials": ["gen:lit:#E5C07B"]}]},
+        {"name": "SkirtingBack", "position": [0, 0.06, 2.98], "scale": [6.0, 0.12, 0.04],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:#FFFFFF"]}]},
+        {"name": "SkirtingLeft", "position": [-2.98, 0.06, 0], "scale": [0.04, 0.12, 6.0],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:#FFFFFF"]}]},
+        {"name": "Door", "position": [-2.97, 1.05, 1.9], "scale": [0.06, 2.1, 0.9],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:#A0522D"]}]},
+        {"name": "DoorHandle", "position": [-2.92, 1.0, 1.6], "scale": [0.06, 0.06, 0.06],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:sphere", "materials": ["gen:lit:#E5C07B"]}]},
+    ]}
+
+
+def item_node(name, icon, type_name, build_index, is_on, active=True):
+    node = {"name": name, "components": [
+        rect(size=(170, 170)), image("#FFFFFF"),
+        {"type": "Toggle", "isOn": is_on, "group": ".." if is_on is not None else None, "graphic": "Check"},
+        {"type": "BuildItem", "furnitureType": type_name, "buildIndex": build_index}],
+        "children": [
+            {"name": "Icon", "components": [rect(size=(150, 150)), image("#FFFFFF", icon, raycast=False)]},
+            {"name": "Check", "components": [rect((1, 1), pivot=(1, 1), pos=(8, 8), size=(54, 54)),
+                                             image("#FFFFFF", "icons/IconCheck.png", raycast=False)]},
+            {"name": "Tip", "active": False,
+             "components": [rect((0, 1), pivot=(0.5, 0.5), pos=(14, -14), size=(54, 54)),
+                            image("#FFFFFF", "icons/IconTip.png", raycast=False)]}]}
+    if is_on is None:
+        del node["components"][2]["group"]
+        node["components"][2]["isOn"] = False
+    if not active:
+        node["active"] = False
+    return node
+
+
+def list_page(t):
+    page = {"name": t, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0, "interactable": False,
+                                                  "blocksRaycasts": False}],
+            "children": [
+                label("Title", t, 44, "#5A4632", "Furniture/" + t,
+                      [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 70))], style="Bold"),
+                {"name": "Content", "components": [
+                    rect((0, 1), (1, 1), (0.5, 1), (0, -90), (0, 190)),
+                    {"type": "LayoutGroup", "axis": "Horizontal", "spacing": 24, "childAlignment": "UpperCenter",
+                     "paddingTop": 10}],
+                 "children": []}]}
+    content = page["children"][1]
+    if t == "Other":
+        page["components"].append({"type": "BuildOtherContent", "content": "Content", "itemTemplate": "../ItemTemplate",
+                                   "models": "/FurnitureModel/Other/Models"})
+    else:
+        content["components"].append({"type": "ToggleGroup"})
+        first = icon_of(t, 0) if t in DEFAULT_TYPES else "icons/IconNone.png"
+        content["children"].append(item_node("Item0", first, t, 0, True))
+        page["components"].append({"type": "BuildContent", "content": "Content", "furnitureType": t,
+                                   "itemTemplate": "../ItemTemplate", "models": "/FurnitureModel/%s/Models" % t})
+    return page
+
+
+def tab_node(t, first):
+    return {"name": t, "active": False, "components": [
+        rect(size=(88, 176)), image("#EADFCB"),
+        {"type": "Toggle", "isOn": first, "group": "..", "graphic": "On"},
+        {"type": "BuildTab", "furnitureType": t, "page": "/Canvas/SwitchContent/Lists/" + t}],
+        "children": [
+            {"name": "On", "components": [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 12)),
+                                          image("#E07A3A", raycast=False)]},
+            {"name": "Icon", "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(80, 80)),
+                                            image("#FFFFFF", tab_icon(t), raycast=False)]},
+            label("Label", t, 20, "#5A4632", "Furniture/" + t, [rect((0, 0), (1, 0), (0.5, 0), (0, 22), (0, 60))]),
+            {"name": "Tip", "active": False,
+             "components": [rect((1, 1), pivot=(0.5, 0.5), pos=(-12, -12), size=(40, 40)),
+                            image("#FFFFFF", "icons/IconTip.png", raycast=False)]}]}
+
+
+def canvas_node():
+    calls = lambda method: [{"target": "/BuildManager", "component": "BuildManager", "method": method}]
+    panel = {"name": "SwitchContent", "components": [
+        rect((0, 0), (1, 0), (0.5, 0.5), (0, -PANEL_HEIGHT / 2), (0, PANEL_HEIGHT)), image("#FFF8EC")],
+        "children": [
+            {"name": "Edge", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 10)),
+                                            image("#E07A3A", raycast=False)]},
+            {"name": "Tabs", "components": [
+                rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-30, 180)),
+                {"type": "LayoutGroup", "axis": "Horizontal", "spacing": 6, "childAlignment": "UpperCenter"},
+                {"type": "ToggleGroup"}],
+             "children": [tab_node(t, i == 0) for i, t in enumerate(TYPES)]},
+            {"name": "Lists", "components": [rect((0, 0), (1, 1), (0.5, 0.5), (0, -120), (-40, -300))],
+             "children": [list_page(t) for t in TYPES] + [item_node("ItemTemplate", None, "Bed", 0, None, False)]},
+            label("Hint", "Win tasks to earn furniture", 34, "#8A7A66", "Reward/Progress",
+                  [rect((0, 0), (1, 0), (0.5, 0), (0, 30), (0, 60))]),
+            button("CloseBtn", rect((1, 1), pivot=(1, 0), pos=(-30, 24), size=(220, 96)), "#C0504D", "Close",
+                   "Build/Close", 42, calls("CloseSwitchFurniture"), active=False)]}
+    return {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 0.5}, rect(size=(1080, 1920))],
+            "children": [
+                {"name": "TitleBar", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 200)),
+                                                    image("#FFFFFFB0", raycast=False)],
+                 "children": [label("Title", "Decorate your room", 60, "#5A4632", "Build/Title",
+                                    [rect((0, 0), (1, 1), size=(-300, -40), pos=(100, -10))], style="Bold")]},
+                button("BackBtn", rect((0, 1), pivot=(0, 1), pos=(30, -50), size=(220, 100)), "#3F6FB5", "Back",
+                       "Build/Back", 42, calls("BackGameScene")),
+                button("OpenBtn", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 120), size=(460, 150)), "#E07A3A",
+                       "Furniture", "Build/Open", 56, calls("OpenSwitchFurniture")),
+                panel]}
+
+
+def switch_effect_node():
+    return {"name": "SwitchEffect", "active": False, "rotation": [-90, 0, 0], "components": [
+        {"type": "ParticleEffect", "duration": 0.4, "loop": False, "startLifetime": 0.7, "startSpeed": 2.4,
+         "startSize": 0.16, "startColor": [1, 0.93, 0.55, 1], "endAlpha": 0, "gravity": 0.2, "emissionRate": 0,
+         "bursts": [{"time": 0, "count": 36}], "shape": "Sphere", "shapeRadius": 0.25, "playOnAwake": True,
+         "worldSpace": True},
+        {"type": "ParticleSystemStatus"}]}
+
+
+def initial_ownership():
+    """What a new player owns: the default model of every type that has one."""
+    return [{"furnitureType": t, "unlockedInfos": [], "switchIndex": 0, "isDefault": True} for t in DEFAULT_TYPES]
+
+
+def build_scene(owned=None):
+    default_cam = (3.8, 4.6, -6.6)
+    default_look = (0.0, 0.7, 0.8)
+    nodes = [
+        {"prefab": "IconManager"},
+        {"name": "Sun", "rotation": [50, -38, 0],
+         "components": [{"type": "Light", "color": "#FFF4E0", "intensity": 0.95, "ambientColor": [0.5, 0.5, 0.54, 1]}]},
+        {"name": "CameraDefaultPoint", "position": v3(default_cam), "rotation": yaw_pitch(default_cam, default_look, 0),
+         "children": [{"name": "Main Camera", "tag": "MainCamera",
+                       "components": [{"type": "Camera", "fieldOfView": 62, "backgroundColor": "#D8CFC0"}]}]},
+        room_static(),
+        {"name": "FurnitureModel", "children": [furniture_node(t) for t in TYPES]},
+        {"name": "Map", "children": [area_node(t) for t in TYPES]},
+        switch_effect_node(),
+        canvas_node(),
+        {"name": "BuildManager", "components": [{
+            "type": "BuildManager", "furnitureModel": "/FurnitureModel", "closeBtn": "/Canvas/SwitchContent/CloseBtn",
+            "switchContent": "/Canvas/SwitchContent", "tabs": "/Canvas/SwitchContent/Tabs", "map": "/Map",
+            "mainCamera": "/CameraDefaultPoint/Main Camera", "cameraDefaultPoint": "/CameraDefaultPoint",
+            "switchEffect": "/SwitchEffect",
+            # Before any level has stored what the player owns, the room shows the defaults.
+            "unlockedFurnitureList": initial_ownership() if owned is None else owned}]},
+    ]
+    return {"nodes": nodes}
+
+
+# ---------------------------------------------------------------- prefabs
+
+def icon_manager_prefab():
+    lists = {field: [icon_name(t, i) for i in range(len(CATALOGUE[t]["variants"]))] for t, field in ICON_LISTS.items()}
+    return {"name": "IconManager", "components": [dict({"type": "IconManager"}, **lists)]}
+
+
+def reward_panel_prefab():
+    """Placed as a child of the level menu after its "GameOver" panel, so it draws above it.
+
+    The card sits above the game-over title; "AdBtn" takes the place of the menu's
+    Next button while a reward is offered, and "NoThanks" sits just below it."""
+    ownership = initial_ownership()
+    icon_box = lambda: rect(pos=(0, 5), size=(250, 250))
+    panel = {"name": "RewardContent", "components": [rect(pos=(0, 540), size=(560, 440)),
+                                                      {"type": "CanvasGroup", "alpha": 0}],
+             "children": [
+                 {"name": "Card", "components": [stretch(), image("#FFF8EC", raycast=False)]},
+                 {"name": "Ribbon", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 84)),
+                                                   image("#E07A3A", raycast=False)]},
+                 label("Title", "New furniture", 46, "#FFFFFF", "Reward/Title",
+                       [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 84))], style="Bold"),
+                 {"name": "Bg", "components": [icon_box(), image([0.45, 0.45, 0.45, 0.55], raycast=False)]},
+                 {"name": "Active", "components": [icon_box(), image("#FFFFFF", raycast=False, imageType="Filled",
+                                                                     fillMethod="Vertical", fillOrigin=0,
+                                                                     fillAmount=0)]},
+                 label("Text", "0%", 60, "#5A4632", None, [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(400, 80))],
+                       style="Bold"),
+                 {"name": "Done", "scale": [2, 2, 2], "rotation": [0, 0, 12],
+                  "components": [rect(pos=(120, 60), size=(250, 80)), image("#2EAD5B", raycast=False),
+                                 {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
+                  "children": [label("Label", "Received", 40, "#FFFFFF", "Reward/Done", style="Bold")]},
+                 button("AdBtn", rect(pos=(0, -800), size=(620, 190)), "#3F6FB5", "Get it", "Reward/Get", 68, [],
+                        scale=[0, 0, 0], extra=[{"type": "AdButtonStatus"}], children=[{"prefab": "AdLoad"}]),
+                 button("NoThanks", rect(pos=(0, -960), size=(420, 90)), "#00000000", "No, thanks", "Reward/NoThanks",
+                        42, [], text_color="#F4F1EA", scale=[0, 0, 0], interactable=False)]}
+    return {"name": "LevelReward", "components": [
+        stretch(),
+        {"type": "LevelReward", "rewardContent": "RewardContent", "buildTip": "../Build/Tip",
+         "levelRewardData": {"curRewardIndex": 0, "doneProgress": 0, "maxProgress": 0},
+         "allRewardInfos": reward_order(), "unlockedFurnitureList": ownership}],
+        "children": [panel]}
+
+
+# ---------------------------------------------------------------- writing
+
+def dump(obj, path):
+    with open(os.path.join(CONTENT, path), "w", encoding="utf-8") as f:
+        json.dump(obj, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(os.path.join(CONTENT, "icons"), exist_ok=True)
+    for t in TYPES:
+        if t not in ICON_LISTS:
+            continue
+        for i, v in enumerate(CATALOGUE[t]["variants"]):
+            draw_icon(t, v, os.path.join(CONTENT, icon_name(t, i)), TYPE_BG[t])
+    draw_markers()
+    for t in ("Floor", "Wall"):
+        for i, v in enumerate(CATALOGUE[t]["variants"]):
+            name = "Furniture%s%d" % (t, i)
+            dump({"color": "#FFFFFF", "look": "Lit", "textures": {"_MainTex": v["texture"]},
+                  "mainTextureScale": [3, 3] if t == "Floor" else [2, 1]}, "materials/%s.json" % name)
+            v["material"] = name
+    dump(icon_manager_prefab(), "prefabs/IconManager.json")
+    dump(reward_panel_prefab(), "prefabs/RewardPanel.json")
+    dump(build_scene(), "scenes/Build.json")
+
+
+if __name__ == "__main__":
+    main()
