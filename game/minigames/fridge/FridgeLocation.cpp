@@ -1,0 +1,71 @@
+#include "game/minigames/fridge/FridgeLocation.h"
+
+#include "engine/data/Validation.h"
+#include "engine/tween/Tween.h"
+#include "game/foundation/BaseAction.h"
+#include "game/minigames/fridge/FridgeCommon.h"
+#include "game/minigames/fridge/FridgeItem.h"
+#include "game/minigames/fridge/FridgeItemParent.h"
+
+void FridgeLocation::Awake() {
+  coll = GetComponent<hf::Collider>();
+  curRemainingHeight = maxHeightNum;
+}
+
+void FridgeLocation::SetToAvailable() {
+  if (curRemainingHeight > 0 && coll) coll->SetEnabled(true);
+}
+
+void FridgeLocation::SetToPutIn() { isAllowPutIn = true; }
+
+void FridgeLocation::ItemPutIn(hf::Node* item, int itemHeight) {
+  if (!isAllowPutIn || !item) return;
+  fridge::PlaySound(AudioType::FridgeCheck);
+  item->SetParent(GetNode(), false);
+  float used = static_cast<float>(maxHeightNum - curRemainingHeight);
+  item->SetLocalPosition({0, used * fridge::kHeightUnit, 0});
+  item->SetLocalEulerAngles({0, 0, 0});
+  item->SetLocalScale({0.5f, 0.5f, 0.5f});
+  hf::Tweens::Scale(item, 1, 0.3f).SetEase(hf::Ease::OutBack);
+  isAllowPutIn = false;
+  isExistItem = true;
+  curRemainingHeight -= itemHeight;
+  if (curRemainingHeight <= 0 && coll) coll->SetEnabled(false);
+}
+
+void FridgeLocation::ItemTakeOut() {
+  hf::Node* node = GetNode();
+  if (node->ChildCount() == 0) return;  // nothing stacked: nothing to give back
+  hf::Node* top = node->GetChild(node->ChildCount() - 1);
+  auto* item = top->GetComponent<FridgeItem>();
+  if (!item) return;
+  if (hf::Node* home = item->Parent())
+    if (auto* box = home->GetComponent<FridgeItemParent>()) box->SetItemCount(box->ItemCount() + 1);
+  BaseAction::HandleFridgeItemCount(1);
+  curRemainingHeight += item->Height();
+  if (curRemainingHeight == maxHeightNum) {
+    isExistItem = false;
+    if (coll) coll->SetEnabled(false);
+  }
+  item->ResetAnim();
+}
+
+void FridgeLocation::Validate(hf::ValidationReport& report) const {
+  const hf::Node* node = GetNode();
+  if (!node->CompareTag(fridge::kLocationTag))
+    report.Fault(node, std::string("FridgeLocation: the node must be tagged \"") + fridge::kLocationTag +
+                           "\", not \"" + node->Tag() + "\"");
+  if (maxHeightNum < 1)
+    report.Fault(node, "FridgeLocation.maxHeightNum is " + std::to_string(maxHeightNum) +
+                           ": a slot needs room for at least one height unit");
+  auto* c = node->GetComponent<hf::Collider>();
+  if (!c) report.Fault(node, "FridgeLocation: the slot needs a collider to take items");
+  else if (c->Enabled())
+    report.Fault(node, "FridgeLocation: the slot's collider must start disabled (its box enables it when opened)");
+  if (node->ChildCount() > 0)
+    report.Fault(node, "FridgeLocation: a slot must start empty (its children are the items stacked in it)");
+  if (!node->Parent() || !node->Parent()->CompareTag(fridge::kBoxTag))
+    report.Fault(node, "FridgeLocation: a slot must be a child of a fridge box (tagged \"FridgeBox\")");
+}
+
+HF_REGISTER_COMPONENT(FridgeLocation)

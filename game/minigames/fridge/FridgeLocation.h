@@ -1,0 +1,50 @@
+#pragma once
+// One slot inside a fridge box (tagged "FridgeLocation", with a collider). It
+// stacks items upward by 0.3 local units per used height unit; its items are
+// its only children, the top of the stack last. A full slot turns its collider
+// off so it can no longer be hit.
+
+#include "engine/data/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+
+class FridgeLocation : public hf::Component {
+  HF_COMPONENT(FridgeLocation, hf::Component)
+  HF_FIELDS(FridgeLocation, maxHeightNum)
+
+ public:
+  /// Capacity in height units.
+  int maxHeightNum = 3;
+
+  int CurRemainingHeight() const { return curRemainingHeight; }
+  void SetCurRemainingHeight(int h) { curRemainingHeight = h; }
+  bool IsExistItem() const { return isExistItem; }
+  void SetIsExistItem(bool e) { isExistItem = e; }
+  /// False only for the slot that took the latest item of the current press.
+  bool IsAllowPutIn() const { return isAllowPutIn; }
+  hf::Collider* Coll() const { return coll; }
+
+  /// Enables the collider while there is room left (a full slot is not touched).
+  void SetToAvailable();
+  void SetToPutIn();
+  /// Stacks `item` on top when the slot accepts one now; `itemHeight` in height units.
+  /// The caller checks beforehand that it fits.
+  void ItemPutIn(hf::Node* item, int itemHeight);
+  /// Gives the top item back to its item box.
+  void ItemTakeOut();
+  /// True while there is room left.
+  bool CheckNowLocationIsPutIn() const { return curRemainingHeight > 0; }
+
+  /// Tag "FridgeLocation", a collider off until its box opens, a capacity of at least 1, no children.
+  void Validate(hf::ValidationReport& report) const override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  friend class Fridge;
+
+  int curRemainingHeight = 0;
+  hf::Ptr<hf::Collider> coll;
+  bool isAllowPutIn = true;
+  bool isExistItem = false;
+};

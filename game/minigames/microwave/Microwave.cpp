@@ -1,0 +1,217 @@
+#include "game/minigames/microwave/Microwave.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/data/Validation.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/MenuManager.h"
+#include "game/foundation/Utils.h"
+#include "game/minigames/microwave/PowerGauge.h"
+#include "game/services/AudioManager.h"
+
+namespace {
+constexpr const char* kPlayPath = "Play";
+constexpr const char* kCountdownPath = "Play/CountdownCanvas/Countdown";
+
+void PlaySound(AudioType type) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(type);
+}
+
+hf::MeshRenderer* BurgerMeshOfHand(const HandController* hand) {
+  hf::Node* burger = hand ? hand->hamburger.Get() : nullptr;
+  return burger ? burger->GetComponentInChildren<hf::MeshRenderer>(true) : nullptr;
+}
+}  // namespace
+
+MicrowaveStatus Microwave::StatusAt(float x) {
+  if (x >= 0 && x <= kFewMax) return MicrowaveStatus::Few;
+  if (x > kFewMax && x <= kJustMax) return MicrowaveStatus::Just;
+  return MicrowaveStatus::Many;
+}
+
+hf::Node* Microwave::PlayNode() const { return GetNode()->Find(kPlayPath); }
+
+hf::MeshRenderer* Microwave::BurgerMesh() const {
+  return hamburgerMesh ? hamburgerMesh.Get() : BurgerMeshOfHand(playerHand.Get());
+}
+
+// ------------------------------------------------------------------ creation
+
+void Microwave::Awake() {
+  LevelStatus::Awake();
+  if (GameManager* game = GameManager::Instance()) {
+    playerHand = game->PlayerHand();
+    leftHand = game->LeftHand();
+    rightHand = game->RightHand();
+  }
+  if (hf::Node* label = GetNode()->Find(kCountdownPath)) countdownText = label->GetComponent<hf::Text>();
+}
+
+// ------------------------------------------------------------------ start: the burger goes in
+
+void Microwave::GamePlay() {
+  LevelStatus::GamePlay();
+  if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 125, 0}, 0.5f).SetDelay(0.5f);
+  if (leftHand) hf::Tweens::MoveLocalZ(leftHand, -2, 0.5f).SetDelay(0.5f);
+  if (HandController* hand = playerHand.Get())
+    hf::Tweens::MoveLocalZ(hand->GetNode(), 2, 1).SetRelative().SetDelay(1);
+  hf::Ptr<Microwave> self(this);
+  auto inOven = [self] {
+    if (Microwave* me = self.Get()) me->HamburgerInOven();
+  };
+  if (rightHand) hf::Tweens::MoveLocal(rightHand, {-0.073f, 0.2597f, -0.07f}, 1).SetDelay(1).OnComplete(inOven);
+  else Invoke("HamburgerInOven", 2, inOven);
+  GameManager* game = GameManager::Instance();
+  if (game) game->SwitchTool(ToolType::Hamburger, 0.5f);
+  // 60 degrees on a 16:9 portrait screen, wider on taller ones.
+  hf::Engine& engine = hf::Engine::Current();
+  float fov = static_cast<float>(engine.ScreenHeight()) / static_cast<float>(engine.ScreenWidth()) * 33.75f;
+  if (game && game->GameCamera())
+    if (auto* lens = game->GameCamera()->GetComponent<hf::VirtualCamera>()) lens->SetFieldOfView(fov);
+}
+
+void Microwave::HamburgerInOven() {
+  if (HandController* hand = playerHand.Get()) hamburgerParent = hand->hamburger.Get();
+  // Off the hand and into the room: it stays where the hand put it.
+  if (hf::Node* burger = hamburgerParent.Get()) burger->SetParent(nullptr, true);
+  if (rightHand) hf::Tweens::MoveLocalZ(rightHand, -2, 0.5f).SetRelative().SetDelay(0.5f);
+  hf::Ptr<Microwave> self(this);
+  auto closed = [self] {
+    if (Microwave* me = self.Get()) me->PlayCheckStorage();
+  };
+  if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 0, 0}, 0.5f).SetDelay(0.5f).OnComplete(closed);
+  else Invoke("PlayCheckStorage", 1, closed);
+}
+
+// ------------------------------------------------------------------ the power gauge
+
+void Microwave::PlayCheckStorage() {
+  isPlay = true;
+  if (microwaveUi) microwaveUi->SetActive(true);
+  hf::Ptr<Microwave> self(this);
+  PowerGauge::Begin(storage.Get(), storageArrow.Get(), checkStorageBtn.Get(), [self] {
+    if (Microwave* me = self.Get()) me->CheckStorage();
+  });
+}
+
+void Microwave::CheckStorage() {
+  if (!isPlay) return;
+  isPlay = false;
+  PowerGauge::Freeze(storage.Get(), storageArrow.Get());
+  PlayCountdown();
+  CheckStatus();
+}
+
+void Microwave::CheckStatus() { microwaveStatus = StatusAt(PowerGauge::ArrowX(storageArrow.Get())); }
+
+// ------------------------------------------------------------------ heating
+
+void Microwave::PlayCountdown() {
+  PlaySound(AudioType::Microwave);
+  isCountdown = true;
+  if (hf::Node* play = PlayNode()) play->SetActive(true);
+  if (hf::Node* burger = hamburgerParent.Get())
+    hf::Tweens::Rotate(burger, {0, 360, 0}, 2, hf::RotateMode::AddWorld).SetLoops(-1, hf::LoopType::Restart);
+}
+
+void Microwave::Update() {
+  if (!isCountdown) return;
+  countdown -= hf::Time::DeltaTime();
+  if (hf::Text* label = countdownText.Get()) label->SetText(Utils::FormatMinutesTime(std::max(countdown, 0.0f)));
+  if (countdown < 0) OverCountdown();
+}
+
+void Microwave::OverCountdown() {
+  isCountdown = false;
+  if (hf::Node* play = PlayNode()) play->SetActive(false);
+  if (hf::Node* burger = hamburgerParent.Get()) hf::Tweens::Kill(burger);
+  size_t look = static_cast<size_t>(microwaveStatus);
+  if (hf::MeshRenderer* mesh = BurgerMesh(); mesh && look < hamburgerMaterials.size())
+    mesh->SetMaterial(hamburgerMaterials[look]);
+  PlaySound(AudioType::MicrowaveDone);
+  hf::Ptr<Microwave> self(this);
+  auto open = [self] {
+    if (Microwave* me = self.Get()) me->CheckLevelStatus();
+  };
+  if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 125, 0}, 0.5f).SetDelay(0.5f).OnComplete(open);
+  else Invoke("CheckLevelStatus", 1, open);
+}
+
+// ------------------------------------------------------------------ the result
+
+void Microwave::CheckLevelStatus() {
+  MenuManager* menu = MenuManager::Instance();
+  if (microwaveStatus != MicrowaveStatus::Just) {
+    // The task stays open; the menu offers a restart of the level.
+    if (menu) menu->GameOver(false);
+    return;
+  }
+  if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
+  if (menu) menu->GameOver(true);
+  if (microwaveUi) microwaveUi->SetActive(false);
+  levelInfo.isDone = true;
+  SaveData();
+}
+
+void Microwave::GameDone() {
+  LevelStatus::GameDone();
+  if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 0, 0}, 0.5f);
+}
+
+// ------------------------------------------------------------------ scene checks
+
+void Microwave::Validate(hf::ValidationReport& report) const {
+  LevelStatus::Validate(report);
+  const hf::Node* self = GetNode();
+  auto unset = [&](const char* field) { report.Fault(self, std::string("Microwave.") + field + " is not set"); };
+  if (!doorModel) unset("doorModel");
+  if (!microwaveUi) unset("microwaveUi");
+  else if (microwaveUi->ActiveSelf())
+    report.Fault(microwaveUi.Get(), "Microwave.microwaveUi must start hidden (the gauge shows it)");
+  if (!storage) {
+    unset("storage");
+  } else if (auto* group = storage->GetComponent<hf::CanvasGroup>(); !group) {
+    report.Fault(storage.Get(), "Microwave.storage needs a CanvasGroup to fade the gauge");
+  } else if (group->alpha != 0) {
+    report.Fault(storage.Get(), "Microwave.storage: the gauge's canvas group must start at alpha 0");
+  }
+  if (!storageArrow) unset("storageArrow");
+  else if (!(storageArrow->anchoredPosition.x >= 0 && storageArrow->anchoredPosition.x < kFewMax))
+    report.Fault(storageArrow->GetNode(), "Microwave.storageArrow must start between 0 and 410 (anchored X " +
+                                              std::to_string(storageArrow->anchoredPosition.x) +
+                                              "), so the sweep passes through all three zones");
+  if (!checkStorageBtn) unset("checkStorageBtn");
+  else if (checkStorageBtn->GetNode()->ActiveSelf())
+    report.Fault(checkStorageBtn->GetNode(), "Microwave.checkStorageBtn must start hidden (the gauge shows it)");
+  if (hamburgerMaterials.size() < 3)
+    report.Fault(self, "Microwave.hamburgerMaterials holds " + std::to_string(hamburgerMaterials.size()) +
+                           " materials; it needs three (Few, Just, Many)");
+  for (size_t i = 0; i < hamburgerMaterials.size(); ++i)
+    if (!hamburgerMaterials[i]) report.Fault(self, "Microwave.hamburgerMaterials: entry " + std::to_string(i) + " is empty");
+
+  const hf::Node* play = self->Find(kPlayPath);
+  if (!play) report.Fault(self, "Microwave needs a child \"Play\" (shown while the oven runs)");
+  else if (play->ActiveSelf()) report.Fault(play, "Microwave: \"Play\" must start hidden");
+  const hf::Node* label = self->Find(kCountdownPath);
+  if (!label || !label->GetComponent<hf::Text>())
+    report.Fault(self, "Microwave needs a text label at \"Play/CountdownCanvas/Countdown\"");
+
+  if (!hamburgerMesh) {
+    // Falls back on the hand's burger: look for it through the scene's level manager.
+    bool found = false;
+    if (hf::Scene* scene = self->GetScene())
+      for (int r = 0; r < scene->RootCount() && !found; ++r)
+        for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true))
+          found = found || BurgerMeshOfHand(game->playerHand.Get()) != nullptr;
+    if (!found)
+      report.Fault(self, "Microwave.hamburgerMesh is not set and the player hand has no burger with a mesh renderer");
+  }
+}
+
+HF_REGISTER_COMPONENT(Microwave)

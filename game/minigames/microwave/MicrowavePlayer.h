@@ -1,0 +1,24 @@
+#pragma once
+// Autoplay of the microwave: waits for the gauge, watches the arrow and clicks
+// the stop button so that the click lands while the arrow is inside the Just
+// window (410, 595], allowing for the two frames between press and click.
+
+#include "game/minigames/AutoplayStrategy.h"
+
+class MicrowavePlayer : public AutoplayStrategy {
+ public:
+  const char* Name() const override { return "Microwave"; }
+  bool Handles(const LevelStatus& task) const override;
+  void Step(LevelStatus& task, hf::InputState& input, float dt) override;
+
+  /// Where the arrow is expected at the click, from where it is and where it was a frame ago.
+  static float Predict(float x, float lastX, int framesAhead) { return x + (x - lastX) * static_cast<float>(framesAhead); }
+  /// True when an arrow at `now`, expected at `atClick`, should be stopped now.
+  static bool InWindow(float now, float atClick);
+
+ private:
+  bool pressed = false;
+  bool haveLast = false;
+  float lastX = 0;
+  hf::Vector2 point;
+};

@@ -1,0 +1,26 @@
+#include "game/minigames/microwave/PowerGauge.h"
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
+
+void PowerGauge::Begin(hf::Node* storage, hf::RectTransform* arrow, hf::Button* stopBtn,
+                       std::function<void()> onStop) {
+  hf::CanvasGroup* group = storage ? storage->GetComponent<hf::CanvasGroup>() : nullptr;
+  hf::Ptr<hf::Button> button(stopBtn);
+  hf::UiTweens::Fade(group, 1, 0.3f).SetDelay(0.5f).OnComplete([button, onStop = std::move(onStop)] {
+    hf::Button* b = button.Get();
+    if (!b) return;
+    b->GetNode()->SetActive(true);
+    b->onClick.Add(onStop);
+  });
+  if (arrow)
+    hf::UiTweens::AnchorPosX(arrow, kSweepTo, 2).SetDelay(0.8f).SetLoops(-1, hf::LoopType::Yoyo);
+}
+
+float PowerGauge::Freeze(hf::Node* storage, hf::RectTransform* arrow) {
+  if (arrow) hf::Tweens::Kill(arrow);
+  hf::CanvasGroup* group = storage ? storage->GetComponent<hf::CanvasGroup>() : nullptr;
+  hf::UiTweens::Fade(group, 0, 0.3f).SetDelay(0.5f);
+  return ArrowX(arrow);
+}
