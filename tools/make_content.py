@@ -720,14 +720,63 @@ def room(level):
     return node("Room", children=shell + [node("Furniture", children=pieces)])
 
 
+# The tasks: (prefab, its model prefab, half width in metres). The model's paths are absolute, so a
+# room holds each kind at most once.
+TASK_KINDS = [("Microwave", "MicrowaveModel", 0.45), ("FridgeOneDoor", "FridgeOneDoorModel", 0.53),
+              ("FridgeTwoDoor", "FridgeTwoDoorModel", 0.53), ("FridgeWide", "FridgeWideModel", 0.68)]
+# Places along the back wall, all inside the room camera's view at its rest yaw (90): a portrait
+# screen shows about 18 degrees either side, which is 1.9 m at the wall.
+TASK_SLOTS = [-1.55, 0.0, 1.55]
+# Floor pieces wider than the usual half metre, half width in metres.
+PIECE_HALF_WIDTH = {"Sofa": 1.15, "Bed": 1.0, "Counter": 1.3, "Desk": 0.8, "Table": 0.75, "CoffeeTable": 0.6,
+                    "Bookshelf": 0.6, "Dresser": 0.6, "TV": 0.7}
+
+
+def level_tasks(level):
+    """One to three tasks of distinct kinds on the back-wall places. The first two levels teach one
+    family each before rooms mix them."""
+    rnd = random.Random(5000 + level)
+    if level == 1:
+        kinds = [TASK_KINDS[0]]
+    elif level == 2:
+        kinds = [TASK_KINDS[1]]
+    else:
+        kinds = rnd.sample(TASK_KINDS, rnd.choice([1, 2, 2, 3, 3]))
+    slots = sorted(rnd.sample(TASK_SLOTS, len(kinds))) if len(kinds) < 3 else list(TASK_SLOTS)
+    placed = []
+    for (task, model_prefab, half), z in zip(kinds, slots):
+        pos = (round(rnd.uniform(3.3, 3.42), 2), 0, round(z + rnd.uniform(-0.12, 0.12), 2))
+        rot = (0, 90 + rnd.choice([-6, -3, 0, 0, 3, 6]), 0)
+        placed.append((task, model_prefab, half, pos, rot))
+    return placed
+
+
+def clear_for_tasks(room_node, tasks):
+    """Drops floor furniture standing where a task goes or between it and its camera point."""
+    furniture = next(c for c in room_node["children"] if c["name"] == "Furniture")
+    keep = []
+    for p in furniture["children"]:
+        x, y, z = p["position"]
+        half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
+        blocked = y < 1.5 and x > -0.6 and any(abs(z - pos[2]) < half + task_half + 0.15
+                                                for _, _, task_half, pos, _ in tasks)
+        if not blocked:
+            keep.append(p)
+    furniture["children"] = keep
+    return room_node
+
+
 def level_scene(level):
+    tasks = level_tasks(level)
     return {"nodes": [
         {"prefab": "LevelBase", "set": {
             "Canvas/Menu/RoomLabel/Label": {"components": {"Text": {"text": "Room %d" % level}}},
             "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"Text": {"text": "Room %d" % level}}},
+            "Level": {"children": [{"prefab": t, "position": list(pos), "rotation": list(rot)}
+                                   for t, _, _, pos, rot in tasks]},
         }},
-        room(level),
-    ]}
+        clear_for_tasks(room(level), tasks),
+    ] + [{"prefab": m, "position": list(pos), "rotation": list(rot)} for _, m, _, pos, rot in tasks]}
 
 
 # ---------------------------------------------------------------- loading and build scenes

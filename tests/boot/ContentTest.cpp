@@ -31,10 +31,6 @@ class ContentTest : public BootTest {
 
 TEST_F(ContentTest, EverySceneValidates) {
   std::vector<std::string> faults = hf::SceneValidation::Run();
-  // Levels get their tasks later; until then an empty level parent is the one expected fault.
-  std::erase_if(faults, [](const std::string& f) {
-    return f.starts_with("scenes/Level") && f.ends_with("/LevelBase/Level: the level parent holds no task");
-  });
   std::string all;
   for (auto& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << all;
