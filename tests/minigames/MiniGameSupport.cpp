@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -82,11 +83,37 @@ bool MiniGameTest::Autoplay(LevelStatus* task, const std::string& until, double 
   return HasTrace(until);
 }
 
-hf::Json MiniGameTest::SceneJson(const std::vector<Placement>& tasks) {
-  std::ifstream in(kBaseFile);
+namespace {
+hf::Json ReadJson(const std::string& path) {
+  std::ifstream in(path);
   std::stringstream ss;
   ss << in.rdbuf();
-  hf::Json scene = hf::Json::parse(ss.str());
+  return hf::Json::parse(ss.str());
+}
+}  // namespace
+
+hf::Json MiniGameTest::PrefabJson(const std::string& name) {
+  return ReadJson(hf::Assets::PathOf("prefabs/" + name + ".json"));
+}
+
+hf::Json& MiniGameTest::NodeAt(hf::Json& node, const std::string& path) {
+  hf::Json* at = &node;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('/', start);
+    std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    hf::Json* next = nullptr;
+    for (hf::Json& child : (*at)["children"])
+      if (child["name"] == name) next = &child;
+    if (!next) throw std::runtime_error("no node \"" + path + "\" in the fixture JSON");
+    at = next;
+    start = end == std::string::npos ? path.size() : end + 1;
+  }
+  return *at;
+}
+
+hf::Json MiniGameTest::SceneJson(const std::vector<Placement>& tasks) {
+  hf::Json scene = ReadJson(kBaseFile);
   hf::Json& base = scene["nodes"][0];
   hf::Json* level = nullptr;
   for (hf::Json& child : base["children"])
@@ -94,7 +121,10 @@ hf::Json MiniGameTest::SceneJson(const std::vector<Placement>& tasks) {
   for (const Placement& p : tasks) {
     if (!p.model.empty())
       scene["nodes"].push_back({{"prefab", p.model}, {"position", Vec(p.position)}, {"rotation", Vec(p.rotation)}});
-    (*level)["children"].push_back({{"prefab", p.task}, {"position", Vec(p.position)}, {"rotation", Vec(p.rotation)}});
+    hf::Json task = p.taskNode.is_null() ? hf::Json{{"prefab", p.task}} : p.taskNode;
+    task["position"] = Vec(p.position);
+    task["rotation"] = Vec(p.rotation);
+    (*level)["children"].push_back(task);
   }
   return scene;
 }

@@ -40,9 +40,17 @@ struct Placement {
   std::string model;
   hf::Vector3 position;
   hf::Vector3 rotation;
+  /// When set, this node (a prefab's content, perhaps changed) is placed instead of the task prefab.
+  hf::Json taskNode = nullptr;
 };
 
 class MiniGameTest : public ::testing::Test {
+ public:
+  /// The node a prefab file holds, to change before placing it.
+  static hf::Json PrefabJson(const std::string& name);
+  /// The node at a slash path of child names below `node` in such JSON (throws when absent).
+  static hf::Json& NodeAt(hf::Json& node, const std::string& path);
+
  protected:
   void SetUp() override;
   void TearDown() override;

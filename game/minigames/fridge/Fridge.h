@@ -14,6 +14,11 @@
 // whose children are FridgeBox nodes tagged "FridgeBox", whose children are
 // FridgeLocation slots tagged "FridgeLocation") stays in the room after the
 // task is done, so it lives outside the task node and is referenced.
+//
+// Content: each fridge comes as two prefabs placed at the same pose, the task
+// (FridgeOneDoor, FridgeTwoDoor, FridgeWide) under the level parent and its
+// appliance (the same name + "Model") as a root of the scene, keeping the
+// prefab's name: the task refers to "/<name>Model/...".
 
 #include "engine/ui/Button.h"
 #include "game/flow/LevelStatus.h"

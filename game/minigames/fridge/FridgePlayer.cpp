@@ -144,7 +144,7 @@ void FridgePlayer::Decide(Fridge& fridge, hf::InputState& input) {
     int s = (*plan)[k];
     if (s >= openSlots) continue;
     if (pieces[k].itemBox != fridge.CurSwitchItemBox()) {
-      if (!TapItemBox(fridge, pieces[k].itemBox, input)) return;
+      TapItemBox(fridge, pieces[k].itemBox, input);
       return;
     }
     hf::Vector2 point;

@@ -25,6 +25,7 @@ class FridgePlayer : public AutoplayStrategy {
   void Press(hf::InputState& input, hf::Vector2 at);
   bool Busy(const Fridge& fridge) const;
   void Decide(Fridge& fridge, hf::InputState& input);
+  /// Taps the item box, or when it cannot be aimed at, drags the list toward it. False when neither can be done.
   bool TapItemBox(Fridge& fridge, FridgeItemParent* itemBox, hf::InputState& input);
   void Wait(const std::string& why);
 

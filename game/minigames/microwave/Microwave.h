@@ -10,6 +10,12 @@
 // with its canvas group at alpha 0; the arrow left of 410; the stop button,
 // hidden) belongs to the task too. The oven and its door stay in the room after
 // the task is done, so they live outside the task node and are referenced.
+//
+// Content: the task prefab Microwave goes under the level parent and
+// MicrowaveModel, at the same pose, as a root of the scene keeping its name (the
+// task refers to "/MicrowaveModel/Door"). The task's camera point is placed so
+// that the hand, 2 units further out than its rest, sets the burger down on the
+// turntable.
 
 #include <memory>
 #include <vector>
