@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Asset.h"
+#include "game/autoplay/AutoplayDriver.h"
 
 namespace hf::app {
 
@@ -28,6 +29,7 @@ void PrintLine(FILE* f, const std::string& line) {
 int RunGame(const Options& o, Platform* platform) {
   // Bad input is found before anything starts, so a broken script costs no run.
   std::optional<ScriptPlayer> player;
+  std::optional<AutoplayDriver> autoplay;
   InputScript script;
   if (!o.scriptFile.empty()) {
     std::string error;
@@ -60,13 +62,16 @@ int RunGame(const Options& o, Platform* platform) {
       hooks.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
       player.emplace(std::move(script), std::move(hooks));
     }
-    // Scripts wait on trace lines, so the sink is there even when nothing is printed.
-    if (o.trace || player) {
+    if (o.autoplay) autoplay.emplace();
+    // Scripts and autoplay follow trace lines, so the sink is there even when nothing is printed.
+    if (o.trace || player || autoplay) {
       bool print = o.trace;
       ScriptPlayer* p = player ? &*player : nullptr;
-      Trace::SetSink([print, p](const std::string& line) {
+      AutoplayDriver* a = autoplay ? &*autoplay : nullptr;
+      Trace::SetSink([print, p, a](const std::string& line) {
         if (print) PrintLine(stdout, line);
         if (p) p->OnTraceLine(line);
+        if (a) a->OnTraceLine(line);
       });
     }
 
@@ -97,6 +102,13 @@ int RunGame(const Options& o, Platform* platform) {
           break;
         }
         if (player->QuitRequested()) break;
+      }
+      if (autoplay) {
+        autoplay->Update(time.unscaledTime, engine.GetInput());
+        if (autoplay->Failed()) {
+          status = 1;
+          break;
+        }
       }
       engine.Step();
       ++frame;

@@ -5,7 +5,7 @@
 // wall clock.
 //
 // Exit status: 0 at the end of the run, 1 for a run-time fault (a script event
-// that cannot be played, no window), 2 for bad input found before the start
+// that cannot be played, no window, autoplay stuck), 2 for bad input found before the start
 // (a script that cannot be read).
 
 #include <memory>
