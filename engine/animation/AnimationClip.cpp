@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationClip.h"
+#include "engine/data/JsonFile.h"
 
 #include <cmath>
 #include <fstream>
@@ -173,18 +174,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::string& path, const std::string& defaultName,
                                                        std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return nullptr;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not valid JSON";
-    return nullptr;
-  }
+  Json j;
+  if (!ReadJsonFile(path, j, error)) return nullptr;
   std::string problem;
   auto clip = FromJson(j, defaultName, problem);
   if (!clip) error = path + ": " + problem;

@@ -1,4 +1,5 @@
 #include "engine/animation/AnimatorController.h"
+#include "engine/data/JsonFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -314,18 +315,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return nullptr;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not valid JSON";
-    return nullptr;
-  }
+  Json j;
+  if (!ReadJsonFile(path, j, error)) return nullptr;
   return FromJson(j, path, error);
 }
 

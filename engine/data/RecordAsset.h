@@ -6,12 +6,11 @@
 //   HF_REGISTER_RECORD_ASSET(AudioData)          // in a .cpp
 //   auto data = hf::Resources::Load<AudioData>("AudioData");
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/data/Asset.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/Reflect.h"
 
 namespace hf {
@@ -20,18 +19,8 @@ namespace hf {
 /// "<file>: <member>: <problem>".
 template <class R>
 bool ReadRecordFile(const std::string& path, R& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not valid JSON";
-    return false;
-  }
+  Json j;
+  if (!ReadJsonFile(path, j, error)) return false;
   ReadContext ctx;
   R tmp = out;
   if (!FieldCodec<R>::Read(j, tmp, ctx)) {

@@ -1,5 +1,7 @@
 #include "engine/localization/LocalizationTable.h"
 
+#include "engine/data/JsonFile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -22,9 +24,10 @@ const std::string* LocalizationTable::Find(std::string_view term, std::string_vi
 
 std::shared_ptr<LocalizationTable> LocalizationTable::Parse(const std::string& text, const std::string& file,
                                                             std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = file + ": not valid JSON";
+  Json j;
+  std::string problem;
+  if (!ParseJsonText(text, j, problem)) {
+    error = file + ": " + problem;
     return nullptr;
   }
   if (!j.is_object()) {

@@ -1,4 +1,5 @@
 #include "engine/render/Material.h"
+#include "engine/data/JsonFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -14,18 +15,8 @@ bool EndsWith(std::string_view s, std::string_view p) {
 
 std::shared_ptr<Material> LoadMaterialFile(const std::string& relative, std::string& error) {
   std::string path = Assets::PathOf(relative);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return nullptr;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not valid JSON";
-    return nullptr;
-  }
+  Json j;
+  if (!ReadJsonFile(path, j, error)) return nullptr;
   auto m = std::make_shared<Material>();
   std::string why;
   if (!ReadMaterialJson(j, *m, why)) {

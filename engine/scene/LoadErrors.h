@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/JsonFile.h"
 #include "engine/data/Reflect.h"
 
 namespace hf {
@@ -26,10 +27,6 @@ class LoadErrors {
   std::vector<std::string> lines_;
 };
 
-/// Parses JSON text; on failure returns false with `problem` as "line L, column C: not valid JSON (...)".
-bool ParseJsonText(std::string_view text, Json& out, std::string& problem);
-/// Reads a whole file; false when it cannot be opened.
-bool ReadTextFile(const std::string& path, std::string& out);
 /// The candidate closest to `word` by edit distance, when close enough to be a likely misspelling ("" otherwise).
 std::string ClosestName(std::string_view word, const std::vector<std::string>& candidates);
 /// " (did you mean \"x\"?)" or "".

@@ -100,7 +100,7 @@ TEST_F(LocalizationTest, BadTablesAreReportedWithTheirFileAndTerm) {
   EXPECT_FALSE(Localization::LoadTable("NotJson"));
   EXPECT_FALSE(Localization::LoadTable("Absent"));
   ASSERT_EQ(errors.lines.size(), 2u);
-  EXPECT_NE(errors.lines[0].find("NotJson.json: not valid JSON"), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[0].find("NotJson.json: line 1, column 38: not valid JSON"), std::string::npos) << errors.lines[0];
   EXPECT_NE(errors.lines[1].find("Absent.json"), std::string::npos) << errors.lines[1];
 
   // The good entries of a partly broken table still load; each bad one gets its line.

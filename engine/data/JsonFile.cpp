@@ -1,0 +1,61 @@
+#include "engine/data/JsonFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace hf {
+
+bool ParseJsonText(std::string_view text, Json& out, std::string& problem) {
+  try {
+    out = Json::parse(text.begin(), text.end());
+    return true;
+  } catch (const Json::parse_error& e) {
+    // Count lines ourselves: the library's own message carries its internal prefix.
+    size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    int line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    size_t col = what.find("column ");
+    size_t colon = col == std::string::npos ? std::string::npos : what.find(": ", col);
+    std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+    if (text.empty()) detail = "the file is empty";
+    problem =
+        "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON (" + detail + ")";
+    return false;
+  } catch (const std::exception& e) {
+    problem = std::string("not valid JSON (") + e.what() + ")";
+    return false;
+  }
+}
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
+  std::string text, problem;
+  if (!ReadTextFile(path, text)) {
+    error = path + ": cannot open the file";
+    return false;
+  }
+  if (!ParseJsonText(text, out, problem)) {
+    error = path + ": " + problem;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hf
