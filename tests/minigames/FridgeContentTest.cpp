@@ -66,6 +66,31 @@ TEST_P(FridgeContentTest, AutoplayPlacesEveryItemAndWins) {
   EXPECT_TRUE(hf::Prefs::HasKey("MiniLevel" + name + "_0"));
 }
 
+// A list longer than the screen: the autoplay has to drag it to reach the outer item boxes.
+class FridgeLongListTest : public MiniGameTest {};
+
+TEST_F(FridgeLongListTest, AutoplayScrollsTheListToReachItemBoxesOffScreen) {
+  hf::Json task = PrefabJson("FridgeWide");
+  hf::Json& list = NodeAt(task, "CameraPoint/ListAnchor/ItemList/List");
+  hf::Json crates = hf::Json::array();
+  // Nine item boxes of one item each, 0.6 apart: the outer ones lie past the screen's edges.
+  for (int i = 0; i < 9; ++i) {
+    hf::Json crate = list["children"][i % 5];
+    crate["name"] = crate["name"].get<std::string>() + std::to_string(i);
+    crate["children"].erase(crate["children"].begin() + 1, crate["children"].end());
+    crate["position"] = {0, 0, (4 - i) * 0.6};
+    crates.push_back(crate);
+  }
+  list["children"] = crates;
+  task["components"][0]["itemBoxMinOffsetZ"] = -2.6;
+  task["components"][0]["itemBoxMaxOffsetZ"] = 2.6;
+  Load({{"FridgeWide", "FridgeWideModel", {3.4f, 0, 0}, {0, 90, 0}, task}});
+  auto* fridge = Task<Fridge>("FridgeWide");
+  ASSERT_TRUE(fridge);
+  ASSERT_TRUE(Autoplay(fridge, "task FridgeWide won", 120)) << ::testing::PrintToString(TraceOf("event"));
+  EXPECT_NE(fridge->List()->GetNode()->LocalPosition().z, 0);  // it was dragged
+}
+
 INSTANTIATE_TEST_SUITE_P(Fridges, FridgeContentTest, ::testing::Values("FridgeOneDoor", "FridgeTwoDoor", "FridgeWide"),
                          [](const auto& info) { return std::string(info.param); });
 
