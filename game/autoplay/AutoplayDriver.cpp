@@ -119,7 +119,9 @@ void AutoplayDriver::Update(double now, hf::InputState& input) {
   now_ = now;
   if (failed_) return;
   if (!current_.empty() && taskSince_ >= 0 && now - taskSince_ > taskLimit) return Stuck(current_);
-  if (now - lastProgress_ > idleLimit) return Stuck(hf::Engine::Current().ActiveScene().Name());
+  if (now - lastProgress_ > idleLimit)
+    return Stuck("in " + hf::Engine::Current().ActiveScene().Name() + " (nothing moved on for " +
+                 std::to_string(static_cast<int>(idleLimit)) + " s)");
   if (input.HasPendingEvents()) return;
   if (hf::AdNetwork::Get().CurrentShowing()) {
     // Advertisements run on the wall clock. A headless run simulates its frames as fast as it can,
