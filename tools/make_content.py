@@ -13,6 +13,7 @@ Run from the repository root: python3 tools/make_content.py
 """
 
 import json
+import math
 import os
 import random
 
@@ -724,17 +725,17 @@ def room(level):
 # room holds each kind at most once.
 TASK_KINDS = [("Microwave", "MicrowaveModel", 0.45), ("FridgeOneDoor", "FridgeOneDoorModel", 0.53),
               ("FridgeTwoDoor", "FridgeTwoDoorModel", 0.53), ("FridgeWide", "FridgeWideModel", 0.68)]
-# Places along the back wall, all inside the room camera's view at its rest yaw (90): a portrait
-# screen shows about 18 degrees either side, which is 1.9 m at the wall.
-TASK_SLOTS = [-1.55, 0.0, 1.55]
+# Places along the back wall by the number of tasks, all inside the room camera's view at its rest
+# yaw (90): a portrait screen shows about 18 degrees either side, under 1.9 m at the wall.
+TASK_SLOTS = {1: [0.0], 2: [-0.8, 0.8], 3: [-1.3, 0.0, 1.3]}
 # Floor pieces wider than the usual half metre, half width in metres.
 PIECE_HALF_WIDTH = {"Sofa": 1.15, "Bed": 1.0, "Counter": 1.3, "Desk": 0.8, "Table": 0.75, "CoffeeTable": 0.6,
                     "Bookshelf": 0.6, "Dresser": 0.6, "TV": 0.7}
 
 
 def level_tasks(level):
-    """One to three tasks of distinct kinds on the back-wall places. The first two levels teach one
-    family each before rooms mix them."""
+    """One to three tasks of distinct kinds on the back-wall places, each turned to face the room
+    camera. The first two levels teach one family each before rooms mix them."""
     rnd = random.Random(5000 + level)
     if level == 1:
         kinds = [TASK_KINDS[0]]
@@ -742,12 +743,18 @@ def level_tasks(level):
         kinds = [TASK_KINDS[1]]
     else:
         kinds = rnd.sample(TASK_KINDS, rnd.choice([1, 2, 2, 3, 3]))
-    slots = sorted(rnd.sample(TASK_SLOTS, len(kinds))) if len(kinds) < 3 else list(TASK_SLOTS)
+    if len(kinds) == 3:
+        # The widest in the middle, so the outer two stay inside the view.
+        kinds.sort(key=lambda k: k[2])
+        kinds = [kinds[0], kinds[2], kinds[1]] if rnd.random() < 0.5 else [kinds[1], kinds[2], kinds[0]]
+    slots = TASK_SLOTS[len(kinds)]
+    jitter = 0.5 if len(kinds) == 1 else 0.12 if len(kinds) == 2 else 0.0
     placed = []
     for (task, model_prefab, half), z in zip(kinds, slots):
-        pos = (round(rnd.uniform(3.3, 3.42), 2), 0, round(z + rnd.uniform(-0.12, 0.12), 2))
-        rot = (0, 90 + rnd.choice([-6, -3, 0, 0, 3, 6]), 0)
-        placed.append((task, model_prefab, half, pos, rot))
+        x = round(rnd.uniform(3.3, 3.42), 2)
+        z = round(z + rnd.uniform(-jitter, jitter), 2)
+        yaw = 90 - math.degrees(math.atan2(z, x - ROOM_CAMERA_POS[0])) + rnd.choice([-2, 0, 2])
+        placed.append((task, model_prefab, half, (x, 0, z), (0, round(yaw, 1), 0)))
     return placed
 
 
