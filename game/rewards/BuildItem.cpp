@@ -22,7 +22,8 @@ void BuildItem::NewBuild() {
     item->isInit = true;
     BaseAction::HandleNewBuild(item->furnitureType, -1);
     if (hf::Node* tip = item->GetNode()->Find("Tip")) tip->SetActive(false);
-    if (BuildManager* manager = BuildManager::Instance()) manager->RemoveNewBuild(item->furnitureType, item->buildIndex);
+    if (BuildManager* manager = BuildManager::Instance())
+      manager->RemoveNewBuild(item->furnitureType, item->buildIndex);
   });
 }
 
@@ -30,8 +31,10 @@ void BuildItem::Validate(hf::ValidationReport& report) const {
   if (!GetToggle()) report.Fault(GetNode(), "BuildItem: needs a Toggle on its node");
   if (!GetNode()->Find("Icon")) report.Fault(GetNode(), "BuildItem: needs a child \"Icon\" (image)");
   hf::Node* tip = GetNode()->Find("Tip");
-  if (!tip) report.Fault(GetNode(), "BuildItem: needs a child \"Tip\" (the new marker)");
-  else if (tip->ActiveSelf()) report.Fault(tip, "BuildItem: \"Tip\" should start hidden");
+  if (!tip)
+    report.Fault(GetNode(), "BuildItem: needs a child \"Tip\" (the new marker)");
+  else if (tip->ActiveSelf())
+    report.Fault(tip, "BuildItem: \"Tip\" should start hidden");
 }
 
 HF_REGISTER_COMPONENT(BuildItem)

@@ -43,6 +43,7 @@ void BuildManager::Awake() {
 }
 
 void BuildManager::OnDisable() {
+  if (Instance() != this) return;  // a second copy on its way out owns nothing
   BaseAction::OnSwitchFurniture.Unsubscribe(this, &BuildManager::SaveData);
   ObjectPool::Instance().ClearPools();
 }
@@ -80,13 +81,11 @@ void BuildManager::OpenSwitchFurniture() {
   if (!switchUiAnim.IsActive())
     if (hf::RectTransform* panel = switchContent.Get()) {
       hf::Ptr<BuildManager> self(this);
-      switchUiAnim = hf::UiTweens::AnchorPosY(panel, panel->Size().y / 2, 0.35f)
-                         .SetAutoKill(false)
-                         .Pause()
-                         .OnComplete([self] {
-                           if (BuildManager* me = self.Get())
-                             if (hf::Node* close = me->closeBtn.Get()) close->SetActive(true);
-                         });
+      switchUiAnim =
+          hf::UiTweens::AnchorPosY(panel, panel->Size().y / 2, 0.35f).SetAutoKill(false).Pause().OnComplete([self] {
+            if (BuildManager* me = self.Get())
+              if (hf::Node* close = me->closeBtn.Get()) close->SetActive(true);
+          });
     }
   switchUiAnim.PlayForward();
   SwitchCameraPoint(CameraPointOf(nowSwitchIndex));
@@ -139,8 +138,10 @@ void BuildManager::RemoveNewBuild(FurnitureType type, int index) {
 void BuildManager::BackGameScene() {
   RewardSound::Play(AudioType::Check);
   int level = LocalData::GetLevelIndex();
-  if (TransitionAnim* transition = TransitionAnim::Instance()) transition->LoadScene(level);
-  else hf::SceneManager::Get().LoadSceneAsync(level);  // a build scene started on its own has no transition
+  if (TransitionAnim* transition = TransitionAnim::Instance())
+    transition->LoadScene(level);
+  else
+    hf::SceneManager::Get().LoadSceneAsync(level);  // a build scene started on its own has no transition
 }
 
 void BuildManager::Validate(hf::ValidationReport& report) const {
@@ -154,7 +155,8 @@ void BuildManager::Validate(hf::ValidationReport& report) const {
       hf::Node* type = furnitureModel->Find(entry.name);
       hf::Node* models = type ? type->Find("Models") : nullptr;
       if (!models) {
-        report.Fault(furnitureModel.Get(), std::string("BuildManager: furnitureModel needs \"") + entry.name + "/Models\"");
+        report.Fault(furnitureModel.Get(),
+                     std::string("BuildManager: furnitureModel needs \"") + entry.name + "/Models\"");
         continue;
       }
       for (int i = 0; i < models->ChildCount(); ++i)
@@ -167,7 +169,8 @@ void BuildManager::Validate(hf::ValidationReport& report) const {
   need(mainCamera, "mainCamera");
   need(cameraDefaultPoint, "cameraDefaultPoint");
   if (need(switchEffect, "switchEffect") && !switchEffect->GetComponent<ParticleSystemStatus>())
-    report.Fault(switchEffect.Get(), "BuildManager: the switch effect needs a ParticleSystemStatus to return to the pool");
+    report.Fault(switchEffect.Get(),
+                 "BuildManager: the switch effect needs a ParticleSystemStatus to return to the pool");
   if (need(tabs, "tabs")) {
     for (int i = 0; i < tabs->ChildCount(); ++i) {
       hf::Node* tab = tabs->GetChild(i);

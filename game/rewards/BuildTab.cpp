@@ -54,8 +54,10 @@ void BuildTab::Validate(hf::ValidationReport& report) const {
     report.Fault(GetNode(), std::string("BuildTab: the tab of ") + (name ? name : "an unknown type") +
                                 " must be named exactly as its type");
   hf::Node* tip = GetNode()->Find("Tip");
-  if (!tip) report.Fault(GetNode(), "BuildTab: needs a child \"Tip\" (the new marker)");
-  else if (tip->ActiveSelf()) report.Fault(tip, "BuildTab: \"Tip\" should start hidden");
+  if (!tip)
+    report.Fault(GetNode(), "BuildTab: needs a child \"Tip\" (the new marker)");
+  else if (tip->ActiveSelf())
+    report.Fault(tip, "BuildTab: \"Tip\" should start hidden");
 }
 
 HF_REGISTER_COMPONENT(BuildTab)

@@ -20,16 +20,26 @@ void IconManager::Awake() {
 
 const IconManager::IconList& IconManager::IconsOf(FurnitureType type) const {
   switch (type) {
-    case FurnitureType::Bed: return bedIcons;
-    case FurnitureType::Floor: return floorIcons;
-    case FurnitureType::Wall: return wallIcons;
-    case FurnitureType::Carpet: return carpetIcons;
-    case FurnitureType::Chair: return chairIcons;
-    case FurnitureType::Curtain: return curtainIcons;
-    case FurnitureType::Window: return windowIcons;
-    case FurnitureType::Mural: return muralIcons;
-    case FurnitureType::Toy: return toyIcons;
-    default: return otherIcons;
+    case FurnitureType::Bed:
+      return bedIcons;
+    case FurnitureType::Floor:
+      return floorIcons;
+    case FurnitureType::Wall:
+      return wallIcons;
+    case FurnitureType::Carpet:
+      return carpetIcons;
+    case FurnitureType::Chair:
+      return chairIcons;
+    case FurnitureType::Curtain:
+      return curtainIcons;
+    case FurnitureType::Window:
+      return windowIcons;
+    case FurnitureType::Mural:
+      return muralIcons;
+    case FurnitureType::Toy:
+      return toyIcons;
+    default:
+      return otherIcons;
   }
 }
 
@@ -47,14 +57,15 @@ std::shared_ptr<hf::Sprite> IconManager::GetIcon(FurnitureType type, int index) 
 
 void IconManager::Validate(hf::ValidationReport& report) const {
   const std::pair<const char*, const IconList*> lists[] = {
-      {"floorIcons", &floorIcons},     {"wallIcons", &wallIcons},     {"bedIcons", &bedIcons},
-      {"chairIcons", &chairIcons},     {"curtainIcons", &curtainIcons}, {"carpetIcons", &carpetIcons},
-      {"windowIcons", &windowIcons},   {"muralIcons", &muralIcons},   {"toyIcons", &toyIcons},
+      {"floorIcons", &floorIcons},   {"wallIcons", &wallIcons},       {"bedIcons", &bedIcons},
+      {"chairIcons", &chairIcons},   {"curtainIcons", &curtainIcons}, {"carpetIcons", &carpetIcons},
+      {"windowIcons", &windowIcons}, {"muralIcons", &muralIcons},     {"toyIcons", &toyIcons},
       {"otherIcons", &otherIcons}};
   for (auto& [name, list] : lists) {
     if (list->empty()) report.Fault(GetNode(), std::string("IconManager: ") + name + " is empty");
     for (size_t i = 0; i < list->size(); ++i)
-      if (!(*list)[i]) report.Fault(GetNode(), std::string("IconManager: ") + name + " entry " + std::to_string(i) + " has no icon");
+      if (!(*list)[i])
+        report.Fault(GetNode(), std::string("IconManager: ") + name + " entry " + std::to_string(i) + " has no icon");
   }
 }
 

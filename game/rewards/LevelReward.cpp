@@ -39,8 +39,10 @@ void LevelReward::Awake() {
   // A stored record without a usable size of stage (unreadable, or the member missing) gets one.
   if (levelRewardData.maxProgress < 1) levelRewardData.maxProgress = DrawMaxProgress();
   Serialization<UnlockedRewardInfo> unlocked;
-  if (hf::Prefs::GetRecord(Data::UnlockedFurniture, unlocked)) unlockedFurnitureList = unlocked.ToList();
-  else if (!hf::Prefs::HasKey(Data::UnlockedFurniture)) SaveUnlockedFurnitureData();
+  if (hf::Prefs::GetRecord(Data::UnlockedFurniture, unlocked))
+    unlockedFurnitureList = unlocked.ToList();
+  else if (!hf::Prefs::HasKey(Data::UnlockedFurniture))
+    SaveUnlockedFurnitureData();
   Init();
 
   if (hf::Node* ad = Part("AdBtn")) adBtn = ad->GetComponent<hf::Button>();
@@ -59,8 +61,10 @@ void LevelReward::Awake() {
     });
 
   Serialization<LevelRewardInfo> fresh;
-  if (hf::Prefs::GetRecord(Data::NewFurniture, fresh)) newFurnitureList = fresh.ToList();
-  else if (!hf::Prefs::HasKey(Data::NewFurniture)) SaveNewFurnitureData();
+  if (hf::Prefs::GetRecord(Data::NewFurniture, fresh))
+    newFurnitureList = fresh.ToList();
+  else if (!hf::Prefs::HasKey(Data::NewFurniture))
+    SaveNewFurnitureData();
   if (!newFurnitureList.empty()) {
     isShowTip = true;
     StartTip();
@@ -77,8 +81,10 @@ void LevelReward::OnDisable() {
 // ------------------------------------------------------------------ the panel
 
 void LevelReward::LevelDone(bool isOpen) {
-  if (isOpen) OpenLevelReward();
-  else CloseLevelReward();
+  if (isOpen)
+    OpenLevelReward();
+  else
+    CloseLevelReward();
 }
 
 void LevelReward::Init() {
@@ -297,7 +303,8 @@ void LevelReward::Validate(hf::ValidationReport& report) const {
       if (unlockedFurnitureList[i].furnitureType == unlockedFurnitureList[j].furnitureType)
         report.Fault(node, "LevelReward: unlockedFurnitureList holds two records of one type (entries " +
                                std::to_string(j) + " and " + std::to_string(i) + ")");
-  if (!BuildTip()) report.Fault(node, "LevelReward: needs the build button's marker (buildTip, or \"Build/Tip\" below)");
+  if (!BuildTip())
+    report.Fault(node, "LevelReward: needs the build button's marker (buildTip, or \"Build/Tip\" below)");
   hf::Node* panel = rewardContent.Get();
   if (!panel) {
     report.Fault(node, "LevelReward: rewardContent is not set");
@@ -319,8 +326,10 @@ void LevelReward::Validate(hf::ValidationReport& report) const {
   };
   for (const Need& need : needs) {
     hf::Node* part = panel->Find(need.name);
-    if (!part) report.Fault(panel, std::string("LevelReward: the panel needs a child \"") + need.name + "\"");
-    else if (!need.has(part)) report.Fault(part, std::string("LevelReward: \"") + need.name + "\" needs " + need.what);
+    if (!part)
+      report.Fault(panel, std::string("LevelReward: the panel needs a child \"") + need.name + "\"");
+    else if (!need.has(part))
+      report.Fault(part, std::string("LevelReward: \"") + need.name + "\" needs " + need.what);
   }
   if (hf::Node* active = panel->Find("Active"))
     if (auto* image = active->GetComponent<hf::Image>();
@@ -329,7 +338,8 @@ void LevelReward::Validate(hf::ValidationReport& report) const {
       report.Fault(active, "LevelReward: \"Active\" must be an image filled vertically from the bottom");
   for (const char* name : {"AdBtn", "NoThanks"})
     if (hf::Node* button = panel->Find(name); button && button->LocalScale() != hf::Vector3{0, 0, 0})
-      report.Fault(button, std::string("LevelReward: \"") + name + "\" must start at scale 0 (it scales in with the offer)");
+      report.Fault(button,
+                   std::string("LevelReward: \"") + name + "\" must start at scale 0 (it scales in with the offer)");
 }
 
 HF_REGISTER_COMPONENT(LevelReward)

@@ -16,8 +16,6 @@
 namespace hf {
 class Button;
 class CanvasGroup;
-class Image;
-class Text;
 }  // namespace hf
 
 class LevelReward : public hf::Component {

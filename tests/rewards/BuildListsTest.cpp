@@ -79,10 +79,8 @@ struct SwitchCase {
 
 TEST_F(BuildListsTest, PickingAnItemSwitchesTheModelAndStoresTheChoice) {
   const SwitchCase cases[] = {
-      {"with a default model", Owned(FT::Bed, {1, 3}, 1, true), {1},
-       {{2, {3}}, {0, {0}}, {1, {1}}}},
-      {"without a default model", Owned(FT::Chair, {0, 2}, 1, false), {0},
-       {{2, {2}}, {0, {}}, {2, {2}}}},
+      {"with a default model", Owned(FT::Bed, {1, 3}, 1, true), {1}, {{2, {3}}, {0, {0}}, {1, {1}}}},
+      {"without a default model", Owned(FT::Chair, {0, 2}, 1, false), {0}, {{2, {2}}, {0, {}}, {2, {2}}}},
   };
   for (const SwitchCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,7 +172,8 @@ TEST_F(BuildListsTest, TheOtherEffectStaysWhereItWasPlacedWhenItsModelHides) {
   EXPECT_FALSE(rig.Model(FT::Other, 1)->ActiveSelf());
   std::vector<hf::Node*> effects;
   for (int i = 0; i < engine.ActiveScene().RootCount(); ++i)
-    if (engine.ActiveScene().GetRoot(i)->Name() == "SwitchEffect" && engine.ActiveScene().GetRoot(i) != rig.effectTemplate)
+    if (engine.ActiveScene().GetRoot(i)->Name() == "SwitchEffect" &&
+        engine.ActiveScene().GetRoot(i) != rig.effectTemplate)
       effects.push_back(engine.ActiveScene().GetRoot(i));
   ASSERT_EQ(effects.size(), 2u) << "detached: a root of the scene";
   for (hf::Node* e : effects) {
@@ -200,7 +199,9 @@ struct MarkCase {
 
 TEST_F(BuildListsTest, NewBuildTipMarksTheMatchingItems) {
   const MarkCase cases[] = {
-      {"variant 0 in a single-choice list: never the pre-placed item", Owned(FT::Chair, {0, 2, 0}, 0, false), 0,
+      {"variant 0 in a single-choice list: never the pre-placed item",
+       Owned(FT::Chair, {0, 2, 0}, 0, false),
+       0,
        {1, 3}},
       {"variant 2 in a single-choice list", Owned(FT::Chair, {0, 2, 0}, 0, false), 2, {2}},
       {"variant 0 in the Other list: item 0 too", Owned(FT::Other, {0, 2, 0}, 0, false), 0, {0, 2}},
@@ -241,8 +242,8 @@ TEST_F(BuildListsTest, TheFirstPickOfANewItemLowersTheTabCountOnce) {
   rig.ItemToggle(FT::Chair, 0)->SetIsOn(true);
   rig.ItemToggle(FT::Chair, 1)->SetIsOn(true);
   EXPECT_EQ(tab->newUnlockedNum, 1);
-  EXPECT_EQ(hub.lines, (std::vector<std::string>{"Switch Chair 1", "Handle Chair -1", "Switch Chair 0",
-                                                 "Switch Chair 1"}));
+  EXPECT_EQ(hub.lines,
+            (std::vector<std::string>{"Switch Chair 1", "Handle Chair -1", "Switch Chair 0", "Switch Chair 1"}));
 }
 
 }  // namespace

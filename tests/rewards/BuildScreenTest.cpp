@@ -123,8 +123,8 @@ TEST_F(BuildScreenTest, TheTabTipIsStartedOncePerVisit) {
 }
 
 TEST_F(BuildScreenTest, RemoveNewBuildRemovesEveryMatchAndStoresTheRest) {
-  Store(Data::NewFurniture, std::vector<LevelRewardInfo>{Piece(FT::Bed, 2), Piece(FT::Chair, 2), Piece(FT::Bed, 1),
-                                                         Piece(FT::Bed, 2)});
+  Store(Data::NewFurniture,
+        std::vector<LevelRewardInfo>{Piece(FT::Bed, 2), Piece(FT::Chair, 2), Piece(FT::Bed, 1), Piece(FT::Bed, 2)});
   BuildRig rig({FT::Bed, FT::Chair});
   rig.Start(engine);
   rig.manager->RemoveNewBuild(FT::Bed, 2);
@@ -236,7 +236,8 @@ TEST_F(BuildScreenTest, ValidateNamesWhatTheSceneLacks) {
   hf::ValidationReport shown;
   rig.manager->Validate(shown);
   bool namesShownModel = false;
-  for (auto& f : shown.Faults()) namesShownModel |= f.find("Bed1: BuildManager: furniture models must start hidden") != std::string::npos;
+  for (auto& f : shown.Faults())
+    namesShownModel |= f.find("Bed1: BuildManager: furniture models must start hidden") != std::string::npos;
   EXPECT_TRUE(namesShownModel);
 }
 

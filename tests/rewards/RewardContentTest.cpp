@@ -82,7 +82,9 @@ class RewardContentTest : public rewardtest::RewardTest {
       if (models->GetChild(i)->ActiveSelf()) out.push_back(i);
     return out;
   }
-  hf::Node* Tab(FT t) { return engine.ActiveScene().Find(std::string("/Canvas/SwitchContent/Tabs/") + hf::EnumName(t)); }
+  hf::Node* Tab(FT t) {
+    return engine.ActiveScene().Find(std::string("/Canvas/SwitchContent/Tabs/") + hf::EnumName(t));
+  }
 };
 
 TEST_F(RewardContentTest, TheBuildSceneLoadsAndPassesItsChecks) {

@@ -177,8 +177,8 @@ struct PercentCase {
 
 TEST_F(RewardPanelTest, ProgressReadsAsAWholePercentage) {
   rig.Start(engine);
-  for (auto c : {PercentCase{1, 3, "33%"}, PercentCase{2, 3, "67%"}, PercentCase{1, 4, "25%"},
-                 PercentCase{0, 5, "0%"}, PercentCase{4, 4, "100%"}, PercentCase{1, 8, "13%"}}) {
+  for (auto c : {PercentCase{1, 3, "33%"}, PercentCase{2, 3, "67%"}, PercentCase{1, 4, "25%"}, PercentCase{0, 5, "0%"},
+                 PercentCase{4, 4, "100%"}, PercentCase{1, 8, "13%"}}) {
     rig.reward->levelRewardData = {0, c.done, c.max};
     rig.reward->Init();
     EXPECT_EQ(rig.Percent(), c.text) << c.done << "/" << c.max;
@@ -344,16 +344,26 @@ struct MergeCase {
 TEST_F(RewardPanelTest, UnlockedFurnitureMergesThePieceIntoTheFirstRecordOfItsType) {
   auto rec = [](FT t, std::vector<int> i, int s, bool d) { return Owned(t, std::move(i), s, d); };
   const MergeCase cases[] = {
-      {"a first piece of a type makes a record", {rec(FT::Bed, {}, 0, true)}, Piece(FT::Chair, 1),
+      {"a first piece of a type makes a record",
+       {rec(FT::Bed, {}, 0, true)},
+       Piece(FT::Chair, 1),
        {rec(FT::Bed, {}, 0, true), rec(FT::Chair, {1}, 0, false)}},
-      {"a second piece of the type is appended", {rec(FT::Chair, {1}, 1, false)}, Piece(FT::Chair, 2),
+      {"a second piece of the type is appended",
+       {rec(FT::Chair, {1}, 1, false)},
+       Piece(FT::Chair, 2),
        {rec(FT::Chair, {1, 2}, 1, false)}},
-      {"an equal piece is appended too", {rec(FT::Chair, {1}, 0, false)}, Piece(FT::Chair, 1),
+      {"an equal piece is appended too",
+       {rec(FT::Chair, {1}, 0, false)},
+       Piece(FT::Chair, 1),
        {rec(FT::Chair, {1, 1}, 0, false)}},
-      {"a default type keeps its flag and choice", {rec(FT::Bed, {}, 0, true)}, Piece(FT::Bed, 3),
+      {"a default type keeps its flag and choice",
+       {rec(FT::Bed, {}, 0, true)},
+       Piece(FT::Bed, 3),
        {rec(FT::Bed, {3}, 0, true)}},
-      {"only the first of two records of a type", {rec(FT::Toy, {0}, 0, false), rec(FT::Toy, {}, 0, false)},
-       Piece(FT::Toy, 2), {rec(FT::Toy, {0, 2}, 0, false), rec(FT::Toy, {}, 0, false)}},
+      {"only the first of two records of a type",
+       {rec(FT::Toy, {0}, 0, false), rec(FT::Toy, {}, 0, false)},
+       Piece(FT::Toy, 2),
+       {rec(FT::Toy, {0, 2}, 0, false), rec(FT::Toy, {}, 0, false)}},
   };
   rig.Start(engine);
   for (const MergeCase& c : cases) {

@@ -107,9 +107,9 @@ class RewardTest : public ::testing::Test {
 /// Adds an icon manager root with `count` distinct sprites in every list.
 inline IconManager* AddIcons(hf::Scene& scene, int count = 5) {
   auto* icons = scene.CreateRoot("IconManager")->AddComponent<IconManager>();
-  for (auto* list : {&icons->floorIcons, &icons->wallIcons, &icons->bedIcons, &icons->chairIcons,
-                     &icons->curtainIcons, &icons->carpetIcons, &icons->windowIcons, &icons->muralIcons,
-                     &icons->toyIcons, &icons->otherIcons})
+  for (auto* list :
+       {&icons->floorIcons, &icons->wallIcons, &icons->bedIcons, &icons->chairIcons, &icons->curtainIcons,
+        &icons->carpetIcons, &icons->windowIcons, &icons->muralIcons, &icons->toyIcons, &icons->otherIcons})
     for (int i = 0; i < count; ++i) list->push_back(hf::Sprite::Create(std::make_shared<hf::Texture>()));
   return icons;
 }
