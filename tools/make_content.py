@@ -168,6 +168,14 @@ def button(name, rt, color, text, size=56, term=None, calls=None, interactable=T
     return ui(name, rt, comps, kids, **kw)
 
 
+def skip_button():
+    """Skip for a rewarded advertisement: usable only while one is ready, spinning "AdLoad" meanwhile."""
+    b = button("SkipBtn", rect((1, 0), pivot=(1, 0), pos=(-40, 70), size=(380, 140)), "#2f3b52", "Skip with an ad",
+               44, term="Menu/SkipAd", extra=[{"type": "CanvasGroup", "alpha": 0}, {"type": "AdButtonStatus"}])
+    b["children"].append({"prefab": "AdLoad"})
+    return b
+
+
 def call(target, component, method):
     return {"target": target, "component": component, "method": method}
 
@@ -431,8 +439,7 @@ def menu_canvas():
         build_button(),
         button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,
                term="Menu/Settings", calls=[call(".", "SettingsManager", "OpenDetail")], extra=[settings_manager]),
-        button("SkipBtn", rect((1, 0), pivot=(1, 0), pos=(-40, 70), size=(380, 140)), "#2f3b52", "Skip with an ad",
-               44, term="Menu/SkipAd", extra=[{"type": "CanvasGroup", "alpha": 0}]),
+        skip_button(),
         game_over(),
         # The reward panel of the decoration screen's content; it marks new furniture on "Build/Tip".
         {"prefab": "RewardPanel"},

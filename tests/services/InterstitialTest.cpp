@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,12 @@ TEST_F(InterstitialTest, AfterAClosingThirtySecondsOfRealTimeMustPassEvenWhileTh
   EXPECT_FALSE(ads->interstitialIsLoaded);
   EXPECT_FLOAT_EQ(ads->interstitialCountdown, AdsManager::InterstitialIntervalTime);
   EXPECT_NE(mob->interstitialAd, shown) << "a new one is requested at the closing";
-  ASSERT_TRUE(StepUntil([this] { return mob->interstitialAd->IsLoaded(); }));
+  // Wait until the game itself has heard of the new one, not just the network: the report
+  // reaches the main thread a little later, in real time.
+  ASSERT_TRUE(StepUntil([this] {
+    auto l = TraceOf("ad interstitial");
+    return std::count(l.begin(), l.end(), "ad interstitial loaded") == 2;
+  }));
 
   // Paused the whole time: only real time counts down the interval.
   hf::Time::SetTimeScale(0);
