@@ -122,7 +122,8 @@ class SdlPlatform final : public Platform {
           in.QueueUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
           break;
         case SDL_FINGERDOWN:
-          if (finger_ || mouseHeld_) break;  // the first finger is the pointer; others are ignored
+          ++fingersDown_;
+          if (finger_ || mouseHeld_) break;  // the first finger is the pointer; others only count as touches
           finger_ = true;
           fingerId_ = e.tfinger.fingerId;
           in.QueueDown(FingerToScreen(e.tfinger.x, e.tfinger.y));
@@ -131,6 +132,7 @@ class SdlPlatform final : public Platform {
           if (finger_ && e.tfinger.fingerId == fingerId_) in.QueueMove(FingerToScreen(e.tfinger.x, e.tfinger.y));
           break;
         case SDL_FINGERUP:
+          fingersDown_ = std::max(0, fingersDown_ - 1);
           if (finger_ && e.tfinger.fingerId == fingerId_) {
             finger_ = false;
             in.QueueUp(FingerToScreen(e.tfinger.x, e.tfinger.y));
@@ -138,6 +140,8 @@ class SdlPlatform final : public Platform {
           break;
         default: break;
       }
+      // Two fingers on the glass must not turn the room: the extra ones raise the touch count.
+      in.SetExtraTouchCount(fingersDown_ - (finger_ ? 1 : 0));
     }
     ApplyDeviceSettings();
     // A game that does not run in the background waits, window minimised, until it is back.
@@ -216,6 +220,7 @@ class SdlPlatform final : public Platform {
   GlRenderer* renderer_ = nullptr;  // owned by the engine
   int width_ = 1080, height_ = 1920;
   bool mouseHeld_ = false, finger_ = false;
+  int fingersDown_ = 0;
   bool screenKeptAwake_ = false;
   SDL_FingerID fingerId_ = 0;
 };
