@@ -2,98 +2,72 @@
 
 namespace hf {
 
+namespace {
+
 // A null component gives a tween that writes nowhere; the game never passes one,
-// but a broken scene reference must not crash.
-#define HF_UI_TWEEN_GUARD(p) \
-  if (!(p)) return Tweens::To([] { return 0.0f; }, [](float) {}, 0.0f, seconds)
+// but a broken scene reference must not crash. A component destroyed mid-tween
+// is read as the default value and no longer written.
+template <class C, class V, class Get, class Set>
+Tween PropertyTween(C* component, Get get, Set set, V to, float seconds) {
+  if (!component) return Tweens::To([] { return 0.0f; }, [](float) {}, 0.0f, seconds);
+  Ptr<C> p(component);
+  return Tweens::To([p, get] { return p ? get(*p) : V{}; },
+                    [p, set](V v) {
+                      if (p) set(*p, v);
+                    },
+                    to, seconds)
+      .SetTarget(component);
+}
+
+}  // namespace
 
 Tween UiTweens::Fade(CanvasGroup* group, float to, float seconds) {
-  HF_UI_TWEEN_GUARD(group);
+  if (!group) return Tweens::To([] { return 0.0f; }, [](float) {}, 0.0f, seconds);
   return Tweens::Fade(group, to, seconds);
 }
 
 Tween UiTweens::Fade(Graphic* graphic, float to, float seconds) {
-  HF_UI_TWEEN_GUARD(graphic);
+  if (!graphic) return Tweens::To([] { return 0.0f; }, [](float) {}, 0.0f, seconds);
   return Tweens::Fade(graphic, to, seconds);
 }
 
 Tween UiTweens::Color(Graphic* graphic, hf::Color to, float seconds) {
-  HF_UI_TWEEN_GUARD(graphic);
-  Ptr<Graphic> g(graphic);
-  return Tweens::To([g] { return g ? g->GetColor() : hf::Color{}; },
-                    [g](hf::Color c) {
-                      if (g) g->SetColor(c);
-                    },
-                    to, seconds)
-      .SetTarget(graphic);
+  return PropertyTween(
+      graphic, [](Graphic& g) { return g.GetColor(); }, [](Graphic& g, hf::Color c) { g.SetColor(c); }, to, seconds);
 }
 
 Tween UiTweens::FillAmount(Image* image, float to, float seconds) {
-  HF_UI_TWEEN_GUARD(image);
-  Ptr<Image> im(image);
-  return Tweens::To([im] { return im ? im->FillAmount() : 0.0f; },
-                    [im](float v) {
-                      if (im) im->SetFillAmount(v);
-                    },
-                    to, seconds)
-      .SetTarget(image);
+  return PropertyTween(
+      image, [](Image& i) { return i.FillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); }, to, seconds);
 }
 
 Tween UiTweens::AnchorPos(RectTransform* rect, Vector2 to, float seconds) {
-  HF_UI_TWEEN_GUARD(rect);
-  Ptr<RectTransform> r(rect);
-  return Tweens::To([r] { return r ? r->AnchoredPosition() : Vector2{}; },
-                    [r](Vector2 v) {
-                      if (r) r->SetAnchoredPosition(v);
-                    },
-                    to, seconds)
-      .SetTarget(rect);
+  return PropertyTween(
+      rect, [](RectTransform& r) { return r.AnchoredPosition(); },
+      [](RectTransform& r, Vector2 v) { r.SetAnchoredPosition(v); }, to, seconds);
 }
 
 Tween UiTweens::AnchorPosX(RectTransform* rect, float to, float seconds) {
-  HF_UI_TWEEN_GUARD(rect);
-  Ptr<RectTransform> r(rect);
-  return Tweens::To([r] { return r ? r->AnchoredPosition().x : 0.0f; },
-                    [r](float v) {
-                      if (r) r->SetAnchoredPosition({v, r->AnchoredPosition().y});
-                    },
-                    to, seconds)
-      .SetTarget(rect);
+  return PropertyTween(
+      rect, [](RectTransform& r) { return r.AnchoredPosition().x; },
+      [](RectTransform& r, float v) { r.SetAnchoredPosition({v, r.AnchoredPosition().y}); }, to, seconds);
 }
 
 Tween UiTweens::AnchorPosY(RectTransform* rect, float to, float seconds) {
-  HF_UI_TWEEN_GUARD(rect);
-  Ptr<RectTransform> r(rect);
-  return Tweens::To([r] { return r ? r->AnchoredPosition().y : 0.0f; },
-                    [r](float v) {
-                      if (r) r->SetAnchoredPosition({r->AnchoredPosition().x, v});
-                    },
-                    to, seconds)
-      .SetTarget(rect);
+  return PropertyTween(
+      rect, [](RectTransform& r) { return r.AnchoredPosition().y; },
+      [](RectTransform& r, float v) { r.SetAnchoredPosition({r.AnchoredPosition().x, v}); }, to, seconds);
 }
 
 Tween UiTweens::SizeDelta(RectTransform* rect, Vector2 to, float seconds) {
-  HF_UI_TWEEN_GUARD(rect);
-  Ptr<RectTransform> r(rect);
-  return Tweens::To([r] { return r ? r->SizeDelta() : Vector2{}; },
-                    [r](Vector2 v) {
-                      if (r) r->SetSizeDelta(v);
-                    },
-                    to, seconds)
-      .SetTarget(rect);
+  return PropertyTween(
+      rect, [](RectTransform& r) { return r.SizeDelta(); }, [](RectTransform& r, Vector2 v) { r.SetSizeDelta(v); },
+      to, seconds);
 }
 
 Tween UiTweens::Value(Slider* slider, float to, float seconds) {
-  HF_UI_TWEEN_GUARD(slider);
-  Ptr<Slider> s(slider);
-  return Tweens::To([s] { return s ? s->Value() : 0.0f; },
-                    [s](float v) {
-                      if (s) s->SetValue(v);
-                    },
-                    to, seconds)
-      .SetTarget(slider);
+  return PropertyTween(
+      slider, [](Slider& s) { return s.Value(); }, [](Slider& s, float v) { s.SetValue(v); }, to, seconds);
 }
-
-#undef HF_UI_TWEEN_GUARD
 
 }  // namespace hf
