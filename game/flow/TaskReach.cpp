@@ -90,6 +90,10 @@ void Check(const GameManager& game, hf::ValidationReport& report) {
       if (c->Enabled()) colliders.push_back(c);
   const hf::Vector3 eye = camera->Position();
   const float pitch = Wrap180(camera->EulerAngles().x);
+  // The rest view, and every yaw a swipe can reach.
+  const float rest = Wrap180(camera->EulerAngles().y);
+  const float lowYaw = std::min(rest, Wrap180(game.minRotate)) - kHalfYawSeen;
+  const float highYaw = std::max(rest, Wrap180(game.maxRotate)) + kHalfYawSeen;
   for (int i = 0; i < level->ChildCount(); ++i) {
     hf::Node* task = level->GetChild(i);
     auto* tap = task->GetComponent<hf::BoxCollider>();
@@ -108,7 +112,7 @@ void Check(const GameManager& game, hf::ValidationReport& report) {
     }
     float yaw = Wrap180(std::atan2(to.x, to.z) * hf::Mathf::Rad2Deg);
     float down = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * hf::Mathf::Rad2Deg;
-    bool yawSeen = yaw >= Wrap180(game.minRotate) - kHalfYawSeen && yaw <= Wrap180(game.maxRotate) + kHalfYawSeen;
+    bool yawSeen = yaw >= lowYaw && yaw <= highYaw;
     if (!yawSeen || std::fabs(down - pitch) > kHalfPitchSeen)
       report.Fault(task, "no turn of the room brings this task into view (it lies at yaw " +
                              std::to_string(int(std::lround(yaw))) + "°, " + std::to_string(int(std::lround(down))) +
