@@ -32,7 +32,10 @@ void LevelStatus::Awake() {
 void LevelStatus::Start() {
   LoadData();
   if (levelInfo.isDone) {
-    if (GameManager* game = GameManager::Instance()) game->SetCurLevelGameCount(game->CurLevelGameCount() - 1);
+    if (GameManager* game = GameManager::Instance()) {
+      game->SetCurLevelGameCount(game->CurLevelGameCount() - 1);
+      if (game->CurLevelGameCount() <= 0) game->LevelDoneOnLoad();
+    }
     LevelDone();
   }
 }
@@ -79,6 +82,8 @@ void LevelStatus::SetTappable(bool on) {
 // ------------------------------------------------------------------ the end
 
 void LevelStatus::SaveData() {
+  // The record and the progression the last task advances are stored as one.
+  hf::Prefs::Transaction together;
   hf::Prefs::SetRecord(StorageKey(), levelInfo);
   if (GameManager* game = GameManager::Instance()) game->GameDone();
 }

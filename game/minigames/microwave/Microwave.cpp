@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/data/Validation.h"
+#include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameManager.h"
@@ -153,6 +154,8 @@ void Microwave::CheckLevelStatus() {
     return;
   }
   if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
+  // The reward the win counts and the task's record are stored as one.
+  hf::Prefs::Transaction together;
   if (menu) menu->GameOver(true);
   if (microwaveUi) microwaveUi->SetActive(false);
   levelInfo.isDone = true;
