@@ -125,8 +125,10 @@ void GameManager::NextGame() {
 }
 
 void GameManager::GameDone() {
+  // The level advances once, when its last task is counted; a count already at 0 stays there.
+  if (curLevelGameCount <= 0) return;
   curLevelGameCount--;
-  if (curLevelGameCount <= 0) LocalData::SetLevelIndex();
+  if (curLevelGameCount == 0) LocalData::SetLevelIndex();
 }
 
 hf::Node* GameManager::CreateDoneEffect(hf::Node* target) {

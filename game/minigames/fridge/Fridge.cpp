@@ -232,7 +232,7 @@ void Fridge::CloseFridgeBoxStatus() {
 // ------------------------------------------------------------------ the win, and the end
 
 void Fridge::LevelVictory(bool isVictory) {
-  if (!isVictory) return;
+  if (!isVictory || !EndPlay()) return;
   Unsubscribe();
   RemoveButtonListeners();
   SetBoxCollidersEnabled(false);

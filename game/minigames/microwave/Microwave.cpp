@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/data/Validation.h"
-#include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameManager.h"
@@ -136,30 +135,20 @@ void Microwave::OverCountdown() {
   if (hf::MeshRenderer* mesh = BurgerMesh(); mesh && look < hamburgerMaterials.size())
     mesh->SetMaterial(hamburgerMaterials[look]);
   PlaySound(AudioType::MicrowaveDone);
-  hf::Ptr<Microwave> self(this);
-  auto open = [self] {
-    if (Microwave* me = self.Get()) me->CheckLevelStatus();
-  };
-  if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 125, 0}, 0.5f).SetDelay(0.5f).OnComplete(open);
+  auto open = Live(&Microwave::CheckLevelStatus);
+  if (doorModel) Own(hf::Tweens::RotateLocal(doorModel, {0, 125, 0}, 0.5f).SetDelay(0.5f).OnComplete(open));
   else Invoke("CheckLevelStatus", 1, open);
 }
 
 // ------------------------------------------------------------------ the result
 
 void Microwave::CheckLevelStatus() {
-  MenuManager* menu = MenuManager::Instance();
   if (microwaveStatus != MicrowaveStatus::Just) {
     // The task stays open; the menu offers a restart of the level.
-    if (menu) menu->GameOver(false);
+    Lose();
     return;
   }
-  if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
-  // The reward the win counts and the task's record are stored as one.
-  hf::Prefs::Transaction together;
-  if (menu) menu->GameOver(true);
-  if (microwaveUi) microwaveUi->SetActive(false);
-  levelInfo.isDone = true;
-  SaveData();
+  if (Win() && microwaveUi) microwaveUi->SetActive(false);
 }
 
 void Microwave::GameDone() {
