@@ -124,13 +124,36 @@ TEST_F(StainsKnifeTest, WaterRunsOnlyForThePipeFollowsTheSwitchAndStopsOnTheLoss
 }
 
 TEST_F(StainsKnifeTest, SkipDuringTheChoiceLeavesNothingOnTheScreenAnsweringThePointer) {
-  LoadKnife();
+  // The task's UI as a root of the scene: hiding the task node no longer hides it.
+  hf::Json task = MiniGameTest::PrefabJson("StainsKnife");
+  hf::Json panel;
+  for (auto it = task["children"].begin(); it != task["children"].end(); ++it)
+    if ((*it)["name"] == "KnifeUi") {
+      panel = *it;
+      task["children"].erase(it);
+      break;
+    }
+  ASSERT_FALSE(panel.is_null());
+  hf::Json& knifeFields = task["components"][0];
+  knifeFields["uiParent"] = "/KnifeUi";
+  knifeFields["switchTools"] = "/KnifeUi/SwitchTools";
+  knifeFields["stainsUi"] = "/KnifeUi/StainsUi";
+  knifeFields["defaultProgress"] = "/KnifeUi/StainsUi/ProgressPanel/Raw";
+  knifeFields["currentProgress"] = "/KnifeUi/StainsUi/ProgressPanel/Bar/Fill";
+  for (hf::Json& c : MiniGameTest::NodeAt(panel, "StainsUi/ProgressPanel/Raw")["components"])
+    if (c["type"] == "PaintFillLink") c["counter"] = "/LevelBase/Level/StainsKnife/Model/Dirt";
+  Placement p = kKnife;
+  p.taskNode = task;
+  hf::Json scene = SceneJson({p});
+  scene["nodes"].push_back(panel);
+  LoadJson(scene);
+  knife = Task<StainsKnife>("StainsKnife");
+  ASSERT_TRUE(knife);
   OpenChoice();
   BaseAction::SkipGame("StainsKnife");
   EXPECT_TRUE(HasTrace("task StainsKnife skipped"));
   EXPECT_FALSE(knife->uiParent->ActiveInHierarchy());
-  EXPECT_FALSE(knife->switchTools->ActiveInHierarchy());
-  EXPECT_FALSE(knife->model->ActiveSelf());
+  EXPECT_FALSE(knife->model->ActiveInHierarchy());
   // A click where the rag button was chooses nothing.
   Tap(hf::RectTransform::Of(ToolButton(StainsKnife::kRag)->GetNode())->ScreenCenter());
   EXPECT_FALSE(knife->IsSwitchTool());
