@@ -220,7 +220,26 @@ def music():
     write("Music", track, peak=0.6)
 
 
+# ---------------------------------------------------------------- the rubbing tasks
+
+def painting_sounds():
+    # Running water from the knife task's pipe, looped: soft noise with a slow burble; it
+    # fades in and out over the same few samples so the loop joins without a click.
+    rnd = random.Random(21)
+    n = int(1.6 * RATE)
+    last = 0.0
+    out = []
+    for i in range(n):
+        t = i / RATE
+        last = last * 0.6 + rnd.uniform(-1, 1) * 0.4
+        burble = 0.75 + 0.25 * math.sin(2 * math.pi * 5 * t) * math.sin(2 * math.pi * 1.25 * t)
+        edge = min(1.0, i / 400, (n - i) / 400)
+        out.append(last * burble * (0.7 + 0.3 * edge))
+    write("Water", out, peak=0.5)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     effects()
     music()
+    painting_sounds()
