@@ -186,6 +186,10 @@ def effects():
                                 (0, tone(523 * 2.41, 0.6, "sine", decay=0.12, sustain=0, release=0.05), 0.4),
                                 (0, tone(523 * 3.93, 0.6, "sine", decay=0.07, sustain=0, release=0.05), 0.3),
                                 (0, noise(0.05, decay=0.01, seed=9), 0.3)))
+    # --- drag tasks
+    # A worn board rubbed away: a dry rasp that loops while the finger moves.
+    write("BoardRub", mix((0, noise(0.6, decay=10, seed=21, smooth=0.35, attack=0.02), 0.8),
+                          (0, noise(0.6, decay=10, seed=22, smooth=0.85, attack=0.02), 0.5)), peak=0.5)
 
 
 def music():
