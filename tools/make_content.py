@@ -803,8 +803,8 @@ def place_tasks(level, kinds):
         z = round(z + rnd.uniform(-jitter, jitter), 2)
         placed.append((k, (x, 0, z), (0, round(face_camera_yaw(x, z) + rnd.choice([-2, 0, 2]), 1), 0)))
     floor = [k for k in kinds if k["surface"] in ("floor", "table")]
-    # Floor and table tasks stand between the camera and the back wall: each goes where it hides
-    # the least of the back-wall tasks and of each other, seen from the room camera.
+    # Floor and table tasks stand between the camera and the back wall: each goes where neither it
+    # nor a back-wall task hides the other's middle, seen from the room camera.
     busy = []  # (angle from the camera, angular half width) of what is placed
     for k, pos, _ in placed:
         d = math.hypot(pos[0] - ROOM_CAMERA_POS[0], pos[2] - ROOM_CAMERA_POS[2])
@@ -812,15 +812,24 @@ def place_tasks(level, kinds):
     for i, k in enumerate(floor):
         x = FLOOR_SLOTS[i % len(FLOOR_SLOTS)][0]
         d = x - ROOM_CAMERA_POS[0]
+        # A table task hides as much as the table under it.
+        footprint = max(0.75, k["half"] + 0.3) if k["surface"] == "table" else k["half"]
         best = None
-        for step in range(-36, 37):
-            z = step * 0.05 * flip
-            a, w = math.atan2(z, d), math.atan2(k["half"] + 0.1, math.hypot(d, z))
-            gap = min([abs(a - b) - w - bw for b, bw in busy] + [10])
-            # Clear of everything, nearer the middle wins; otherwise the widest gap.
-            key = (gap < 0, -gap if gap < 0 else abs(z))
-            if best is None or key < best[0]:
-                best = (key, z, a, w)
+        # In the view at rest if a clear spot is there, else anywhere a swipe brings into view.
+        for limit in (REST_HALF_VIEW, math.radians(40)):
+            for step in range(-36, 37):
+                z = step * 0.05 * flip
+                a, w = math.atan2(z, d), math.atan2(footprint + 0.1, math.hypot(d, z))
+                if abs(a) + w > limit:
+                    continue
+                # Each one's middle, where the tap aims, clear of the other.
+                gap = min([abs(a - b) - max(w, bw) for b, bw in busy] + [10])
+                # Clear of everything, nearer the middle wins; otherwise the widest gap.
+                key = (gap < 0, -gap if gap < 0 else abs(z))
+                if best is None or key < best[0]:
+                    best = (key, z, a, w)
+            if not best[0][0]:
+                break
         _, z, a, w = best
         z = round(z, 2)
         busy.append((a, w))
@@ -841,33 +850,49 @@ def place_tasks(level, kinds):
 
 
 TABLE_TOP = 0.785
+# Half the yaw a portrait (9:16) screen shows at rest, radians, less a margin.
+REST_HALF_VIEW = math.radians(16)
 # Floor pieces wider than the usual half metre, half width in metres.
 PIECE_HALF_WIDTH = {"Sofa": 1.15, "Bed": 1.0, "Counter": 1.3, "Desk": 0.8, "Table": 0.75, "CoffeeTable": 0.6,
                     "Bookshelf": 0.6, "Dresser": 0.6, "TV": 0.7}
 
 
-def _segment_distance(p, a, b):
-    """Distance in the floor plane from p to the segment a-b."""
+# Heights of the standing pieces, metres: a piece hides a task only where the camera's line to it
+# passes lower than the piece's top.
+PIECE_HEIGHT = {"Sofa": 0.95, "Bed": 0.75, "Counter": 0.95, "Desk": 0.8, "Table": 0.8, "CoffeeTable": 0.5,
+                "Bookshelf": 2.0, "Dresser": 1.0, "TV": 1.2, "Fridge": 1.9, "Lamp": 1.65, "Plant": 1.2,
+                "Chair": 0.95, "ChairA": 0.95, "ChairB": 0.95, "Rug": 0.03}
+
+
+def _closest_on_segment(p, a, b):
+    """(distance in the floor plane from p to the segment a-b, the segment's share at the closest point)."""
     ax, az = a[0], a[2]
     dx, dz = b[0] - ax, b[2] - az
     length = dx * dx + dz * dz
     t = 0 if length == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[2] - az) * dz) / length))
-    return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz))
+    return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz)), t
 
 
 def clear_for_tasks(room_node, placed):
-    """Drops furniture standing where a task goes or between it and the room camera, and wall
+    """Drops furniture standing where a task goes or hiding it from the room camera, and wall
     pieces hanging where a wall task goes; puts a table under each table task."""
     furniture = next(c for c in room_node["children"] if c["name"] == "Furniture")
     keep = []
     for p in furniture["children"]:
         pos = p["position"]
         half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
+        height = PIECE_HEIGHT.get(p["name"], 1.0)
         blocked = False
         for k, tpos, _ in placed:
             if pos[1] < 1.5:
-                # Standing furniture: off the task's footprint and out of the camera's line to it.
-                if _segment_distance(pos, ROOM_CAMERA_POS, tpos) < half + k["half"] + 0.15:
+                if math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < half + k["half"] + 0.15:
+                    blocked = True  # on the task's own spot
+                    continue
+                # The camera's line to the middle of the task, and how high it runs over the piece.
+                centre_y = tpos[1] + (0 if k["surface"] in ("side", "corner") else 0.6)
+                d, t = _closest_on_segment(pos, ROOM_CAMERA_POS, tpos)
+                line_y = ROOM_CAMERA_POS[1] + t * (centre_y - ROOM_CAMERA_POS[1])
+                if d < half + k["half"] + 0.1 and line_y < height + 0.15:
                     blocked = True
             elif math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < k["half"] + 1.0 and k["surface"] != "floor":
                 blocked = True  # a picture or a clock where a wall task hangs
