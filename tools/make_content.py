@@ -391,7 +391,9 @@ def toggle_row(name, text, term, y):
            [image("#b8c0c8"), {"type": "Toggle", "isOn": True, "graphic": "Checkmark", "targetGraphic": "."}],
            children=[
                text_node("Off", stretch(), "Off", 48, "#55606b", bold=True, term="Settings/Off"),
-               ui("Checkmark", stretch(8), [image("#43a857", raycast=False)], children=[
+               # The canvas group lets the toggle hide the "On" label with its green.
+               ui("Checkmark", stretch(8), [image("#43a857", raycast=False),
+                                            {"type": "CanvasGroup", "blocksRaycasts": False}], children=[
                    text_node("On", stretch(), "On", 48, bold=True, term="Settings/On")]),
            ]),
     ])
@@ -809,6 +811,7 @@ def place_tasks(level, kinds):
     for k, pos, _ in placed:
         d = math.hypot(pos[0] - ROOM_CAMERA_POS[0], pos[2] - ROOM_CAMERA_POS[2])
         busy.append((math.atan2(pos[2], pos[0] - ROOM_CAMERA_POS[0]), math.atan2(k["half"] + 0.1, d)))
+    grounded = []  # (x, z, footprint) of the floor and table tasks placed
     for i, k in enumerate(floor):
         x = FLOOR_SLOTS[i % len(FLOOR_SLOTS)][0]
         d = x - ROOM_CAMERA_POS[0]
@@ -822,17 +825,22 @@ def place_tasks(level, kinds):
                 a, w = math.atan2(z, d), math.atan2(footprint + 0.1, math.hypot(d, z))
                 if abs(a) + w > limit:
                     continue
+                if any(math.dist((x, z), (px, pz)) < footprint + pf + 0.4 for px, pz, pf in grounded):
+                    continue  # room to play each without the other in its camera's way
                 # Each one's middle, where the tap aims, clear of the other.
                 gap = min([abs(a - b) - max(w, bw) for b, bw in busy] + [10])
                 # Clear of everything, nearer the middle wins; otherwise the widest gap.
                 key = (gap < 0, -gap if gap < 0 else abs(z))
                 if best is None or key < best[0]:
                     best = (key, z, a, w)
-            if not best[0][0]:
+            if best and not best[0][0]:
                 break
+        if best is None:
+            best = ((True, 0), 0.0, 0.0, 0.0)
         _, z, a, w = best
         z = round(z, 2)
         busy.append((a, w))
+        grounded.append((x, z, footprint))
         y = TABLE_TOP if k["surface"] == "table" else 0
         placed.append((k, (x, y, z), (0, round(face_camera_yaw(x, z), 1), 0)))
     sides = [k for k in kinds if k["surface"] == "side"]
