@@ -353,12 +353,16 @@ def photograph():
 
 
 def done_slider():
-    return ui("LevelDoneAnim", rect((0.5, 0), pos=(0, 330), size=(820, 56)),
+    # High enough that the hand, low on the right, stays clear of it.
+    return ui("LevelDoneAnim", rect((0.5, 0), pos=(0, 760), size=(820, 56)),
               [{"type": "Slider", "interactable": False, "value": 0, "fillRect": "Fill", "tint": False}],
               active=False, children=[
                   ui("Background", stretch(), [image("#2b3240d0")]),
                   ui("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, -14), pos=(7, 0)),
                      [image("#ffd35c", raycast=False)]),
+                  # On a dark backing: the room behind may be light.
+                  ui("LabelBack", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 12), size=(560, 88)),
+                     [image("#1e2633d8", raycast=False)]),
                   text_node("Label", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 16), size=(820, 80)),
                             "Taking a photo...", 52, bold=True, term="LevelCompleted/Photo"),
               ])
@@ -376,7 +380,7 @@ def level_completed():
                ui("Image", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(720, 720)),
                   [{"type": "RawImage", "color": "#ffffff", "raycastTarget": False}]),
                text_node("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(720, 80)), "", 48,
-                         "#5a4a3a", bold=True),
+                         "#5a4a3a", bold=True, term="Menu/Room"),
            ]),
         button("Continue", rect(pos=(0, -640), size=(600, 180)), "#43a857", "Continue", 72,
                term="LevelCompleted/Continue", scale=0),
@@ -438,7 +442,7 @@ def menu_canvas():
                         "nextBtn": detail + "/Language/Next", "detailPage": "../SettingsDetail"}
     menu = ui("Menu", stretch(), [{"type": "MenuManager"}], children=[
         ui("RoomLabel", rect((0.5, 1), pos=(0, -125), size=(300, 96)), [image("#1e263380", raycast=False)], children=[
-            text_node("Label", stretch(), "", 52, bold=True)]),
+            text_node("Label", stretch(), "", 52, bold=True, term="Menu/Room")]),
         build_button(),
         button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,
                term="Menu/Settings", calls=[call(".", "SettingsManager", "OpenDetail")], extra=[settings_manager]),
@@ -918,8 +922,8 @@ def level_scene(level, theme, kinds):
     placed = place_tasks(level, kinds)
     return {"nodes": [
         {"prefab": "LevelBase", "set": {
-            "Canvas/Menu/RoomLabel/Label": {"components": {"Text": {"text": "Room %d" % level}}},
-            "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"Text": {"text": "Room %d" % level}}},
+            "Canvas/Menu/RoomLabel/Label": {"components": {"LocalizedText": {"argument": str(level)}}},
+            "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"LocalizedText": {"argument": str(level)}}},
             "Level": {"children": [{"prefab": k["task"], "position": list(pos), "rotation": list(rot)}
                                    for k, pos, rot in placed]},
         }},
@@ -1045,7 +1049,7 @@ def loading_scene():
                       text_node("Title", rect((0.5, 1), pos=(0, -330), size=(1000, 200)), "Home Fix", 150,
                                 "#5a3d26", bold=True, term="Loading/Title"),
                       text_node("Tagline", rect((0.5, 1), pos=(0, -470), size=(1000, 100)),
-                                "Fix up every room of the house", 52, "#8a6240"),
+                                "Fix up every room of the house", 52, "#8a6240", term="Loading/Tagline"),
                       house_icon("House", rect(pos=(0, 130), size=(400, 400)), "#fdfaf3", "#c8553d", "#8a6240",
                                  scale=(1.25, 1.25, 1)),
                       bar,
