@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Asset.h"
+#include "engine/storage/DataDirLock.h"
+#include "engine/storage/PrefStore.h"
 #include "game/autoplay/AutoplayDriver.h"
 
 namespace hf::app {
@@ -38,6 +40,15 @@ int RunGame(const Options& o, Platform* platform) {
       return 2;
     }
   }
+
+  // Two games on one save would overwrite each other's progress.
+  std::string lockProblem;
+  auto lock = DataDirLock::Take(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, lockProblem);
+  if (!lock) {
+    PrintLine(stderr, "homefix: " + lockProblem);
+    return 1;
+  }
+  if (!lockProblem.empty()) Log::Error(lockProblem);
 
   if (!o.contentDir.empty()) Assets::SetContentRoot(o.contentDir);
   uint64_t seed = o.seed ? *o.seed : std::random_device{}();

@@ -7,6 +7,7 @@
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
@@ -249,6 +250,8 @@ void Fridge::LevelVictory(bool isVictory) {
     me->DoneNowItemBox();
     if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(me->donePosition.Get());
   });
+  // The reward the win counts and the task's record are stored as one.
+  hf::Prefs::Transaction together;
   if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
   levelInfo.isDone = true;
   SaveData();
