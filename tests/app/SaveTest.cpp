@@ -238,3 +238,36 @@ TEST_F(SaveTest, ASecondGameOnTheSameSaveSaysSoInOneLineAndStops) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ a scene that cannot be had
+
+namespace {
+
+struct MissingFile {
+  const char* name;
+  const char* removed;  // under content/
+};
+
+class MissingFiles : public SaveTest, public ::testing::WithParamInterface<MissingFile> {};
+
+TEST_P(MissingFiles, StopTheGameWithOneLineNamingTheFile) {
+  const MissingFile& c = GetParam();
+  const fs::path content = dir_ / "content";
+  fs::copy(HOMEFIX_CONTENT_DIR, content, fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(content / c.removed));
+  hf::PrefStore::Open(Data())->SetInt("LevelIndex", 1);  // Level02 comes next
+
+  Result r = Run({"--headless", "--seed", "3", "--seconds", "30", "--content", content.string(), "--data-dir", Data()});
+  EXPECT_EQ(r.status, 1);
+  auto lines = r.ErrLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.back().starts_with("homefix: cannot go on: ")) << r.err;
+  EXPECT_NE(lines.back().find(fs::path(c.removed).stem().string()), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, MissingFiles,
+                         ::testing::Values(MissingFile{"level_file", "scenes/Level02.json"},
+                                           MissingFile{"prefab_of_the_level", "prefabs/FridgeOneDoor.json"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
