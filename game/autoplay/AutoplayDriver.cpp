@@ -1,14 +1,11 @@
 #include "game/autoplay/AutoplayDriver.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/AppOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
@@ -126,12 +123,8 @@ void AutoplayDriver::Update(double now, hf::InputState& input) {
                  std::to_string(static_cast<int>(idleLimit)) + " s)");
   if (input.HasPendingEvents()) return;
   if (swipe_.Busy()) return swipe_.Step(input, dt);
-  if (hf::AdNetwork::Get().CurrentShowing()) {
-    // Advertisements run on the wall clock. A headless run simulates its frames as fast as it can,
-    // so while one is on screen it keeps to real time: the wait costs game seconds as it would a player.
-    if (hf::AppOptions::Current().headless) std::this_thread::sleep_for(std::chrono::microseconds(16667));
-    return;
-  }
+  // An advertisement runs on the engine's clock and ends by itself; a player waits for it.
+  if (hf::AdNetwork::Get().CurrentShowing()) return;
 
   MenuManager* menu = MenuManager::Instance();
   bool ended = menu && menu->IsDone();
