@@ -19,6 +19,7 @@
 #include "engine/core/Object.h"
 
 class AutoplayStrategy;
+class LevelReward;
 class LevelStatus;
 namespace hf {
 class Button;
@@ -48,6 +49,7 @@ class AutoplayDriver {
   bool TapNextTask(double now, hf::InputState& input);
   void Click(hf::Button* button, const std::string& name, double now, hf::InputState& input);
   void Stuck(const std::string& what);
+  LevelReward* RewardPanel();
 
   std::unique_ptr<AutoplayStrategy> strategy_;
   hf::Ptr<LevelStatus> playing_;  // the task the strategy serves
@@ -62,4 +64,8 @@ class AutoplayDriver {
   int offers_ = 0;               // reward offers seen; every other one is taken
   bool failed_ = false;
   double now_ = 0;
+  // The level's reward panel comes with its scene: looked for once per scene.
+  hf::Ptr<LevelReward> reward_;
+  bool rewardLooked_ = false;
+  bool hadReward_ = false;
 };
