@@ -257,8 +257,9 @@ void Node::SetRotation(Quaternion q) {
 }
 
 Vector3 Node::LossyScale() const {
-  UpdatePose();
-  return worldScale_;
+  // Scale alone is cheap to work out; a stale node is not brought up to date for it.
+  if (!poseDirty_) return worldScale_;
+  return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
 void Node::Rotate(Vector3 eulerDeg, bool local) {

@@ -72,6 +72,7 @@ struct BodyHandle;
 
 struct ColliderHandle {
   Collider* collider = nullptr;
+  uint64_t id = 0;  // the collider's InstanceId(), kept here for the contact pass
   size_t index = 0;  // in Impl::colliders
   // Shape, built for the node's world scale.
   std::unique_ptr<btCollisionShape> shape;
@@ -118,7 +119,10 @@ struct BodyHandle {
   // The node pose as last written (or seen), to notice moves made from code.
   Vector3 writtenPos;
   Quaternion writtenRot;
-  uint64_t writtenVersion = 0;  // the node's PoseVersion() then
+  // Its local pose and its parent's world pose then: the node has not moved while
+  // both are unchanged (read without working out the node's own world pose).
+  uint64_t writtenLocal = 0, writtenParent = 0;
+  bool writtenValid = false;
   Vector3 velocityBefore;  // at the start of the last step
 };
 
@@ -139,10 +143,6 @@ struct PairKey {
 struct PairHash {
   size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 1000003u ^ k.b); }
 };
-PairKey MakeKey(const Collider* x, const Collider* y) {
-  uint64_t a = x->InstanceId(), b = y->InstanceId();
-  return a < b ? PairKey{a, b} : PairKey{b, a};
-}
 
 // One contact to tell, gathered during the step and sent after it.
 struct PendingContact {
@@ -161,6 +161,10 @@ struct PhysicsWorld::Impl {
     // refresh every object's bounds each step; only moving ones need it, and Sync
     // refreshes the bounds of whatever it moves itself.
     world.setForceUpdateAllAabbs(false);
+    // A body still for half a second is put to sleep (Bullet waits two): what the
+    // game drops or pushes comes to rest within a second, and resting bodies cost
+    // the solver nothing.
+    gDeactivationTime = 0.5f;
     // The rest stays at Bullet's defaults, which suit bodies of a tenth of a metre
     // to a metre at up to a few metres a second: the dynamic tree broadphase (a few
     // hundred objects, most of them still), ten solver iterations (small stacks of
@@ -209,7 +213,7 @@ struct PhysicsWorld::Impl {
           if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->handle_) return rb->handle_;
     return nullptr;
   }
-  static bool IsDynamic(const BodyHandle* b) { return b && !b->rb->isKinematic; }
+  static bool IsDynamic(const BodyHandle* b) { return b && !b->kinematic; }
 
   // World pose of a collider's shape origin.
   static void ShapePose(const ColliderHandle& h, Vector3& pos, Quaternion& rot) {
@@ -596,8 +600,20 @@ struct PhysicsWorld::Impl {
     else b.body->activate(true);
     b.writtenPos = n->Position();
     b.writtenRot = n->Rotation();
-    b.writtenVersion = n->PoseVersion();
+    NoteWritten(b);
     b.dirty = false;
+  }
+
+  static uint64_t ParentPose(const Node* n) { return n->Parent() ? n->Parent()->PoseVersion() : 0; }
+  static void NoteWritten(BodyHandle& b) {
+    const Node* n = b.rb->GetNode();
+    b.writtenLocal = n->LocalPoseVersion();
+    b.writtenParent = ParentPose(n);
+    b.writtenValid = true;
+  }
+  static bool MovedSinceWritten(const BodyHandle& b) {
+    const Node* n = b.rb->GetNode();
+    return !b.writtenValid || n->LocalPoseVersion() != b.writtenLocal || ParentPose(n) != b.writtenParent;
   }
 
   void Sync() {
@@ -690,9 +706,8 @@ struct PhysicsWorld::Impl {
       }
       if (SettingsChanged(b)) ApplySettings(b);
       Node* n = b.rb->GetNode();
-      uint64_t version = n->PoseVersion();
-      if (version == b.writtenVersion) continue;  // not moved since it was written or seen
-      b.writtenVersion = version;
+      if (!MovedSinceWritten(b)) continue;
+      NoteWritten(b);
       Vector3 pos = n->Position();
       Quaternion rot = n->Rotation();
       if (b.rb->isKinematic) {
@@ -785,9 +800,9 @@ struct PhysicsWorld::Impl {
       Node* n = b.rb->GetNode();
       n->SetPosition(pos);
       n->SetRotation(rot);
-      b.writtenPos = n->Position();
-      b.writtenRot = n->Rotation();
-      b.writtenVersion = n->PoseVersion();
+      b.writtenPos = pos;
+      b.writtenRot = rot;
+      NoteWritten(b);
     }
   }
 
@@ -843,7 +858,8 @@ struct PhysicsWorld::Impl {
           hb = Resolve(m->getBody1(), pt.m_index1);
           skip = !ha || !hb || ha == hb;
           if (!skip) {
-            trigger = ha->collider->isTrigger || hb->collider->isTrigger;
+            // What the contact pass reads is kept in the handles, where Sync left it.
+            trigger = ha->seenTrigger || hb->seenTrigger;
             // Solid contacts matter only when something is simulated.
             if (!trigger && !IsDynamic(ha->owner) && !IsDynamic(hb->owner)) skip = true;
             else if (ha->owner && ha->owner == hb->owner) skip = true;
@@ -851,7 +867,7 @@ struct PhysicsWorld::Impl {
             else if (trigger && SameBody(*ha, *hb)) skip = true;
           }
           if (!skip) {
-            key = MakeKey(ha->collider, hb->collider);
+            key = ha->id < hb->id ? PairKey{ha->id, hb->id} : PairKey{hb->id, ha->id};
             was = WasTouching(key);
           }
         }
@@ -1059,6 +1075,7 @@ void PhysicsWorld::Add(Collider* c) {
   if (c->handle_) return;
   auto h = std::make_unique<ColliderHandle>();
   h->collider = c;
+  h->id = c->InstanceId();
   h->index = impl_->colliders.size();
   impl_->placementDirty = true;
   c->handle_ = h.get();
