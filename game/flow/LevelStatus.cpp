@@ -32,7 +32,13 @@ void LevelStatus::Awake() {
 void LevelStatus::Start() {
   LoadData();
   if (levelInfo.isDone) {
-    if (GameManager* game = GameManager::Instance()) game->SetCurLevelGameCount(game->CurLevelGameCount() - 1);
+    // Restored done: counted off here, never saved again in this scene.
+    isOver = true;
+    isCounted = true;
+    if (GameManager* game = GameManager::Instance()) {
+      game->SetCurLevelGameCount(game->CurLevelGameCount() - 1);
+      if (game->CurLevelGameCount() <= 0) game->LevelDoneOnLoad();
+    }
     LevelDone();
   }
 }
@@ -79,13 +85,54 @@ void LevelStatus::SetTappable(bool on) {
 // ------------------------------------------------------------------ the end
 
 void LevelStatus::SaveData() {
+  if (isCounted) return;
+  isCounted = true;
+  isOver = true;
+  // The record and the progression the last task advances are stored as one.
+  hf::Prefs::Transaction together;
   hf::Prefs::SetRecord(StorageKey(), levelInfo);
   if (GameManager* game = GameManager::Instance()) game->GameDone();
+}
+
+bool LevelStatus::EndPlay() {
+  if (isOver) return false;
+  // While the menu handles a skip (its advertisement may be up) the skip ends the task.
+  if (MenuManager* menu = MenuManager::Instance(); menu && menu->IsDone()) return false;
+  isOver = true;
+  return true;
+}
+
+bool LevelStatus::Win() {
+  if (!EndPlay()) return false;
+  if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
+  // The reward the win counts and the task's record are stored as one.
+  hf::Prefs::Transaction together;
+  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
+  levelInfo.isDone = true;
+  SaveData();
+  return true;
+}
+
+bool LevelStatus::Lose() {
+  if (!EndPlay()) return false;
+  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(false);
+  return true;
+}
+
+void LevelStatus::StopTask() {
+  ++stopGeneration;
+  CancelInvoke();
+  StopAllRoutines();
+  std::vector<OwnTween> tweens = std::move(ownTweens);
+  ownTweens.clear();
+  for (OwnTween& t : tweens)
+    if (t.handle.IsActive()) t.kill();
 }
 
 void LevelStatus::LoadData() { hf::Prefs::GetRecord(StorageKey(), levelInfo); }
 
 void LevelStatus::LevelDone() {
+  StopTask();
   TraceDone();
   switch (levelInfo.levelType) {
     case LevelType::Choose: DoneChooseLevel(); break;
@@ -111,6 +158,7 @@ void LevelStatus::PlayGame() { SetTappable(false); }
 void LevelStatus::OverGame(std::string target) {
   if (target == GetNode()->Name()) {
     TraceDone();
+    StopTask();
     GameDone();
   } else {
     SetTappable(true);
@@ -129,6 +177,10 @@ void LevelStatus::SkipGame(std::string target) {
 }
 
 void LevelStatus::RunSkipSequence() {
+  // A task already won or lost has its own end under way; a skip must not end it again.
+  if (isOver) return;
+  isOver = true;
+  StopTask();
   hf::Trace::Emit("task", GetNode()->Name() + " skipped");
   Play(AudioType::Victory);
   GameManager* game = GameManager::Instance();
@@ -160,4 +212,33 @@ void LevelStatus::Validate(hf::ValidationReport& report) const {
       for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true))
         if (game->levelParent && self->Parent() == game->levelParent.Get()) underLevel = true;
   if (!underLevel) report.Fault(self, std::string(TypeName()) + " is not a child of a GameManager's levelParent");
+  if (std::optional<LevelType> need = RequiredLevelType(); need && *need != levelInfo.levelType)
+    report.Fault(self, std::string(TypeName()) + ".levelInfo.levelType must be " +
+                           (*need == LevelType::Choose ? "Choose" : "Default") + " (its done look is the " +
+                           (*need == LevelType::Choose ? "Choose" : "Default") + " one)");
+}
+
+namespace {
+bool IsUnder(const hf::Node* node, const hf::Node* root) {
+  for (const hf::Node* n = node; n; n = n->Parent())
+    if (n == root) return true;
+  return false;
+}
+}  // namespace
+
+void LevelStatus::ExpectInside(hf::ValidationReport& report, const hf::Node* node, const char* what) const {
+  if (node && !IsUnder(node, GetNode()))
+    report.Fault(GetNode(), std::string(TypeName()) + ": " + what + " must lie inside the task node (it goes with the task)");
+}
+
+void LevelStatus::ExpectOutside(hf::ValidationReport& report, const hf::Node* node, const char* what) const {
+  if (node && IsUnder(node, GetNode()))
+    report.Fault(GetNode(), std::string(TypeName()) + ": " + what +
+                                " must lie outside the task node (it stays in the room once the task is done)");
+}
+
+void LevelStatus::ExpectAtLeast(hf::ValidationReport& report, size_t count, size_t needed, const char* what) const {
+  if (count < needed)
+    report.Fault(GetNode(), std::string(TypeName()) + ": " + what + " holds " + std::to_string(count) +
+                                ", needs at least " + std::to_string(needed));
 }

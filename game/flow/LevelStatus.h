@@ -11,10 +11,26 @@
 //
 // The task's record is stored under <scene name><node name>_<levelRounds>, so
 // each cycle of the level list starts every task afresh.
+//
+// A task finishes once. Every family relies on this base for it:
+//   - Win() and Lose() are the end of play; each returns false and does nothing
+//     once the task is over (won, lost, skipped or restored done), so a late
+//     callback, a second tap or a skip racing a win cannot end it twice;
+//   - SaveData() counts the task with the level manager at most once per scene;
+//   - the skip, the done looks and GameDone() run StopTask(): the task's own
+//     invokes, routines and the tweens it marked with Own() stop, and callbacks
+//     made with Live() do nothing from then on (tweens keep running on an
+//     inactive node, so a skipped task's late completion must find nothing to do).
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
 #include "game/flow/HandController.h"
 
 /// Kind of task: a Choose task lets the player pick among variants.
@@ -40,8 +56,17 @@ class LevelStatus : public hf::Component {
   /// The preference key of this task's record in the current cycle.
   std::string StorageKey() const;
 
-  /// A box collider, the children "Canvas" and "DonePosition", a camera point, and a
-  /// place under a level manager's level parent.
+  /// True once the task was won, lost or skipped in this scene, or restored done.
+  bool IsOver() const { return isOver; }
+  /// True once the task has been counted done with the level manager in this scene.
+  bool IsCounted() const { return isCounted; }
+
+  /// The level type this family's done look needs (a family that overrides only
+  /// the Choose look must be a Choose task); none when either serves.
+  virtual std::optional<LevelType> RequiredLevelType() const { return std::nullopt; }
+
+  /// A box collider, the children "Canvas" and "DonePosition", a camera point, a
+  /// place under a level manager's level parent, and the level type its done look needs.
   void Validate(hf::ValidationReport& report) const override;
 
  protected:
@@ -70,9 +95,60 @@ class LevelStatus : public hf::Component {
   /// Done look of a Choose task: deactivates the node.
   virtual void DoneChooseLevel();
 
-  /// Stores levelInfo and counts the task done with the level manager. Call after
-  /// setting levelInfo.isDone on a win.
+  /// Stores levelInfo and counts the task done with the level manager, once per
+  /// scene. Call after setting levelInfo.isDone on a win (Win() does all of it).
   void SaveData();
+
+  // --- the end of play, once
+
+  /// The usual win: the done effect at "DonePosition", the menu's victory panel,
+  /// the record stored done and counted. False, doing nothing, once the task is over.
+  bool Win();
+  /// The usual loss: the menu's lose panel; nothing is stored. False once over.
+  bool Lose();
+  /// Marks the task over without the usual win or loss (a family with its own
+  /// order calls this first and goes on only when it returns true). False once
+  /// over, and while the menu handles a skip, which then ends the task.
+  bool EndPlay();
+
+  /// Stops what the task itself has running: its invokes, its routines and the
+  /// tweens marked with Own(); Live() callbacks go quiet. Run by the skip, the
+  /// done looks and GameDone; a family may call it earlier.
+  void StopTask();
+  /// Marks a tween or sequence as the task's own, so StopTask kills it.
+  template <class T>
+  T Own(T tween) {
+    ownTweens.erase(std::remove_if(ownTweens.begin(), ownTweens.end(),
+                                   [](const OwnTween& t) { return !t.handle.IsActive(); }),
+                    ownTweens.end());
+    ownTweens.push_back({tween, [tween]() mutable { tween.Kill(); }});
+    return tween;
+  }
+  /// `fn` made safe to run later: it does nothing once this component is gone or
+  /// the task was stopped.
+  template <class F>
+  std::function<void()> Live(F fn) {
+    hf::Ptr<LevelStatus> self(this);
+    int generation = stopGeneration;
+    return [self, generation, fn = std::move(fn)]() mutable {
+      LevelStatus* me = self.Get();
+      if (me && me->stopGeneration == generation) fn();
+    };
+  }
+  /// A member function of the subclass bound the same way: Live(&Coffee::PourBeans).
+  template <class T>
+  std::function<void()> Live(void (T::*method)()) {
+    T* me = static_cast<T*>(this);
+    return Live([me, method] { (me->*method)(); });
+  }
+
+  /// Shared scene checks for the families.
+  /// `node` must lie inside this task's node (it vanishes with the task once done).
+  void ExpectInside(hf::ValidationReport& report, const hf::Node* node, const char* what) const;
+  /// `node` must lie outside this task's node (it stays in the room once done).
+  void ExpectOutside(hf::ValidationReport& report, const hf::Node* node, const char* what) const;
+  /// A list indexed up to `needed` entries must hold at least that many.
+  void ExpectAtLeast(hf::ValidationReport& report, size_t count, size_t needed, const char* what) const;
 
   /// Shows or hides the start prompt and switches the tap collider with it.
   void SetTappable(bool on);
@@ -97,7 +173,16 @@ class LevelStatus : public hf::Component {
   void RunSkipSequence();
   void TraceDone();
 
+  struct OwnTween {
+    hf::TweenHandle handle;
+    std::function<void()> kill;
+  };
+
   bool isThereTool = false;
   ToolType toolType = ToolType::Hammer;
   bool tracedDone = false;
+  bool isOver = false;
+  bool isCounted = false;
+  int stopGeneration = 0;
+  std::vector<OwnTween> ownTweens;
 };

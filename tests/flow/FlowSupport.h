@@ -36,13 +36,11 @@ class TestTask : public LevelStatus {
   HF_COMPONENT(TestTask, LevelStatus)
 
  public:
-  void Win() {
-    GameManager::Instance()->CreateDoneEffect(donePosition.Get());
-    MenuManager::Instance()->GameOver(true);
-    levelInfo.isDone = true;
-    SaveData();
-  }
-  void Lose() { MenuManager::Instance()->GameOver(false); }
+  using LevelStatus::Live;
+  using LevelStatus::Lose;
+  using LevelStatus::Own;
+  using LevelStatus::SaveData;
+  using LevelStatus::Win;
   /// Prompt shown and tap collider on.
   bool IsTappable() const {
     auto* box = GetComponent<hf::BoxCollider>();

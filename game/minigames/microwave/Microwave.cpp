@@ -12,7 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/foundation/Utils.h"
-#include "game/minigames/microwave/PowerGauge.h"
+#include "game/minigames/gauge/PowerGauge.h"
 #include "game/services/AudioManager.h"
 
 namespace {
@@ -135,28 +135,20 @@ void Microwave::OverCountdown() {
   if (hf::MeshRenderer* mesh = BurgerMesh(); mesh && look < hamburgerMaterials.size())
     mesh->SetMaterial(hamburgerMaterials[look]);
   PlaySound(AudioType::MicrowaveDone);
-  hf::Ptr<Microwave> self(this);
-  auto open = [self] {
-    if (Microwave* me = self.Get()) me->CheckLevelStatus();
-  };
-  if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 125, 0}, 0.5f).SetDelay(0.5f).OnComplete(open);
+  auto open = Live(&Microwave::CheckLevelStatus);
+  if (doorModel) Own(hf::Tweens::RotateLocal(doorModel, {0, 125, 0}, 0.5f).SetDelay(0.5f).OnComplete(open));
   else Invoke("CheckLevelStatus", 1, open);
 }
 
 // ------------------------------------------------------------------ the result
 
 void Microwave::CheckLevelStatus() {
-  MenuManager* menu = MenuManager::Instance();
   if (microwaveStatus != MicrowaveStatus::Just) {
     // The task stays open; the menu offers a restart of the level.
-    if (menu) menu->GameOver(false);
+    Lose();
     return;
   }
-  if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
-  if (menu) menu->GameOver(true);
-  if (microwaveUi) microwaveUi->SetActive(false);
-  levelInfo.isDone = true;
-  SaveData();
+  if (Win() && microwaveUi) microwaveUi->SetActive(false);
 }
 
 void Microwave::GameDone() {

@@ -1,0 +1,327 @@
+"""Shapes for the content generators: rounded boxes, lathed and extruded solids, subdivided sheets,
+merged with transforms and written as OBJ (our axes: +X right, +Y up, +Z forward) or as the
+blend-shape JSON the engine reads ({"mesh": ..., "blendShapes": [{"name", "mesh"}]}).
+
+A triangle (a, b, c) faces the side cross(b - a, c - a) points to; every builder here keeps its
+faces pointing outward. Texture coordinates run 0..1 across each sheet or face, so a paint mask
+or a stain texture covers a surface once.
+
+    m = rounded_box((1.0, 0.6, 0.5), radius=0.04)
+    m.merge(cylinder(0.02, 0.3).moved((0.4, 0.3, 0.26), rot=(90, 0, 0)))
+    write_obj("meshes/Cabinet.obj", m, "cabinet body with a handle")
+
+Every file is written under content/ and is committed; re-run the generator rather than editing it.
+"""
+
+import json
+import math
+import os
+
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def _sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def _cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def _dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def _norm(a):
+    length = math.sqrt(_dot(a, a))
+    return (a[0] / length, a[1] / length, a[2] / length) if length > 1e-12 else (0.0, 1.0, 0.0)
+
+
+def _rotate(p, rot):
+    """Euler degrees applied Z, then X, then Y, as the engine applies them."""
+    x, y, z = p
+    rx, ry, rz = (math.radians(a) for a in rot)
+    c, s = math.cos(rz), math.sin(rz)
+    x, y = x * c - y * s, x * s + y * c
+    c, s = math.cos(rx), math.sin(rx)
+    y, z = y * c - z * s, y * s + z * c
+    c, s = math.cos(ry), math.sin(ry)
+    x, z = x * c + z * s, -x * s + z * c
+    return (x, y, z)
+
+
+class Mesh:
+    """Vertices (position, normal, uv) and triangles."""
+
+    def __init__(self):
+        self.positions, self.normals, self.uvs, self.triangles = [], [], [], []
+
+    def vertex(self, p, n, uv=(0.0, 0.0)):
+        self.positions.append(tuple(float(v) for v in p))
+        self.normals.append(_norm(n))
+        self.uvs.append((float(uv[0]), float(uv[1])))
+        return len(self.positions) - 1
+
+    def triangle(self, a, b, c, outward=None):
+        """Adds (a, b, c); with `outward` given, flips it when it faces the other way."""
+        if outward is not None:
+            pa, pb, pc = self.positions[a], self.positions[b], self.positions[c]
+            if _dot(_cross(_sub(pb, pa), _sub(pc, pa)), outward) < 0:
+                b, c = c, b
+        self.triangles.append((a, b, c))
+
+    def quad(self, a, b, c, d, outward=None):
+        self.triangle(a, b, c, outward)
+        self.triangle(a, c, d, outward)
+
+    def grid(self, rows):
+        """Joins rows of vertex indices (equal lengths) into quads facing their normals."""
+        for r in range(len(rows) - 1):
+            for i in range(len(rows[r]) - 1):
+                a, b, c, d = rows[r][i], rows[r][i + 1], rows[r + 1][i + 1], rows[r + 1][i]
+                out = self.normals[a]
+                self.quad(a, b, c, d, out)
+        return self
+
+    def merge(self, other):
+        base = len(self.positions)
+        self.positions += other.positions
+        self.normals += other.normals
+        self.uvs += other.uvs
+        self.triangles += [(a + base, b + base, c + base) for a, b, c in other.triangles]
+        return self
+
+    def moved(self, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
+        """A copy scaled, then turned (Euler degrees), then moved."""
+        m = Mesh()
+        for p, n, uv in zip(self.positions, self.normals, self.uvs):
+            q = _rotate((p[0] * scale[0], p[1] * scale[1], p[2] * scale[2]), rot)
+            # Normals of a scaled shape follow the inverse scale.
+            k = _rotate((n[0] / scale[0], n[1] / scale[1], n[2] / scale[2]), rot)
+            m.vertex((q[0] + pos[0], q[1] + pos[1], q[2] + pos[2]), k, uv)
+        m.triangles = list(self.triangles)
+        return m
+
+    def with_positions(self, fn):
+        """A copy whose positions are fn(position, uv); normals are made again from the faces.
+        Blend shapes are built this way from their base, keeping every vertex in its place."""
+        m = Mesh()
+        m.positions = [tuple(fn(p, uv)) for p, uv in zip(self.positions, self.uvs)]
+        m.uvs = list(self.uvs)
+        m.triangles = list(self.triangles)
+        m.normals = _smooth_normals(m.positions, m.triangles, self.normals)
+        return m
+
+
+def _smooth_normals(positions, triangles, fallback):
+    acc = [[0.0, 0.0, 0.0] for _ in positions]
+    for a, b, c in triangles:
+        n = _cross(_sub(positions[b], positions[a]), _sub(positions[c], positions[a]))
+        for i in (a, b, c):
+            acc[i][0] += n[0]
+            acc[i][1] += n[1]
+            acc[i][2] += n[2]
+    return [_norm(v) if _dot(v, v) > 1e-18 else fallback[i] for i, v in enumerate(acc)]
+
+
+# ---------------------------------------------------------------- solids
+
+def _rounded_axis(half, radius, steps):
+    """Coordinates along one axis of a rounded box: bunched in the rounded edges, two across the flat."""
+    if radius <= 0:
+        return [-half, half]
+    edge = [-half + radius - radius * math.cos(math.pi / 2 * i / steps) for i in range(steps + 1)]
+    return edge + [-v for v in reversed(edge)]
+
+
+def rounded_box(size, radius=0.0, steps=3, center=(0, 0, 0)):
+    """A box of `size` whose edges and corners are rounded by `radius` (0: sharp). Each face's
+    texture coordinates run 0..1 across it."""
+    hx, hy, hz = (s / 2 for s in size)
+    radius = max(0.0, min(radius, hx, hy, hz))
+    inner = (hx - radius, hy - radius, hz - radius)
+    m = Mesh()
+    axes = [_rounded_axis(h, radius, steps) for h in (hx, hy, hz)]
+    # (normal axis, sign, u axis, v axis)
+    faces = [(0, 1, 2, 1), (0, -1, 2, 1), (1, 1, 0, 2), (1, -1, 0, 2), (2, 1, 0, 1), (2, -1, 0, 1)]
+    half = (hx, hy, hz)
+    for axis, sign, ua, va in faces:
+        rows = []
+        for v in axes[va]:
+            row = []
+            for u in axes[ua]:
+                p = [0.0, 0.0, 0.0]
+                p[axis], p[ua], p[va] = sign * half[axis], u, v
+                q = [max(-inner[i], min(inner[i], p[i])) for i in range(3)]
+                d = _norm(_sub(p, q)) if radius > 0 else tuple(float(sign if i == axis else 0) for i in range(3))
+                pos = [q[i] + d[i] * radius for i in range(3)] if radius > 0 else p
+                uv = ((u + half[ua]) / (2 * half[ua]), (v + half[va]) / (2 * half[va]))
+                row.append(m.vertex([pos[i] + center[i] for i in range(3)], d, uv))
+            rows.append(row)
+        outward = [0.0, 0.0, 0.0]
+        outward[axis] = sign
+        for r in range(len(rows) - 1):
+            for i in range(len(rows[r]) - 1):
+                m.quad(rows[r][i], rows[r][i + 1], rows[r + 1][i + 1], rows[r + 1][i], outward)
+    return m
+
+
+def lathe(profile, segments=24, caps=True):
+    """A solid of revolution about +Y from `profile`, a list of (radius, y) from bottom to top.
+    A radius of 0 closes the shape there; with `caps`, open ends get flat discs."""
+    m = Mesh()
+    rows = []
+    total = sum(math.dist(profile[i], profile[i + 1]) for i in range(len(profile) - 1)) or 1
+    run = 0.0
+    for k, (r, y) in enumerate(profile):
+        if k:
+            run += math.dist(profile[k - 1], profile[k])
+        # Profile normal: perpendicular to the neighbouring segment, pointing away from the axis.
+        a = profile[max(k - 1, 0)]
+        b = profile[min(k + 1, len(profile) - 1)]
+        dr, dy = b[0] - a[0], b[1] - a[1]
+        nr, ny = dy, -dr
+        if nr < 0 or (nr == 0 and ny == 0):
+            nr, ny = -nr, -ny
+        row = []
+        for s in range(segments + 1):
+            t = 2 * math.pi * s / segments
+            c, si = math.cos(t), math.sin(t)
+            row.append(m.vertex((r * c, y, r * si), (nr * c, ny, nr * si), (s / segments, run / total)))
+        rows.append(row)
+    for i in range(len(rows) - 1):
+        for s in range(segments):
+            a, b, c, d = rows[i][s], rows[i][s + 1], rows[i + 1][s + 1], rows[i + 1][s]
+            mid = _sub(m.positions[a], (0, m.positions[a][1], 0))
+            out = _norm((m.normals[a][0] + m.normals[c][0], m.normals[a][1] + m.normals[c][1],
+                         m.normals[a][2] + m.normals[c][2])) if _dot(mid, mid) > 0 else m.normals[c]
+            m.quad(a, b, c, d, out)
+    if caps:
+        for (r, y), down in ((profile[0], True), (profile[-1], False)):
+            if r <= 0:
+                continue
+            n = (0, -1 if down else 1, 0)
+            centre = m.vertex((0, y, 0), n, (0.5, 0.5))
+            ring = [m.vertex((r * math.cos(2 * math.pi * s / segments), y, r * math.sin(2 * math.pi * s / segments)),
+                             n, (0.5 + 0.5 * math.cos(2 * math.pi * s / segments),
+                                 0.5 + 0.5 * math.sin(2 * math.pi * s / segments))) for s in range(segments + 1)]
+            for s in range(segments):
+                m.triangle(centre, ring[s], ring[s + 1], n)
+    return m
+
+
+def cylinder(radius, height, segments=24, caps=True):
+    """Upright, its base at y = 0."""
+    return lathe([(radius, 0.0), (radius, height)], segments, caps)
+
+
+def cone(radius, height, segments=24):
+    return lathe([(radius, 0.0), (0.0, height)], segments, True)
+
+
+def sphere(radius, segments=24, rings=12, squash=(1, 1, 1)):
+    """Centred on the origin; `squash` scales it into an ellipsoid."""
+    profile = [(radius * math.sin(math.pi * i / rings), -radius * math.cos(math.pi * i / rings))
+               for i in range(rings + 1)]
+    return lathe(profile, segments, False).moved(scale=squash)
+
+
+def sheet(width, height, columns=16, rows=16, facing=(0, 0, -1)):
+    """A flat rectangle of columns x rows quads centred on the origin in the XY plane, facing -Z
+    (toward a camera behind it) unless `facing` is +Z. Texture (0,0) at the bottom left as seen."""
+    m = Mesh()
+    grid = []
+    toward = 1 if facing[2] > 0 else -1
+    for j in range(rows + 1):
+        row = []
+        for i in range(columns + 1):
+            u, v = i / columns, j / rows
+            # Seen from the facing side, u runs to the viewer's right.
+            x = (u - 0.5) * width * (-toward)
+            row.append(m.vertex((x, (v - 0.5) * height, 0), (0, 0, toward), (u, v)))
+        grid.append(row)
+    for j in range(rows):
+        for i in range(columns):
+            m.quad(grid[j][i], grid[j][i + 1], grid[j + 1][i + 1], grid[j + 1][i], (0, 0, toward))
+    return m
+
+
+def extrude(outline, depth, center_z=0.0):
+    """A prism from a closed 2D outline in the XY plane (counter-clockwise as seen from -Z), `depth`
+    along Z centred on `center_z`. Caps are fans from the outline's centroid, so keep outlines
+    star-shaped about it."""
+    m = Mesh()
+    cx = sum(p[0] for p in outline) / len(outline)
+    cy = sum(p[1] for p in outline) / len(outline)
+    xs = [p[0] for p in outline]
+    ys = [p[1] for p in outline]
+    w, h = (max(xs) - min(xs)) or 1, (max(ys) - min(ys)) or 1
+    for z, nz in ((center_z - depth / 2, -1), (center_z + depth / 2, 1)):
+        centre = m.vertex((cx, cy, z), (0, 0, nz), ((cx - min(xs)) / w, (cy - min(ys)) / h))
+        ring = [m.vertex((x, y, z), (0, 0, nz), ((x - min(xs)) / w, (y - min(ys)) / h)) for x, y in outline]
+        for i in range(len(ring)):
+            m.triangle(centre, ring[i], ring[(i + 1) % len(ring)], (0, 0, nz))
+    n = len(outline)
+    for i in range(n):
+        (x0, y0), (x1, y1) = outline[i], outline[(i + 1) % n]
+        out = (y1 - y0, -(x1 - x0), 0)
+        if _dot(out, (x0 - cx, y0 - cy, 0)) < 0:
+            out = (-out[0], -out[1], 0)
+        a = m.vertex((x0, y0, center_z - depth / 2), out, (i / n, 0))
+        b = m.vertex((x1, y1, center_z - depth / 2), out, ((i + 1) / n, 0))
+        c = m.vertex((x1, y1, center_z + depth / 2), out, ((i + 1) / n, 1))
+        d = m.vertex((x0, y0, center_z + depth / 2), out, (i / n, 1))
+        m.quad(a, b, c, d, out)
+    return m
+
+
+def merged(*meshes):
+    m = Mesh()
+    for part in meshes:
+        m.merge(part)
+    return m
+
+
+# ---------------------------------------------------------------- files
+
+def _r(v):
+    s = ("%.5f" % v).rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def obj_text(mesh, comment=""):
+    lines = ["# " + line for line in comment.splitlines()] if comment else []
+    lines += ["v %s %s %s" % tuple(_r(c) for c in p) for p in mesh.positions]
+    lines += ["vt %s %s" % tuple(_r(c) for c in uv) for uv in mesh.uvs]
+    lines += ["vn %s %s %s" % tuple(_r(c) for c in n) for n in mesh.normals]
+    lines += ["f %d/%d/%d %d/%d/%d %d/%d/%d" % (a + 1, a + 1, a + 1, b + 1, b + 1, b + 1, c + 1, c + 1, c + 1)
+              for a, b, c in mesh.triangles]
+    return "\n".join(lines) + "\n"
+
+
+def _write(rel, text):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def write_obj(rel, mesh, comment=""):
+    """Writes content/<rel>; `rel` is the asset name scenes use ("meshes/Bin.obj")."""
+    _write(rel, obj_text(mesh, comment))
+    return rel
+
+
+def write_blend(rel, base, shapes, comment=""):
+    """Writes content/<rel> (a .json) with its base mesh and one OBJ per shape beside it. `shapes`
+    is a list of (name, mesh) with the base's vertices in the base's order."""
+    stem = rel[:-5] if rel.endswith(".json") else rel
+    for name, shape in shapes:
+        if len(shape.positions) != len(base.positions):
+            raise ValueError("%s: shape %s has %d vertices, the base %d"
+                             % (rel, name, len(shape.positions), len(base.positions)))
+    base_rel = write_obj(stem + ".obj", base, comment)
+    entries = [{"name": name, "mesh": write_obj("%s_%s.obj" % (stem, name), shape, "%s: shape %s" % (comment, name))}
+               for name, shape in shapes]
+    _write(stem + ".json", json.dumps({"mesh": base_rel, "blendShapes": entries}, indent=2) + "\n")
+    return stem + ".json"
