@@ -81,6 +81,8 @@ void AutoplayDriver::OnTraceLine(const std::string& line) {
     running_ = false;
     strategy_.reset();
     playing_ = nullptr;
+    reward_ = nullptr;
+    rewardLooked_ = hadReward_ = false;
     return;
   }
   if (!kindIs("task")) return;
@@ -142,6 +144,16 @@ void AutoplayDriver::Update(double now, hf::InputState& input) {
   TapNextTask(now, input);
 }
 
+LevelReward* AutoplayDriver::RewardPanel() {
+  // Searched again only if the one found has gone.
+  if (!rewardLooked_ || (hadReward_ && !reward_)) {
+    reward_ = FindInScene<LevelReward>();
+    hadReward_ = reward_ != nullptr;
+    rewardLooked_ = true;
+  }
+  return reward_.Get();
+}
+
 void AutoplayDriver::Click(hf::Button* button, const std::string& name, double now, hf::InputState& input) {
   hf::Vector2 at = hf::RectTransform::Of(button->GetNode())->ScreenCenter();
   // One press frame, one release frame, as a finger's click.
@@ -163,7 +175,7 @@ bool AutoplayDriver::ClickButtons(double now, hf::InputState& input) {
     nextGestureAt_ = now + 2;
     return true;
   }
-  if (LevelReward* reward = FindInScene<LevelReward>(); reward && !reward->isReceiveReward) {
+  if (LevelReward* reward = RewardPanel(); reward && !reward->isReceiveReward) {
     hf::Button* ad = reward->adBtn.Get();
     hf::Button* no = reward->noThanksBtn.Get();
     if (Clickable(ad) || Clickable(no)) {
