@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/LevelMaterial.h"
 #include "game/flow/MenuManager.h"
+#include "game/flow/TaskReach.h"
 #include "game/foundation/BaseAction.h"
 #include "game/foundation/LocalData.h"
 #include "game/foundation/Utils.h"
@@ -229,6 +230,7 @@ void GameManager::Validate(hf::ValidationReport& report) const {
       if (!task->GetComponent<LevelStatus>()) report.Fault(task, "a child of the level parent is not a task");
       else if (!task->ActiveSelf()) report.Fault(task, "a task below the level parent starts inactive");
     }
+    TaskReach::Check(*this, report);
   }
   if (HandController* hand = playerHand.Get(); hand && toolsParent)
     for (int t = 0; t <= 9; ++t)

@@ -1,5 +1,6 @@
 #include "game/foundation/LocalData.h"
 
+#include <algorithm>
 #include <climits>
 #include <numeric>
 #include <string>
@@ -18,6 +19,17 @@ std::vector<int> DefaultList() {
   return l;
 }
 
+// A scene number outside the levels would load the loading or the build scene as a
+// level, or none at all; such a list reads as absent, like an empty one.
+bool HoldsOnlyLevels(const std::vector<int>& list) {
+  auto bad = std::find_if(list.begin(), list.end(), [](int n) { return n < 1 || n > LocalData::TotalLevel; });
+  if (bad == list.end()) return true;
+  hf::Log::Error("stored \"" + std::string(Data::levelList) + "\": entry " + std::to_string(bad - list.begin()) +
+                 " is scene " + std::to_string(*bad) + ", not a level (1.." + std::to_string(LocalData::TotalLevel) +
+                 "); playing the levels in order instead");
+  return false;
+}
+
 // The stored int at `key` when it lies in lo..hi; otherwise (one line) what an absent key reads as.
 int StoredIntIn(const std::string& key, int lo, int hi) {
   int v = hf::Prefs::GetInt(key, 0);
@@ -31,7 +43,8 @@ int StoredIntIn(const std::string& key, int lo, int hi) {
 void LocalData::GameInit() {
   Serialization<int> stored;
   // An empty stored list would leave no level to load; it reads as absent.
-  if (hf::Prefs::GetRecord(Data::levelList, stored) && !stored.target.empty()) levelList = stored.ToList();
+  if (hf::Prefs::GetRecord(Data::levelList, stored) && !stored.target.empty() && HoldsOnlyLevels(stored.target))
+    levelList = stored.ToList();
   else levelList = DefaultList();
   // The list's length itself is a position that wraps at once to the next cycle.
   curLevelIndex = StoredIntIn(Data::levelIndex, 0, static_cast<int>(levelList.size()));

@@ -319,6 +319,19 @@ TEST_F(PlayerTest, ValidatePrintsOneLinePerFaultAndFailsOnAny) {
   EXPECT_NE(lines[0].find("NoSuchComponent"), std::string::npos) << lines[0];
 }
 
+TEST_F(PlayerTest, LevelsPrintsOneLinePerLevelWithItsThemeTypeAndTasks) {
+  const std::string gameContent =
+      (std::filesystem::path(HOMEFIX_TEST_FIXTURES).parent_path().parent_path() / "content").string();
+  Result r = Run({"levels", "--content", gameContent});
+  EXPECT_EQ(r.status, 0) << r.err;
+  auto lines = r.OutLines();
+  ASSERT_EQ(lines.size(), 41u) << r.out;
+  EXPECT_EQ(lines[0].rfind(" 1 ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("Microwave"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[39].rfind("40 ", 0), 0u) << lines[39];
+  EXPECT_EQ(lines[40].rfind("40 levels;", 0), 0u) << lines[40];
+}
+
 // ------------------------------------------------------------------ the window
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }

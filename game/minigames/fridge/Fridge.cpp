@@ -211,12 +211,18 @@ void Fridge::CancelResetStatus() {
 // ------------------------------------------------------------------ done button
 
 void Fridge::DoneNowItemBox() {
-  if (FridgeBox* box = curFridgeBox.Get()) box->ResetAnim();
+  // One press per box out: a second press (the button is still under the finger while it
+  // slides away) would push the box back again and, at that second end, tell the game no
+  // box is out while the next one already is.
+  FridgeBox* box = curFridgeBox.Get();
+  if (!box) return;
+  box->ResetAnim();
   if (isResetStatus) curSwitchItemBox.Reset();
   isResetStatus = false;
   isOpenReset = false;
   ScaleResetButton(1);
   CloseFridgeBoxStatus();
+  curFridgeBox.Reset();
   SlideButton(doneBtn, kButtonOut);
   SlideButton(resetBtn, kButtonOut);
 }
