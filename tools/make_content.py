@@ -726,7 +726,7 @@ def room(level):
         pieces.append(piece("Clock", (1.6, 2.8, 3.97 * flip), 0 if flip > 0 else 180, clock(c)))
     else:
         pieces.append(piece("Picture", (1.4, 2.4, 3.97 * flip), 0 if flip > 0 else 180, picture(c, 1.0, 0.7)))
-    return node("Room", children=shell + [node("Furniture", children=pieces)])
+    return node("Room", [{"type": "RoomTheme", "theme": theme}], children=shell + [node("Furniture", children=pieces)])
 
 
 # ---------------------------------------------------------------- tasks and where they go
