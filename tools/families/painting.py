@@ -337,7 +337,7 @@ def stains_prefabs():
          "model": "Model", "toolOffset": [-0.85, 0.66, 0],
          "doneModelAnim": "/StainsModel/Sofa", "doneModelList": ["/StainsModel/Sofa/PillowL",
                                                                   "/StainsModel/Sofa/PillowR"]},
-        {"type": "BoxCollider", "center": [0, 0.5, -0.06], "size": [SOFA_W + 0.06, 1.0, 0.92]},
+        {"type": "BoxCollider", "center": [0, 0.72, 0.02], "size": [SOFA_W + 0.06, 0.62, 0.78]},
     ], children=[
         prompt("Scrub off the stains", "Task/Stain", (0, 1.25, -0.3)),
         node("DonePosition", pos=(0, 0.8, -0.4)),
