@@ -16,6 +16,7 @@ import json
 import math
 import os
 import random
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 40
@@ -725,72 +726,237 @@ def room(level):
         pieces.append(piece("Clock", (1.6, 2.8, 3.97 * flip), 0 if flip > 0 else 180, clock(c)))
     else:
         pieces.append(piece("Picture", (1.4, 2.4, 3.97 * flip), 0 if flip > 0 else 180, picture(c, 1.0, 0.7)))
-    return node("Room", children=shell + [node("Furniture", children=pieces)])
+    return node("Room", [{"type": "RoomTheme", "theme": theme}], children=shell + [node("Furniture", children=pieces)])
 
 
-# The tasks: (prefab, its model prefab, half width in metres). The model's paths are absolute, so a
-# room holds each kind at most once.
-TASK_KINDS = [("Microwave", "MicrowaveModel", 0.45), ("FridgeOneDoor", "FridgeOneDoorModel", 0.53),
-              ("FridgeTwoDoor", "FridgeTwoDoorModel", 0.53), ("FridgeWide", "FridgeWideModel", 0.68)]
-# Places along the back wall by the number of tasks, all inside the room camera's view at its rest
-# yaw (90): a portrait screen shows about 18 degrees either side, under 1.9 m at the wall.
-TASK_SLOTS = {1: [0.0], 2: [-0.8, 0.8], 3: [-1.3, 0.0, 1.3]}
+# ---------------------------------------------------------------- tasks and where they go
+
+# The tasks of the fridge and microwave families; the other families list theirs in
+# tools/families/<module>.py (KINDS) and write their own prefabs there (write()).
+BUILTIN_KINDS = [
+    {"task": "Microwave", "model": "MicrowaveModel", "family": "microwave", "surface": "back", "half": 0.45,
+     "levelType": "Default", "easy": True, "themes": ["kitchen"]},
+    {"task": "FridgeOneDoor", "model": "FridgeOneDoorModel", "family": "fridge", "surface": "back", "half": 0.53,
+     "levelType": "Default", "easy": True, "themes": ["kitchen"]},
+    {"task": "FridgeTwoDoor", "model": "FridgeTwoDoorModel", "family": "fridge", "surface": "back", "half": 0.53,
+     "levelType": "Default", "themes": ["kitchen"]},
+    {"task": "FridgeWide", "model": "FridgeWideModel", "family": "fridge", "surface": "back", "half": 0.68,
+     "levelType": "Default", "themes": ["kitchen"]},
+]
+
+
+def family_modules():
+    """The content modules in tools/families/, in name order."""
+    import importlib
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "families")
+    if not os.path.isdir(folder):
+        return []
+    if os.path.dirname(folder) not in sys.path:
+        sys.path.insert(0, os.path.dirname(folder))
+    names = sorted(f[:-3] for f in os.listdir(folder) if f.endswith(".py") and not f.startswith("_"))
+    return [importlib.import_module("families." + n) for n in names]
+
+
+def all_kinds(modules):
+    kinds = list(BUILTIN_KINDS)
+    for m in modules:
+        for k in getattr(m, "KINDS", []):
+            missing = [f for f in ("task", "family", "surface", "half", "levelType") if f not in k]
+            if missing:
+                raise SystemExit("%s: a kind lacks %s" % (m.__name__, ", ".join(missing)))
+            if k["surface"] not in SURFACES:
+                raise SystemExit("%s: %s: surface %r is not one of %s" % (m.__name__, k["task"], k["surface"],
+                                                                        ", ".join(SURFACES)))
+            kinds.append(k)
+    return kinds
+
+
+# Spots a room offers, per surface: (x, y, z) of the task's origin and how many of the surface's
+# tasks a room may hold. Back-wall and floor spots are in view at the rest yaw (90); the side
+# walls and the corners are seen once the room is turned toward them (yaw 65 or 115), close enough
+# to the back wall that the whole task is inside the turned view.
+SURFACES = ["back", "floor", "table", "side", "corner"]
+BACK_SLOTS = {1: [0.0], 2: [-0.8, 0.8], 3: [-1.3, 0.0, 1.3]}
+FLOOR_SLOTS = [(1.5, -0.9), (1.5, 0.9), (1.2, 0.0)]
+SIDE_X = 3.0
+SIDE_HEIGHT = 1.6
+CORNER_HEIGHT = 2.8
+
+
+def face_camera_yaw(x, z):
+    """Yaw that turns a task's front (local -Z) toward the room camera."""
+    return math.degrees(math.atan2(x - ROOM_CAMERA_POS[0], z - ROOM_CAMERA_POS[2]))
+
+
+def place_tasks(level, kinds):
+    """Gives each kind of the level a spot on its surface; returns (kind, pos, rot) in level order."""
+    rnd = random.Random(5000 + level)
+    flip = 1 if rnd.random() < 0.5 else -1
+    placed = []
+    back = [k for k in kinds if k["surface"] == "back"]
+    if len(back) == 3:
+        # The widest in the middle, so the outer two stay inside the view.
+        back.sort(key=lambda k: k["half"])
+        back = [back[0], back[2], back[1]] if rnd.random() < 0.5 else [back[1], back[2], back[0]]
+    jitter = 0.5 if len(back) == 1 else 0.12 if len(back) == 2 else 0.0
+    for k, z in zip(back, BACK_SLOTS.get(len(back), [])):
+        x = round(rnd.uniform(3.3, 3.42), 2)
+        z = round(z + rnd.uniform(-jitter, jitter), 2)
+        placed.append((k, (x, 0, z), (0, round(face_camera_yaw(x, z) + rnd.choice([-2, 0, 2]), 1), 0)))
+    floor = [k for k in kinds if k["surface"] in ("floor", "table")]
+    slots = list(FLOOR_SLOTS) if len(floor) > 1 else [FLOOR_SLOTS[2]]
+    for k, (x, z) in zip(floor, slots):
+        z = round(z * flip, 2)
+        y = TABLE_TOP if k["surface"] == "table" else 0
+        placed.append((k, (x, y, z), (0, round(face_camera_yaw(x, z), 1), 0)))
+    sides = [k for k in kinds if k["surface"] == "side"]
+    for i, k in enumerate(sides[:2]):
+        side = flip if i == 0 else -flip
+        # The left wall (z = +4) is seen at yaw 65, the right one at 115; local +Z into the wall.
+        placed.append((k, (SIDE_X, SIDE_HEIGHT, 3.96 * side), (0, 0 if side > 0 else 180, 0)))
+    corners = [k for k in kinds if k["surface"] == "corner"]
+    for i, k in enumerate(corners[:2]):
+        side = -flip if i == 0 else flip
+        placed.append((k, (3.86, CORNER_HEIGHT, 3.86 * side), (0, 45 if side > 0 else 135, 0)))
+    order = {id(k): i for i, k in enumerate(kinds)}
+    placed.sort(key=lambda p: order[id(p[0])])
+    return placed
+
+
+TABLE_TOP = 0.785
 # Floor pieces wider than the usual half metre, half width in metres.
 PIECE_HALF_WIDTH = {"Sofa": 1.15, "Bed": 1.0, "Counter": 1.3, "Desk": 0.8, "Table": 0.75, "CoffeeTable": 0.6,
                     "Bookshelf": 0.6, "Dresser": 0.6, "TV": 0.7}
 
 
-def level_tasks(level):
-    """One to three tasks of distinct kinds on the back-wall places, each turned to face the room
-    camera. The first two levels teach one family each before rooms mix them."""
-    rnd = random.Random(5000 + level)
-    if level == 1:
-        kinds = [TASK_KINDS[0]]
-    elif level == 2:
-        kinds = [TASK_KINDS[1]]
-    else:
-        kinds = rnd.sample(TASK_KINDS, rnd.choice([1, 2, 2, 3, 3]))
-    if len(kinds) == 3:
-        # The widest in the middle, so the outer two stay inside the view.
-        kinds.sort(key=lambda k: k[2])
-        kinds = [kinds[0], kinds[2], kinds[1]] if rnd.random() < 0.5 else [kinds[1], kinds[2], kinds[0]]
-    slots = TASK_SLOTS[len(kinds)]
-    jitter = 0.5 if len(kinds) == 1 else 0.12 if len(kinds) == 2 else 0.0
-    placed = []
-    for (task, model_prefab, half), z in zip(kinds, slots):
-        x = round(rnd.uniform(3.3, 3.42), 2)
-        z = round(z + rnd.uniform(-jitter, jitter), 2)
-        yaw = 90 - math.degrees(math.atan2(z, x - ROOM_CAMERA_POS[0])) + rnd.choice([-2, 0, 2])
-        placed.append((task, model_prefab, half, (x, 0, z), (0, round(yaw, 1), 0)))
-    return placed
+def _segment_distance(p, a, b):
+    """Distance in the floor plane from p to the segment a-b."""
+    ax, az = a[0], a[2]
+    dx, dz = b[0] - ax, b[2] - az
+    length = dx * dx + dz * dz
+    t = 0 if length == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[2] - az) * dz) / length))
+    return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz))
 
 
-def clear_for_tasks(room_node, tasks):
-    """Drops floor furniture standing where a task goes or between it and its camera point."""
+def clear_for_tasks(room_node, placed):
+    """Drops furniture standing where a task goes or between it and the room camera, and wall
+    pieces hanging where a wall task goes; puts a table under each table task."""
     furniture = next(c for c in room_node["children"] if c["name"] == "Furniture")
     keep = []
     for p in furniture["children"]:
-        x, y, z = p["position"]
+        pos = p["position"]
         half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
-        blocked = y < 1.5 and x > -0.6 and any(abs(z - pos[2]) < half + task_half + 0.15
-                                                for _, _, task_half, pos, _ in tasks)
+        blocked = False
+        for k, tpos, _ in placed:
+            if pos[1] < 1.5:
+                # Standing furniture: off the task's footprint and out of the camera's line to it.
+                if _segment_distance(pos, ROOM_CAMERA_POS, tpos) < half + k["half"] + 0.15:
+                    blocked = True
+            elif math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < k["half"] + 1.0 and k["surface"] != "floor":
+                blocked = True  # a picture or a clock where a wall task hangs
         if not blocked:
             keep.append(p)
+    for i, (k, tpos, rot) in enumerate(placed):
+        if k["surface"] == "table":
+            keep.append(piece("TaskTable%d" % (i + 1), (tpos[0], 0, tpos[2]), rot[1],
+                              table(PALETTES[0], max(1.0, 2 * k["half"] + 0.3), 0.8, TABLE_TOP - 0.035)))
     furniture["children"] = keep
     return room_node
 
 
-def level_scene(level):
-    tasks = level_tasks(level)
+def level_scene(level, kinds):
+    placed = place_tasks(level, kinds)
     return {"nodes": [
         {"prefab": "LevelBase", "set": {
             "Canvas/Menu/RoomLabel/Label": {"components": {"Text": {"text": "Room %d" % level}}},
             "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"Text": {"text": "Room %d" % level}}},
-            "Level": {"children": [{"prefab": t, "position": list(pos), "rotation": list(rot)}
-                                   for t, _, _, pos, rot in tasks]},
+            "Level": {"children": [{"prefab": k["task"], "position": list(pos), "rotation": list(rot)}
+                                   for k, pos, rot in placed]},
         }},
-        clear_for_tasks(room(level), tasks),
-    ] + [{"prefab": m, "position": list(pos), "rotation": list(rot)} for _, m, _, pos, rot in tasks]}
+        clear_for_tasks(room(level), placed),
+    ] + [{"prefab": k["model"], "position": list(pos), "rotation": list(rot)} for k, pos, rot in placed
+         if k.get("model")]}
+
+
+# ---------------------------------------------------------------- the forty levels' tasks
+
+# Tasks a room may hold per surface (spots above).
+SURFACE_ROOM = {"back": 3, "floor": 2, "table": 1, "side": 2, "corner": 1}
+FLOOR_AND_TABLE = 2
+
+
+def plan_levels(kinds):
+    """Which kinds each level holds: a single easy task first, then two, then mixed rooms of two to
+    four tasks; every family in at least three levels; neighbouring levels never share their set of
+    families; a family at most once a room (its models are found by absolute path); tasks matched to
+    the room's theme where the family names themes."""
+    families = {}
+    for k in kinds:
+        families.setdefault(k["family"], []).append(k)
+    names = sorted(families)
+    uses = {f: 0 for f in names}
+    plan = []
+    previous = set()
+    for level in range(1, LEVELS + 1):
+        rnd = random.Random(9000 + level)
+        theme = THEMES[(level - 1) % len(THEMES)]
+        if level == 1:
+            want = 1
+        elif level == 2:
+            want = 1
+        elif level <= 4:
+            want = 2
+        else:
+            want = rnd.choice([2, 3, 3, 3, 4])
+        chosen = []
+        room = dict(SURFACE_ROOM)
+        floor_left = FLOOR_AND_TABLE
+
+        def fits(k):
+            if room[k["surface"]] <= 0:
+                return False
+            return k["surface"] not in ("floor", "table") or floor_left > 0
+
+        def take(k):
+            nonlocal floor_left
+            room[k["surface"]] -= 1
+            if k["surface"] in ("floor", "table"):
+                floor_left -= 1
+            chosen.append(k)
+            uses[k["family"]] += 1
+
+        if level <= 2:
+            easy = [k for k in kinds if k.get("easy")]
+            if easy:
+                take(easy[(level - 1) % len(easy)])
+        while len(chosen) < want:
+            taken = {k["family"] for k in chosen}
+            options = [f for f in names if f not in taken and any(fits(k) for k in families[f])]
+            if not options:
+                break
+
+            def score(f):
+                themed = theme in families[f][0].get("themes", [theme])
+                return (uses[f], 0 if themed else 1, rnd.random())
+            f = min(options, key=score)
+            fitting = [k for k in families[f] if fits(k)]
+            take(fitting[uses[f] % len(fitting)])
+        if {k["family"] for k in chosen} == previous and len(names) > len(chosen):
+            # Same families as the level before: swap the last for the least used other family.
+            last = chosen.pop()
+            uses[last["family"]] -= 1
+            room[last["surface"]] += 1
+            if last["surface"] in ("floor", "table"):
+                floor_left += 1
+            others = [f for f in names if f not in previous and any(fits(k) for k in families[f])]
+            if others:
+                f = min(others, key=lambda f: (uses[f], rnd.random()))
+                take([k for k in families[f] if fits(k)][0])
+            else:
+                take(last)
+        previous = {k["family"] for k in chosen}
+        plan.append(chosen)
+    return plan
 
 
 # ---------------------------------------------------------------- loading and build scenes
@@ -903,9 +1069,13 @@ def main():
     write("animators/Hand.json", hand_animator())
     write("prefabs/LevelBase.json", level_base())
     write("scenes/Loading.json", loading_scene())
+    modules = family_modules()
+    for m in modules:
+        m.write()
+    kinds = all_kinds(modules)
     names = ["Loading"] + ["Level%02d" % i for i in range(1, LEVELS + 1)] + ["Build"]
-    for i in range(1, LEVELS + 1):
-        write("scenes/Level%02d.json" % i, level_scene(i))
+    for i, level_kinds in enumerate(plan_levels(kinds), start=1):
+        write("scenes/Level%02d.json" % i, level_scene(i, level_kinds))
     write("scenes/scenes.json", {"scenes": names})
     print("wrote %d scenes, the level base, materials and the hand animator" % len(names))
 

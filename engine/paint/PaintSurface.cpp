@@ -205,6 +205,12 @@ bool PaintSurface::IsPaintedAt(Vector2 uv) const {
   return i >= 0 && painted_[size_t(i)];
 }
 
+bool PaintSurface::CountsAt(Vector2 uv) const {
+  EnsureBuilt();
+  int i = Index(uv);
+  return i >= 0 && counts_[size_t(i)];
+}
+
 const std::shared_ptr<Texture>& PaintSurface::GetTexture() {
   EnsureBuilt();
   return texture_;

@@ -48,6 +48,8 @@ class PaintSurface : public Component {
   float Coverage() const;
   /// True if the texel under `uv` is painted.
   bool IsPaintedAt(Vector2 uv) const;
+  /// True if the texel under `uv` counts towards coverage (marked by the mask, or under the mesh).
+  bool CountsAt(Vector2 uv) const;
   /// Takes up changed `resolution`, `mask`, base or mesh (the grid is made on
   /// first use); forgets all paint.
   void Rebuild();

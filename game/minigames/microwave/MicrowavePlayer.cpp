@@ -1,20 +1,15 @@
 #include "game/minigames/microwave/MicrowavePlayer.h"
 
 #include "game/minigames/microwave/Microwave.h"
-#include "game/minigames/microwave/PowerGauge.h"
+#include "game/minigames/gauge/PowerGauge.h"
 
-namespace {
-// Inside the Just window with room for an arrow that moves on before the click.
-constexpr float kAimLow = Microwave::kFewMax + 15;
-constexpr float kAimHigh = Microwave::kJustMax - 15;
-// The press lands a frame after it is queued and the click a frame after that.
-constexpr int kFramesToClick = 2;
-}  // namespace
+static_assert(MicrowavePlayer::kAimLow > Microwave::kFewMax && MicrowavePlayer::kAimHigh < Microwave::kJustMax);
 
 bool MicrowavePlayer::Handles(const LevelStatus& task) const { return dynamic_cast<const Microwave*>(&task); }
 
 bool MicrowavePlayer::InWindow(float now, float atClick) {
-  return now > kAimLow && now < kAimHigh && atClick > kAimLow && atClick < kAimHigh;
+  autoplay::GaugeTimer window{kAimLow, kAimHigh, 0, 0};
+  return window.Inside(now) && window.Inside(atClick);
 }
 
 void MicrowavePlayer::Step(LevelStatus& task, hf::InputState& input, float) {
@@ -29,14 +24,11 @@ void MicrowavePlayer::Step(LevelStatus& task, hf::InputState& input, float) {
   hf::RectTransform* arrow = microwave.storageArrow.Get();
   if (!microwave.IsPlay() || !stop || !arrow || !stop->GetNode()->ActiveInHierarchy() || !stop->IsInteractable() ||
       stop->onClick.Count() == 0) {
-    haveLast = false;
+    gauge.Reset();
     return;
   }
-  float x = PowerGauge::ArrowX(arrow);
-  bool go = haveLast && InWindow(x, Predict(x, lastX, kFramesToClick));
-  lastX = x;
-  haveLast = true;
-  if (!go) return;
+  // The press lands a frame after it is queued and the click a frame after that.
+  if (!gauge.ShouldPress(PowerGauge::ArrowX(arrow))) return;
   auto* rect = hf::RectTransform::Of(stop->GetNode());
   if (!rect) return;
   point = rect->ScreenCenter();

@@ -3,10 +3,15 @@
 // the stop button so that the click lands while the arrow is inside the Just
 // window (410, 595], allowing for the two frames between press and click.
 
+#include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/AutoplayStrategy.h"
 
 class MicrowavePlayer : public AutoplayStrategy {
  public:
+  /// Inside the Just window with room for an arrow that moves on before the click.
+  static constexpr float kAimLow = 410 + 15;
+  static constexpr float kAimHigh = 595 - 15;
+
   const char* Name() const override { return "Microwave"; }
   bool Handles(const LevelStatus& task) const override;
   void Step(LevelStatus& task, hf::InputState& input, float dt) override;
@@ -18,7 +23,6 @@ class MicrowavePlayer : public AutoplayStrategy {
 
  private:
   bool pressed = false;
-  bool haveLast = false;
-  float lastX = 0;
+  autoplay::GaugeTimer gauge{kAimLow, kAimHigh, 0, 2};
   hf::Vector2 point;
 };
