@@ -3,6 +3,7 @@
 // and holds until it stands straight against the wall, letting go now and then
 // as a player would.
 
+#include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/AutoplayStrategy.h"
 
 class CabinetPlayer : public AutoplayStrategy {
@@ -11,12 +12,9 @@ class CabinetPlayer : public AutoplayStrategy {
   bool Handles(const LevelStatus& task) const override;
   void Step(LevelStatus& task, hf::InputState& input, float dt) override;
 
-  /// Seconds of one press, and the pause between presses.
+  /// Seconds of one press.
   static constexpr float kPress = 0.8f;
-  static constexpr float kPause = 0.15f;
 
  private:
-  bool pressed = false;
-  float timer = 0;
-  hf::Vector2 point;
+  autoplay::GestureQueue finger;
 };

@@ -1,9 +1,6 @@
 #include "game/minigames/garbage/GarbagePlayer.h"
 
-#include "engine/camera/Camera.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "game/minigames/garbage/GarbageSweep.h"
 
 namespace {
@@ -13,16 +10,7 @@ constexpr const char* kPizza = "Pizza";
 bool Tappable(hf::Node* piece, hf::Vector2& at) {
   auto* collider = piece->GetComponent<hf::Collider>();
   if (!collider || !collider->Enabled() || !piece->ActiveInHierarchy()) return false;
-  hf::Camera* camera = hf::Camera::Main();
-  if (!camera) return false;
-  hf::Vector3 p = camera->WorldToScreenPoint(collider->WorldCenter());
-  hf::Engine& engine = hf::Engine::Current();
-  if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > static_cast<float>(engine.ScreenWidth()) ||
-      p.y > static_cast<float>(engine.ScreenHeight()))
-    return false;
-  at = {p.x, p.y};
-  hf::RaycastHit hit;
-  return hf::Physics::RaycastFromScreen(at, hit) && hit.node == piece;
+  return autoplay::ScreenPointOf(piece, at) && autoplay::RayMeets(at, piece);
 }
 }  // namespace
 
@@ -45,19 +33,18 @@ hf::Node* GarbagePlayer::NextPiece(const GarbageSweep& task) {
 
 void GarbagePlayer::Step(LevelStatus& task, hf::InputState& input, float dt) {
   auto& sweep = static_cast<GarbageSweep&>(task);
-  if (input.HasPendingEvents()) return;
-  if (pressed) {
-    input.QueueUp(point);
-    pressed = false;
-    wait = kTapPause;
+  if (finger.Busy()) {
+    finger.Step(input, dt);
+    if (!finger.Busy()) wait = kTapPause;
     return;
   }
   wait -= dt;
   if (wait > 0 || !sweep.IsPlay() || sweep.IsOver()) return;
   hf::Node* piece = NextPiece(sweep);
-  if (!piece || !Tappable(piece, point)) return;
-  input.QueueDown(point);
-  pressed = true;
+  hf::Vector2 at;
+  if (!piece || !Tappable(piece, at)) return;
+  finger.Tap(at);
+  finger.Step(input, dt);
 }
 
 HF_REGISTER_AUTOPLAY(GarbagePlayer)

@@ -3,6 +3,7 @@
 // pieces it can see one after another, at a finger's pace. With pests about,
 // the pizza goes first; the queue then takes care of the newspaper after it.
 
+#include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/AutoplayStrategy.h"
 
 class GarbageSweep;
@@ -21,7 +22,6 @@ class GarbagePlayer : public AutoplayStrategy {
   static hf::Node* NextPiece(const GarbageSweep& task);
 
  private:
-  bool pressed = false;
+  autoplay::GestureQueue finger;
   float wait = 0;
-  hf::Vector2 point;
 };
