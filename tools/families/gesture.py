@@ -83,10 +83,11 @@ def righting_model(c):
         model("Sky", "cube", "", pos=(front - 0.012, 0, 0), scale=(0.004, art_h, art_w), material="gen:unlit:#9fd3f0"),
         model("Sun", "sphere", "", pos=(front - 0.008, art_h * 0.22, art_w * 0.26), scale=(0.006, 0.09, 0.09),
               material="gen:unlit:#ffd35c"),
-        model("HillBack", "sphere", "", pos=(front - 0.01, -art_h * 0.42, -art_w * 0.2), scale=(0.006, 0.3, 0.5),
-              material="gen:unlit:#7cc26a"),
-        model("HillFront", "sphere", "", pos=(front - 0.009, -art_h * 0.5, art_w * 0.2), scale=(0.006, 0.26, 0.48),
-              material="gen:unlit:#4f9d4a"),
+        # Hills no deeper below the art than the border is wide, so the border hides their lower halves.
+        model("HillBack", "sphere", "", pos=(front - 0.01, -art_h / 2 + 0.05, -art_w * 0.22),
+              scale=(0.006, 2 * (PIC_BORDER + 0.05), art_w * 0.56), material="gen:unlit:#7cc26a"),
+        model("HillFront", "sphere", "", pos=(front - 0.009, -art_h / 2 + 0.02, art_w * 0.2),
+              scale=(0.006, 2 * (PIC_BORDER + 0.02), art_w * 0.6), material="gen:unlit:#4f9d4a"),
         model("House", "cube", "", pos=(front - 0.008, -art_h * 0.12, -art_w * 0.12), scale=(0.004, 0.08, 0.09),
               material="gen:unlit:#f4f1ea"),
         model("Roof", "cube", "", pos=(front - 0.007, -art_h * 0.12 + 0.055, -art_w * 0.12), rot=(45, 0, 0),
@@ -99,9 +100,10 @@ def righting_model(c):
     picture = node("Picture", pos=(0, 0, 0), rot=(PICTURE_TURN, 0, 0), children=[
         node("Border", [border], pos=(PIC_DEPTH / 2 + 0.004, -PIC_DROP, 0)),
         node("Art", pos=(0, -PIC_DROP, 0), children=art),
-        model("CordL", "cylinder", "#5c4330", pos=(0.01, cord_mid, -PIC_W * 0.15), rot=(-cord_angle, 0, 0),
+        # From the nail down to the frame's top edge on either side.
+        model("CordL", "cylinder", "#5c4330", pos=(0.01, cord_mid, -PIC_W * 0.15), rot=(cord_angle, 0, 0),
               scale=(0.004, cord_len / 2, 0.004)),
-        model("CordR", "cylinder", "#5c4330", pos=(0.01, cord_mid, PIC_W * 0.15), rot=(cord_angle, 0, 0),
+        model("CordR", "cylinder", "#5c4330", pos=(0.01, cord_mid, PIC_W * 0.15), rot=(-cord_angle, 0, 0),
               scale=(0.004, cord_len / 2, 0.004)),
     ])
     # Mount: +X toward the room, +Z along the wall to the right as seen from the room.
@@ -238,11 +240,12 @@ def spider_animator():
         tracks = []
         for i in range(8):
             side = 1 if i < 4 else -1
-            phase = (i % 2) * 0.5
-            base = (0, 0, side * (35 - (i % 4) * 5))
+            base = leg_pose(i)
+            # Neighbouring legs swing against each other.
+            sign = side * (1 if i % 2 == 0 else -1)
             keys = [{"time": 0, "value": list(base)},
-                    {"time": length * (0.25 + phase / 2), "value": [base[0], swing * side, base[2]]},
-                    {"time": length * (0.75 if phase == 0 else 0.5), "value": [base[0], -swing * side, base[2]]},
+                    {"time": length * 0.25, "value": [base[0], base[1] + swing * sign, base[2]]},
+                    {"time": length * 0.75, "value": [base[0], base[1] - swing * sign, base[2]]},
                     {"time": length, "value": list(base)}]
             tracks.append({"path": "Legs/Leg%d" % i, "property": "localRotation", "keys": keys})
         return {"length": length, "tracks": tracks}
@@ -259,13 +262,19 @@ def spider_animator():
     }
 
 
+def leg_pose(i):
+    """Leg i's turn at rest: fanned from forward (front pair) to backward (back pair), lifted a little."""
+    side = 1 if i < 4 else -1
+    return (0, -side * (50 - (i % 4) * 33), side * (25 - (i % 4) * 4))
+
+
 def spider(name, pos, kind, move=(), stop=None, scale=1.0):
     """A black spider whose back faces the room; its forward (+Z) points up the web."""
     legs = []
     for i in range(8):
         side = 1 if i < 4 else -1
         z = 0.035 - (i % 4) * 0.025
-        legs.append(node("Leg%d" % i, pos=(side * 0.025, 0, z), rot=(0, 0, side * (35 - (i % 4) * 5)), children=[
+        legs.append(node("Leg%d" % i, pos=(side * 0.025, 0, z), rot=leg_pose(i), children=[
             model("Upper", "cylinder", "#1d1d22", pos=(side * 0.04, 0.012, 0), rot=(0, 0, side * -70),
                   scale=(0.007, 0.035, 0.007)),
             model("Lower", "cylinder", "#1d1d22", pos=(side * 0.085, -0.01, 0), rot=(0, 0, side * 35),
@@ -441,8 +450,8 @@ def switch_task():
         prompt("Task/SwitchFurniture", "Replace the furniture", (0, 1.3, -0.2)),
         node("DonePosition", pos=(0, 0.7, -0.3)),
         # Above and in front, looking down on the chair; it sits in the upper part of the screen, over the panel.
-        node("CameraPoint", pos=(0, 1.05, -2.35), rot=(2, 0, 0)),
-        node("FinishedView", pos=(0, 1.35, -2.7), rot=(12, 0, 0)),
+        node("CameraPoint", pos=(0, 1.55, -2.4), rot=(26, 0, 0)),
+        node("FinishedView", pos=(0, 1.9, -3.2), rot=(24, 0, 0)),
         armchair("DefaultModel", OLD_CHAIR, worn=True),
         switch_effect(),
         switch_panel(),
