@@ -64,7 +64,7 @@ START_TILT = -14            # 22 degrees clockwise as seen from the room
 NAIL = (0, 0.38, 0)         # task frame
 PIC_W, PIC_H, PIC_BORDER, PIC_DEPTH = 0.72, 0.54, 0.06, 0.04
 PIC_DROP = 0.33             # from the nail down to the picture's centre
-PLAY_CAMERA = (0, 0.05, -1.8)
+PLAY_CAMERA = (0, 0.05, -2.0)
 
 
 def picture_mesh():
@@ -430,7 +430,8 @@ def switch_panel():
            [{"type": "ToggleGroup", "allowSwitchOff": True}], cards),
         replace, ad,
     ])
-    return node("SwitchUi", [{"type": "Canvas", "matchWidthOrHeight": 0.5, "sortingOrder": 5},
+    # Laid out by the width, so the four cards fit a tall screen too.
+    return node("SwitchUi", [{"type": "Canvas", "matchWidthOrHeight": 0, "sortingOrder": 5},
                              {"type": "RectTransform"}], layer=5, children=[content])
 
 
