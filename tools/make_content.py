@@ -672,12 +672,11 @@ FLOORS = ["FloorOak", "FloorTile", "FloorWalnut", "FloorCarpet", "FloorMint"]
 THEMES = ["living", "bedroom", "kitchen", "study"]
 
 
-def room(level):
+def room(level, theme):
     """One level's room: floor, three walls on the shared room material, skirting, and furniture
     chosen per theme, palette and layout from the level number."""
     rnd = random.Random(1000 + level)
     c = PALETTES[(level - 1) % len(PALETTES)]
-    theme = THEMES[(level - 1) % len(THEMES)]
     floor = FLOORS[(level * 3) % len(FLOORS)]
     flip = 1 if rnd.random() < 0.5 else -1  # mirror the side pieces
     shell = [
@@ -729,7 +728,7 @@ def room(level):
         pieces.append(piece("Clock", (1.6, 2.8, 3.97 * flip), 0 if flip > 0 else 180, clock(c)))
     else:
         pieces.append(piece("Picture", (1.4, 2.4, 3.97 * flip), 0 if flip > 0 else 180, picture(c, 1.0, 0.7)))
-    return node("Room", children=shell + [node("Furniture", children=pieces)])
+    return node("Room", [{"type": "RoomTheme", "theme": theme}], children=shell + [node("Furniture", children=pieces)])
 
 
 # ---------------------------------------------------------------- tasks and where they go
@@ -739,11 +738,11 @@ def room(level):
 BUILTIN_KINDS = [
     {"task": "Microwave", "model": "MicrowaveModel", "family": "microwave", "surface": "back", "half": 0.45,
      "levelType": "Default", "easy": True, "themes": ["kitchen"]},
-    {"task": "FridgeOneDoor", "model": "FridgeOneDoorModel", "family": "fridge", "surface": "back", "half": 0.53,
+    {"task": "FridgeOneDoor", "model": "FridgeOneDoorModel", "family": "fridge", "class": "Fridge", "surface": "back", "half": 0.53,
      "levelType": "Default", "easy": True, "themes": ["kitchen"]},
-    {"task": "FridgeTwoDoor", "model": "FridgeTwoDoorModel", "family": "fridge", "surface": "back", "half": 0.53,
+    {"task": "FridgeTwoDoor", "model": "FridgeTwoDoorModel", "family": "fridge", "class": "Fridge", "surface": "back", "half": 0.53,
      "levelType": "Default", "themes": ["kitchen"]},
-    {"task": "FridgeWide", "model": "FridgeWideModel", "family": "fridge", "surface": "back", "half": 0.68,
+    {"task": "FridgeWide", "model": "FridgeWideModel", "family": "fridge", "class": "Fridge", "surface": "back", "half": 0.68,
      "levelType": "Default", "themes": ["kitchen"]},
 ]
 
@@ -780,7 +779,7 @@ def all_kinds(modules):
 # to the back wall that the whole task is inside the turned view.
 SURFACES = ["back", "floor", "table", "side", "corner"]
 BACK_SLOTS = {1: [0.0], 2: [-0.8, 0.8], 3: [-1.3, 0.0, 1.3]}
-FLOOR_SLOTS = [(1.5, -0.9), (1.5, 0.9), (1.2, 0.0)]
+FLOOR_SLOTS = [(1.3, 0.0), (1.6, 0.0)]
 SIDE_X = 3.0
 SIDE_HEIGHT = 1.6
 CORNER_HEIGHT = 2.8
@@ -807,9 +806,27 @@ def place_tasks(level, kinds):
         z = round(z + rnd.uniform(-jitter, jitter), 2)
         placed.append((k, (x, 0, z), (0, round(face_camera_yaw(x, z) + rnd.choice([-2, 0, 2]), 1), 0)))
     floor = [k for k in kinds if k["surface"] in ("floor", "table")]
-    slots = list(FLOOR_SLOTS) if len(floor) > 1 else [FLOOR_SLOTS[2]]
-    for k, (x, z) in zip(floor, slots):
-        z = round(z * flip, 2)
+    # Floor and table tasks stand between the camera and the back wall: each goes where it hides
+    # the least of the back-wall tasks and of each other, seen from the room camera.
+    busy = []  # (angle from the camera, angular half width) of what is placed
+    for k, pos, _ in placed:
+        d = math.hypot(pos[0] - ROOM_CAMERA_POS[0], pos[2] - ROOM_CAMERA_POS[2])
+        busy.append((math.atan2(pos[2], pos[0] - ROOM_CAMERA_POS[0]), math.atan2(k["half"] + 0.1, d)))
+    for i, k in enumerate(floor):
+        x = FLOOR_SLOTS[i % len(FLOOR_SLOTS)][0]
+        d = x - ROOM_CAMERA_POS[0]
+        best = None
+        for step in range(-36, 37):
+            z = step * 0.05 * flip
+            a, w = math.atan2(z, d), math.atan2(k["half"] + 0.1, math.hypot(d, z))
+            gap = min([abs(a - b) - w - bw for b, bw in busy] + [10])
+            # Clear of everything, nearer the middle wins; otherwise the widest gap.
+            key = (gap < 0, -gap if gap < 0 else abs(z))
+            if best is None or key < best[0]:
+                best = (key, z, a, w)
+        _, z, a, w = best
+        z = round(z, 2)
+        busy.append((a, w))
         y = TABLE_TOP if k["surface"] == "table" else 0
         placed.append((k, (x, y, z), (0, round(face_camera_yaw(x, z), 1), 0)))
     sides = [k for k in kinds if k["surface"] == "side"]
@@ -867,7 +884,7 @@ def clear_for_tasks(room_node, placed):
     return room_node
 
 
-def level_scene(level, kinds):
+def level_scene(level, theme, kinds):
     placed = place_tasks(level, kinds)
     return {"nodes": [
         {"prefab": "LevelBase", "set": {
@@ -876,7 +893,7 @@ def level_scene(level, kinds):
             "Level": {"children": [{"prefab": k["task"], "position": list(pos), "rotation": list(rot)}
                                    for k, pos, rot in placed]},
         }},
-        clear_for_tasks(room(level), placed),
+        clear_for_tasks(room(level, theme), placed),
     ] + [{"prefab": k["model"], "position": list(pos), "rotation": list(rot)} for k, pos, rot in placed
          if k.get("model")]}
 
@@ -888,24 +905,28 @@ SURFACE_ROOM = {"back": 3, "floor": 2, "table": 1, "side": 2, "corner": 1}
 FLOOR_AND_TABLE = 2
 
 
+def task_class(k):
+    """The task family a kind belongs to for planning: its class (the fridge's three prefabs are one)."""
+    return k.get("class", k["task"])
+
+
 def plan_levels(kinds):
-    """Which kinds each level holds: a single easy task first, then two, then mixed rooms of two to
-    four tasks; every family in at least three levels; neighbouring levels never share their set of
-    families; a family at most once a room (its models are found by absolute path); tasks matched to
-    the room's theme where the family names themes."""
-    families = {}
+    """(theme, kinds) of each level: a single easy task first, then two, then mixed rooms of two to
+    four tasks; every task family in at least three levels; neighbouring levels never share their set
+    of families; a family at most once a room (its models are found by absolute path); families that
+    name room themes go to rooms of those themes."""
+    classes = {}
     for k in kinds:
-        families.setdefault(k["family"], []).append(k)
-    names = sorted(families)
+        classes.setdefault(task_class(k), []).append(k)
+    names = sorted(classes)
     uses = {f: 0 for f in names}
     plan = []
     previous = set()
+    easy = [k for k in kinds if k.get("easy")]
     for level in range(1, LEVELS + 1):
         rnd = random.Random(9000 + level)
         theme = THEMES[(level - 1) % len(THEMES)]
-        if level == 1:
-            want = 1
-        elif level == 2:
+        if level <= 2:
             want = 1
         elif level <= 4:
             want = 2
@@ -913,52 +934,55 @@ def plan_levels(kinds):
             want = rnd.choice([2, 3, 3, 3, 4])
         chosen = []
         room = dict(SURFACE_ROOM)
-        floor_left = FLOOR_AND_TABLE
+        floor_left = [FLOOR_AND_TABLE]
 
         def fits(k):
             if room[k["surface"]] <= 0:
                 return False
-            return k["surface"] not in ("floor", "table") or floor_left > 0
+            return k["surface"] not in ("floor", "table") or floor_left[0] > 0
 
         def take(k):
-            nonlocal floor_left
             room[k["surface"]] -= 1
             if k["surface"] in ("floor", "table"):
-                floor_left -= 1
+                floor_left[0] -= 1
             chosen.append(k)
-            uses[k["family"]] += 1
+            uses[task_class(k)] += 1
 
-        if level <= 2:
-            easy = [k for k in kinds if k.get("easy")]
-            if easy:
-                take(easy[(level - 1) % len(easy)])
+        def drop(k):
+            chosen.remove(k)
+            room[k["surface"]] += 1
+            if k["surface"] in ("floor", "table"):
+                floor_left[0] += 1
+            uses[task_class(k)] -= 1
+
+        def themed(f):
+            return theme in classes[f][0].get("themes", [theme])
+
+        if level <= 2 and easy:
+            first = easy[(level - 1) % len(easy)]
+            theme = first.get("themes", [theme])[0]
+            take(first)
         while len(chosen) < want:
-            taken = {k["family"] for k in chosen}
-            options = [f for f in names if f not in taken and any(fits(k) for k in families[f])]
+            taken = {task_class(k) for k in chosen}
+            options = [f for f in names if f not in taken and any(fits(k) for k in classes[f])]
             if not options:
                 break
-
-            def score(f):
-                themed = theme in families[f][0].get("themes", [theme])
-                return (uses[f], 0 if themed else 1, rnd.random())
-            f = min(options, key=score)
-            fitting = [k for k in families[f] if fits(k)]
+            # The least used first; a family out of its rooms' themes counts as used twice more.
+            f = min(options, key=lambda f: (uses[f] + (0 if themed(f) else 2), rnd.random()))
+            fitting = [k for k in classes[f] if fits(k)]
             take(fitting[uses[f] % len(fitting)])
-        if {k["family"] for k in chosen} == previous and len(names) > len(chosen):
-            # Same families as the level before: swap the last for the least used other family.
-            last = chosen.pop()
-            uses[last["family"]] -= 1
-            room[last["surface"]] += 1
-            if last["surface"] in ("floor", "table"):
-                floor_left += 1
-            others = [f for f in names if f not in previous and any(fits(k) for k in families[f])]
+        if {task_class(k) for k in chosen} == previous and len(names) > len(chosen):
+            # The same families as the level before: the last gives way to another family.
+            last = chosen[-1]
+            drop(last)
+            others = [f for f in names if f not in previous and any(fits(k) for k in classes[f])]
             if others:
                 f = min(others, key=lambda f: (uses[f], rnd.random()))
-                take([k for k in families[f] if fits(k)][0])
+                take([k for k in classes[f] if fits(k)][0])
             else:
                 take(last)
-        previous = {k["family"] for k in chosen}
-        plan.append(chosen)
+        previous = {task_class(k) for k in chosen}
+        plan.append((theme, chosen))
     return plan
 
 
@@ -1077,8 +1101,8 @@ def main():
         m.write()
     kinds = all_kinds(modules)
     names = ["Loading"] + ["Level%02d" % i for i in range(1, LEVELS + 1)] + ["Build"]
-    for i, level_kinds in enumerate(plan_levels(kinds), start=1):
-        write("scenes/Level%02d.json" % i, level_scene(i, level_kinds))
+    for i, (theme, level_kinds) in enumerate(plan_levels(kinds), start=1):
+        write("scenes/Level%02d.json" % i, level_scene(i, theme, level_kinds))
     write("scenes/scenes.json", {"scenes": names})
     print("wrote %d scenes, the level base, materials and the hand animator" % len(names))
 

@@ -186,6 +186,10 @@ def effects():
                                 (0, tone(523 * 2.41, 0.6, "sine", decay=0.12, sustain=0, release=0.05), 0.4),
                                 (0, tone(523 * 3.93, 0.6, "sine", decay=0.07, sustain=0, release=0.05), 0.3),
                                 (0, noise(0.05, decay=0.01, seed=9), 0.3)))
+    # --- drag tasks
+    # A worn board rubbed away: a dry rasp that loops while the finger moves.
+    write("BoardRub", mix((0, noise(0.6, decay=10, seed=21, smooth=0.35, attack=0.02), 0.8),
+                          (0, noise(0.6, decay=10, seed=22, smooth=0.85, attack=0.02), 0.5)), peak=0.5)
 
 
 def music():
@@ -220,7 +224,51 @@ def music():
     write("Music", track, peak=0.6)
 
 
+# ---------------------------------------------------------------- the rubbing tasks
+
+def painting_sounds():
+    # Running water from the knife task's pipe, looped: soft noise with a slow burble; it
+    # fades in and out over the same few samples so the loop joins without a click.
+    rnd = random.Random(21)
+    n = int(1.6 * RATE)
+    last = 0.0
+    out = []
+    for i in range(n):
+        t = i / RATE
+        last = last * 0.6 + rnd.uniform(-1, 1) * 0.4
+        burble = 0.75 + 0.25 * math.sin(2 * math.pi * 5 * t) * math.sin(2 * math.pi * 1.25 * t)
+        edge = min(1.0, i / 400, (n - i) / 400)
+        out.append(last * burble * (0.7 + 0.3 * edge))
+    write("Water", out, peak=0.5)
+
+
+# ---------------------------------------------------------------- the fire's own sources (timing families)
+
+def fire_sounds():
+    """The fire's crackle (a loop: pops over a soft rumble, the same at its end as at its start) and the
+    roar of the big fire (a swell of dark noise)."""
+    rnd = random.Random(21)
+    length = 2.0
+    parts = [(0, noise(length, decay=1e9, seed=22, smooth=0.92, attack=0.001), 0.35)]
+    for _ in range(26):
+        at = rnd.uniform(0, length - 0.05)
+        parts.append((at, noise(0.04, decay=0.008, seed=rnd.randrange(1000), smooth=0.2), rnd.uniform(0.4, 1.0)))
+    crackle = mix(*parts)[:int(length * RATE)]
+    # Fade the rumble's first and last few milliseconds so the loop has no click.
+    edge = int(0.01 * RATE)
+    for i in range(edge):
+        crackle[i] *= i / edge
+        crackle[-1 - i] *= i / edge
+    write("FireCrackle", crackle, peak=0.7)
+    roar = noise(2.4, decay=1e9, seed=23, smooth=0.96, attack=0.001)
+    n = len(roar)
+    roar = [v * min(1.0, i / (0.35 * RATE)) * min(1.0, (n - i) / (1.2 * RATE)) for i, v in enumerate(roar)]
+    write("FireRoar", mix((0, roar, 1), (0, tone(70, 2.4, "sine", attack=0.3, release=1.0), 0.3)))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     effects()
+    fire_sounds()
     music()
+    painting_sounds()

@@ -36,6 +36,8 @@ void LocalizedText::OnDisable() { Localization::RemoveLabel(this); }
 void LocalizedText::Validate(ValidationReport& report) const {
   if (!Label()) report.Fault(GetNode(), "LocalizedText: the node has no Text to show the term on");
   if (term.empty()) report.Fault(GetNode(), "LocalizedText: term is empty");
+  else if (!Localization::HasTerm(term))
+    report.Fault(GetNode(), "LocalizedText: term \"" + term + "\" is not in the localization table");
 }
 
 }  // namespace hf

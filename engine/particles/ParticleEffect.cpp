@@ -66,11 +66,22 @@ Vector3 ParticleEffect::WorldPosition(const Particle& p) const {
   return worldSpace ? p.position : GetNode()->TransformPoint(p.position);
 }
 
+float ParticleEffect::WorldScale() const {
+  Vector3 s = GetNode()->LossyScale();
+  return (std::fabs(s.x) + std::fabs(s.y) + std::fabs(s.z)) / 3.0f;
+}
+
 void ParticleEffect::CollectBillboards(std::vector<ParticleBillboard>& out) const {
   if (particles_.empty()) return;
   Matrix4 toWorld = GetNode()->LocalToWorldMatrix();
-  for (auto& p : particles_)
-    out.push_back({worldSpace ? p.position : toWorld.MultiplyPoint(p.position), p.size, p.color});
+  // Local particles grow and shrink with the node as it is now; world ones keep the size they were born with.
+  float scale = worldSpace ? 1.0f : WorldScale();
+  for (auto& p : particles_) {
+    float size = p.size * scale;
+    // A flame scaled to nothing must not leave dots on screen.
+    if (!(size > 0)) continue;
+    out.push_back({worldSpace ? p.position : toWorld.MultiplyPoint(p.position), size, p.color});
+  }
 }
 
 void ParticleEffect::Emit(int count, float age, Vector3 gravityStep) {
@@ -105,7 +116,8 @@ void ParticleEffect::Emit(int count, float age, Vector3 gravityStep) {
       p.position = node->TransformPoint(pos);
       p.velocity = node->TransformDirection(dir) * startSpeed;
     }
-    p.size = startSize;
+    // Local sizes are scaled when drawn; a world particle takes the node's scale at birth.
+    p.size = worldSpace ? startSize * WorldScale() : startSize;
     p.color = startColor;
     p.lifetime = startLifetime;
     if (age >= p.lifetime) continue;  // born and gone within this step

@@ -14,6 +14,11 @@
 // node gets OnParticleSystemStopped). Disabling an effect clears it silently;
 // enabling it with playOnAwake plays it again, so pooled effects replay.
 //
+// The emitter's shape and the particles' sizes follow the node's world scale: a
+// local particle is drawn through the node's transform at the node's current
+// scale, a world particle is born on the scaled shape at the scaled size. An
+// effect scaled to 0 draws nothing.
+//
 // Simulation runs in the late step on scaled time (unless `unscaledTime`). Random
 // draws come from a stream of the particle world, seeded from the engine's random
 // source without consuming it, so a seeded run repeats exactly.
@@ -59,7 +64,7 @@ struct ParticleBurst {
 struct Particle {
   Vector3 position;
   Vector3 velocity;  ///< units per second
-  float size = 1;    ///< world units across
+  float size = 1;    ///< units across (a local effect draws it at the node's scale)
   Color color;
   float age = 0;       ///< seconds
   float lifetime = 1;  ///< seconds
@@ -114,7 +119,10 @@ class ParticleEffect : public Component {
   /// Live particles, valid until the next simulation step.
   const std::vector<Particle>& Particles() const { return particles_; }
   Vector3 WorldPosition(const Particle& p) const;
-  /// Appends a billboard per live particle (world positions, current colours).
+  /// The node's world scale as one factor (the mean of its axes); sizes and the emitter's
+  /// shape follow it, so an effect at scale 0 draws nothing.
+  float WorldScale() const;
+  /// Appends a billboard per live particle of some size (world positions and sizes, current colours).
   void CollectBillboards(std::vector<ParticleBillboard>& out) const;
 
   /// Advances by `dt` seconds; the particle world calls this once per frame.

@@ -143,6 +143,15 @@ hf::Node* GameManager::CreateDoneEffect(hf::Node* target) {
   return effect;
 }
 
+void GameManager::LevelDoneOnLoad() {
+  if (isPlay) return;
+  // Swiping stays off, as after the last task.
+  isPlay = true;
+  LocalData::SetLevelIndex();
+  // A beat of the room first, and the menu has made its sequences by then.
+  Invoke("LevelDoneOnLoad", 1, [this] { ShowLevelDone(); });
+}
+
 void GameManager::CheckLevelIsDone() {
   BaseAction::OverGame(curGameName);
   if (curLevelGameCount > 0) {
@@ -150,6 +159,10 @@ void GameManager::CheckLevelIsDone() {
     SetHandDefaultPosition();
     return;
   }
+  ShowLevelDone();
+}
+
+void GameManager::ShowLevelDone() {
   // The level is finished; swiping stays off until the scene is left.
   if (hf::Node* doneModel = FindInScene("DoneModel")) {
     if (hf::Node* models = doneModel->Find("Models")) models->SetActive(true);

@@ -265,6 +265,77 @@ TEST_F(ParticleTest, LocalParticlesFollowTheNodeAndWorldParticlesStay) {
   }
 }
 
+// A flame grown from nothing by scaling its node: the drawn size and the emitter's
+// reach follow the node's world scale (a parent's too), and at 0 nothing is drawn.
+TEST_F(ParticleTest, SizesAndShapeFollowTheWorldScaleAndScaleZeroDrawsNothing) {
+  struct Case {
+    const char* name;
+    bool world;
+    float parentScale, scale;
+  };
+  const Case cases[] = {
+      {"local, unscaled", false, 1, 1},    {"local, doubled", false, 1, 2},
+      {"local, by the parent", false, 0.5f, 1}, {"local, at zero", false, 1, 0},
+      {"world, doubled", true, 1, 2},      {"world, by the parent", true, 0.5f, 1},
+      {"world, at zero", true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* parent = engine.CreateNode(std::string(c.name) + " parent");
+    parent->SetLocalScale(Vector3::One() * c.parentScale);
+    ParticleEffect* e = MakeEffect(c.name);
+    e->GetNode()->SetParent(parent, false);
+    e->GetNode()->SetLocalScale(Vector3::One() * c.scale);
+    e->worldSpace = c.world;
+    e->shape = ParticleShape::Sphere;
+    e->shapeRadius = 1;
+    e->startSpeed = 0;
+    e->startSize = 0.4f;
+    e->bursts = {{0, 40}};
+    e->Play();
+    engine.Step();
+    ASSERT_EQ(e->ParticleCount(), 40) << "it still emits";
+    std::vector<ParticleBillboard> boards;
+    e->CollectBillboards(boards);
+    float scale = c.parentScale * c.scale;
+    if (scale == 0) {
+      EXPECT_TRUE(boards.empty());
+      std::vector<ParticleBillboard> all;
+      ParticleWorld::Get().CollectBillboards(all);
+      for (auto& b : all) EXPECT_GT(b.size, 0.0f) << "the renderer's list holds nothing of size 0";
+      e->GetNode()->SetActive(false);
+      continue;
+    }
+    ASSERT_EQ(boards.size(), 40u);
+    float farthest = 0;
+    for (auto& b : boards) {
+      EXPECT_NEAR(b.size, 0.4f * scale, 1e-5f);
+      farthest = std::max(farthest, (b.position - e->GetNode()->Position()).Magnitude());
+    }
+    EXPECT_LE(farthest, scale + 1e-4f) << "inside the scaled sphere";
+    EXPECT_GT(farthest, 0.6f * scale) << "and filling it";
+    e->GetNode()->SetActive(false);
+  }
+}
+
+TEST_F(ParticleTest, ALocalEffectGrownFromZeroShowsItsParticlesAtTheNewSize) {
+  ParticleEffect* e = MakeEffect("Flame");
+  e->GetNode()->SetLocalScale(Vector3::Zero());
+  e->shape = ParticleShape::Point;
+  e->startSpeed = 0;
+  e->startSize = 0.5f;
+  e->bursts = {{0, 3}};
+  e->Play();
+  engine.Step();
+  std::vector<ParticleBillboard> boards;
+  ParticleWorld::Get().CollectBillboards(boards);
+  EXPECT_TRUE(boards.empty());
+  e->GetNode()->SetLocalScale(Vector3::One() * 0.5f);
+  ParticleWorld::Get().CollectBillboards(boards);
+  ASSERT_EQ(boards.size(), 3u);
+  EXPECT_FLOAT_EQ(boards[0].size, 0.25f);
+}
+
 std::vector<Vector3> RunSeeded(uint64_t seed, bool withEffect, int& nextDraw) {
   Engine engine(nullptr, seed);
   std::vector<Vector3> positions;

@@ -12,7 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/foundation/Utils.h"
-#include "game/minigames/microwave/PowerGauge.h"
+#include "game/minigames/gauge/PowerGauge.h"
 #include "game/services/AudioManager.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/minigames/microwave/MicrowavePlayer.h"
 
 #include "game/minigames/microwave/Microwave.h"
-#include "game/minigames/microwave/PowerGauge.h"
+#include "game/minigames/gauge/PowerGauge.h"
 
 static_assert(MicrowavePlayer::kAimLow > Microwave::kFewMax && MicrowavePlayer::kAimHigh < Microwave::kJustMax);
 

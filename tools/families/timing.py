@@ -1,0 +1,314 @@
+"""Content of the timing families: the coffee corner (machine, cup, three bean cans with lids), the
+fireplace with its fan and flames, and the barbell rack with its plates.
+
+Each task is a prefab <Task>.json (under the level parent) and, for what stays in the room once the
+task is done, <Task>Model.json (a scene root at the same pose, referred to by absolute path).
+Frames follow the level generator: origin on the surface, front toward local -Z, width along X.
+
+Run through the level generator: python3 tools/make_content.py
+"""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from make_content import button, image, node, rect, stretch, text_node, ui  # noqa: E402
+from make_content import write as write_json  # noqa: E402
+import meshgen  # noqa: E402
+
+KINDS = [
+    {"task": "Coffee", "model": "CoffeeModel", "family": "coffee", "surface": "table", "half": 0.45,
+     "levelType": "Choose", "themes": ["kitchen", "living"]},
+    {"task": "Fire", "model": "FireModel", "family": "fire", "surface": "back", "half": 0.7,
+     "levelType": "Default", "themes": ["living", "study", "bedroom"]},
+]
+
+
+def lit(color):
+    return "gen:lit:" + color
+
+
+def mesh(name, path, color, pos=(0, 0, 0), rot=None, scale=None, active=True, extra=None, material=None):
+    comps = [{"type": "MeshRenderer", "mesh": path, "materials": [material or lit(color)]}] + (extra or [])
+    return node(name, comps, pos=pos, rot=rot, scale=scale, active=active)
+
+
+def prompt(text, term, y, width=460):
+    """The start prompt over a task: a dark banner with a yellow rim, as every task has."""
+    return node("Canvas", [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
+                           {"type": "RectTransform", "sizeDelta": [width, 110]}],
+                pos=(0, y, -0.2), scale=0.0026, layer=5, children=[
+                    ui("Back", stretch(), [image("#1e2633d0", raycast=False)]),
+                    ui("Rim", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 10)), [image("#ffd23f", raycast=False)]),
+                    text_node("Label", stretch(10), text, 54, bold=True, term=term)])
+
+
+def play_camera(pos, rot, fov=60):
+    """The task's own camera point, switched on while the task is played."""
+    return node("PlayCamera", [{"type": "VirtualCamera", "priority": 10, "lens": {"fieldOfView": fov}}],
+                pos=pos, rot=rot, active=False)
+
+
+def gauge(window, hint, hint_term):
+    """The power gauge panel: zones along a 960-unit bar, the arrow left of the window, the stop button."""
+    low, high = window
+    return ui("Storage", rect(pos=(0, 420), size=(1020, 300)),
+              [image("#1e2633c0"), {"type": "CanvasGroup", "alpha": 0}], children=[
+                  text_node("Hint", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(980, 80)), hint, 48,
+                            bold=True, term=hint_term),
+                  ui("Bar", rect(pos=(0, 10), size=(960, 70)), [image("#00000080")], children=[
+                      ui("Few", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(low, 64)),
+                         [image("#5b8fd6", raycast=False)]),
+                      ui("Just", rect((0, 0.5), pivot=(0, 0.5), pos=(low, 0), size=(high - low, 64)),
+                         [image("#4cbb5a", raycast=False)]),
+                      ui("Many", rect((0, 0.5), pivot=(0, 0.5), pos=(high, 0), size=(960 - high, 64)),
+                         [image("#e0483e", raycast=False)]),
+                      ui("Arrow", rect((0, 0.5), pos=(60, 0), size=(22, 120)), [image("#ffffff", raycast=False)],
+                         children=[ui("Tip", rect((0.5, 1), pivot=(0.5, 0), size=(46, 30)),
+                                      [image("#ffd23f", raycast=False)])]),
+                  ]),
+                  button("StopBtn", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -30), size=(460, 170)), "#e0483e", "Stop",
+                         64, term="Task/Stop", active=False),
+              ])
+
+
+# ---------------------------------------------------------------- coffee
+
+# The coffee corner in the task's frame: the machine left of the middle, its hopper on top, the cup
+# under the spout at the front, the three cans of beans on the right.
+BEAN_KINDS = [("Light", "#c08a52", "#e3b04b", "#8a5a32"),   # name, bean, can, coffee
+              ("Medium", "#8a5a32", "#c8553d", "#5c3a1e"),
+              ("Dark", "#4a2c18", "#3d5a80", "#2e1a0c")]
+HOPPER_X = -0.03
+HOPPER_TOP = 0.47
+# The can tips about its base; its mouth ends up 0.109 left of and 0.051 below that point.
+CAN_HEIGHT = 0.12
+RAIL = (-0.02, 0.55, 0.0)   # the holder's parent; at local X 0.1 the tipped can's mouth is over the hopper
+CAN_START_X = -0.3
+SPOUT = (-0.05, 0.2, -0.15)
+CUP = (-0.05, 0.035, -0.16)
+
+
+def coffee_meshes():
+    body = meshgen.rounded_box((0.26, 0.34, 0.24), radius=0.03, center=(0, 0.17, 0))
+    body.merge(meshgen.rounded_box((0.22, 0.03, 0.1), radius=0.01, center=(0, 0.33, -0.12)))  # head
+    meshgen.write_obj("meshes/CoffeeMachine.obj", body, "coffee machine body")
+    tray = meshgen.rounded_box((0.2, 0.03, 0.12), radius=0.01, center=(0, 0.015, 0))
+    meshgen.write_obj("meshes/CoffeeTray.obj", tray, "drip tray")
+    hopper = meshgen.lathe([(0.035, 0.0), (0.05, 0.02), (0.075, 0.13), (0.07, 0.13), (0.046, 0.025), (0.03, 0.005)],
+                           24, caps=False)
+    meshgen.write_obj("meshes/CoffeeHopper.obj", hopper, "bean hopper, open at the top")
+    cup = meshgen.lathe([(0.0, 0.0), (0.03, 0.0), (0.042, 0.06), (0.038, 0.06), (0.027, 0.006), (0.0, 0.006)], 24,
+                        caps=False)
+    cup.merge(meshgen.rounded_box((0.012, 0.035, 0.008), radius=0.004, center=(0.048, 0.032, 0)))
+    meshgen.write_obj("meshes/CoffeeCup.obj", cup, "espresso cup with a handle")
+    meshgen.write_obj("meshes/CoffeeSurface.obj", meshgen.cylinder(0.037, 0.004), "coffee in the cup")
+    can = meshgen.cylinder(0.04, CAN_HEIGHT, 24)
+    meshgen.write_obj("meshes/CoffeeCan.obj", can, "bean can")
+    meshgen.write_obj("meshes/CoffeeCanBand.obj", meshgen.cylinder(0.0415, 0.05, 24), "bean can label band")
+    lid = meshgen.cylinder(0.043, 0.012, 24).moved((-0.04, 0, 0))
+    meshgen.write_obj("meshes/CoffeeCanLid.obj", lid, "bean can lid, hinged at its rim")
+    meshgen.write_obj("meshes/CoffeeBean.obj", meshgen.sphere(0.008, 10, 6, squash=(1, 0.7, 1.35)), "coffee bean")
+    spout = meshgen.cylinder(0.012, 0.04).moved((0, -0.04, 0))
+    meshgen.write_obj("meshes/CoffeeSpout.obj", spout, "coffee spout")
+
+
+def bean_can(name, can_color, active=True, pos=(0, 0, 0), rot=None):
+    """A can whose origin is the middle of its base; "Cover" is the lid, hinged at the rim on +X."""
+    return node(name, pos=pos, rot=rot, active=active, children=[
+        mesh("Body", "meshes/CoffeeCan.obj", "#e9e4da"),
+        mesh("Band", "meshes/CoffeeCanBand.obj", can_color, pos=(0, 0.035, 0)),
+        node("Cover", pos=(0.04, CAN_HEIGHT, 0), children=[mesh("Lid", "meshes/CoffeeCanLid.obj", can_color)]),
+    ])
+
+
+def coffee_ui():
+    choices = []
+    for i, (kind, bean, can, _) in enumerate(BEAN_KINDS):
+        b = button("Bean" + kind, rect(pos=((i - 1) * 320, 0), size=(290, 200)), can, kind, 52,
+                   term="Timing/Bean" + kind)
+        b["children"][1]["components"][0] = rect(pos=(0, -40), size=(270, 80))
+        b["children"].append(ui("Bean", rect(pos=(0, 40), size=(70, 46)), [image(bean, raycast=False)]))
+        choices.append(b)
+    # Every child of the panel is a choice; the hint rides on the middle one so it fades with them.
+    choices[1]["children"].append(text_node("Hint", rect(pos=(0, 170), size=(1000, 90)), "Pick the beans", 56,
+                                            bold=True, term="Timing/PickBeans"))
+    switch = ui("SwitchBeans", rect((0.5, 0), pos=(0, 330), size=(1000, 240)), [{"type": "CanvasGroup", "alpha": 0}],
+                children=choices)
+    return node("CoffeeUi", [{"type": "Canvas", "sortingOrder": 5, "matchWidthOrHeight": 0.5},
+                             {"type": "RectTransform"}], layer=5, active=False,
+                children=[switch, gauge((400, 600), "Stop in the green zone", "Task/StopHint")])
+
+
+def coffee():
+    coffee_meshes()
+    templates = []
+    for kind, bean, can, drink in BEAN_KINDS:
+        templates.append(bean_can("Can" + kind, can))
+        templates.append(mesh("Bean" + kind, "meshes/CoffeeBean.obj", bean, extra=[
+            {"type": "SphereCollider", "radius": 0.006},
+            {"type": "Rigidbody", "mass": 0.002, "angularDrag": 2},
+            {"type": "BeanController"}]))
+        templates.append(node("Pour" + kind, [{
+            "type": "ParticleEffect", "duration": 1, "loop": True, "startLifetime": 0.3, "startSpeed": 0.35,
+            "startSize": 0.018, "startColor": drink, "endAlpha": 0.6, "gravity": 0.3, "emissionRate": 90,
+            "shape": "Cone", "shapeRadius": 0.004, "shapeAngle": 3, "playOnAwake": False}], rot=(90, 0, 0)))
+    task = node("Coffee", [
+        {"type": "Coffee", "levelInfo": {"levelType": 1, "isDone": False, "chooseIndex": 0},
+         "playCamera": "PlayCamera", "cameraFieldOfView": 60,
+         "coffeeUi": "CoffeeUi", "switchBeans": "CoffeeUi/SwitchBeans", "storage": "CoffeeUi/Storage",
+         "storageArrow": "CoffeeUi/Storage/Bar/Arrow", "checkStorageBtn": "CoffeeUi/Storage/StopBtn",
+         "beanCans": ["Templates/Can" + k for k, *_ in BEAN_KINDS],
+         "beans": ["Templates/Bean" + k for k, *_ in BEAN_KINDS],
+         "pourEffects": ["Templates/Pour" + k for k, *_ in BEAN_KINDS],
+         "createBeanCanPos": "Rail/CanPos", "createBeanPos": "Rail/CanPos/BeanPos",
+         "mapCoffee": "/CoffeeModel/FullCup", "gameCoffee": "Cup/Coffee", "pourCoffee": "PourPoint"},
+        {"type": "BoxCollider", "center": [0, 0.3, -0.02], "size": [0.92, 0.64, 0.6]}], children=[
+        prompt("Make a coffee", "Task/Coffee", 0.78),
+        node("DonePosition", pos=(0, 0.45, -0.2)),
+        play_camera((0.0, 0.78, -1.25), (20, 0, 0)),
+        node("Rail", pos=RAIL, children=[
+            node("CanPos", pos=(CAN_START_X, 0, 0), children=[node("BeanPos", pos=(-0.109, -0.06, 0))])]),
+        node("Cup", pos=CUP, children=[
+            mesh("Mug", "meshes/CoffeeCup.obj", "#f7f3ea"),
+            mesh("Coffee", "meshes/CoffeeSurface.obj", "#5c3a1e", pos=(0, 0.008, 0), active=False)]),
+        node("PourPoint", pos=(SPOUT[0], SPOUT[1] - 0.045, SPOUT[2])),
+        node("Templates", active=False, children=templates),
+        coffee_ui(),
+    ])
+    write_json("prefabs/Coffee.json", task)
+
+    cans = [bean_can("Can%d" % (i + 1), can, pos=(0.2 + 0.1 * i, 0, 0.05 - 0.02 * i), rot=(0, -15 * i, 0))
+            for i, (_, _, can, _) in enumerate(BEAN_KINDS)]
+    solid = [
+        # What the beans land on: the hopper's floor and walls, the machine, the table top.
+        node("HopperFloor", [{"type": "BoxCollider", "size": [0.12, 0.1, 0.12]}], pos=(HOPPER_X, HOPPER_TOP - 0.14, 0)),
+        node("HopperWallL", [{"type": "BoxCollider", "size": [0.02, 0.14, 0.16]}], pos=(HOPPER_X - 0.07, HOPPER_TOP - 0.06, 0)),
+        node("HopperWallR", [{"type": "BoxCollider", "size": [0.02, 0.14, 0.16]}], pos=(HOPPER_X + 0.07, HOPPER_TOP - 0.06, 0)),
+        node("HopperWallF", [{"type": "BoxCollider", "size": [0.16, 0.14, 0.02]}], pos=(HOPPER_X, HOPPER_TOP - 0.06, -0.07)),
+        node("HopperWallB", [{"type": "BoxCollider", "size": [0.16, 0.14, 0.02]}], pos=(HOPPER_X, HOPPER_TOP - 0.06, 0.07)),
+        node("MachineBlock", [{"type": "BoxCollider", "center": [0, 0.17, 0], "size": [0.26, 0.34, 0.24]}], pos=(-0.05, 0, 0.02)),
+        node("TableTop", [{"type": "BoxCollider", "size": [1.2, 0.3, 0.8]}], pos=(0, -0.15, 0)),
+    ]
+    model_node = node("CoffeeModel", children=[
+        mesh("Machine", "meshes/CoffeeMachine.obj", "#3b3f45", pos=(-0.05, 0, 0.02)),
+        mesh("Tray", "meshes/CoffeeTray.obj", "#8e99a3", pos=(-0.05, 0, -0.15)),
+        mesh("Hopper", "meshes/CoffeeHopper.obj", "#9dbcf0", pos=(HOPPER_X, HOPPER_TOP - 0.13, 0)),
+        mesh("Spout", "meshes/CoffeeSpout.obj", "#c9ccd1", pos=SPOUT),
+        mesh("Panel", "primitive:cube", "#1e2633", pos=(-0.05, 0.27, -0.101), scale=(0.14, 0.05, 0.004)),
+        mesh("Light", "primitive:sphere", "#4cbb5a", pos=(0.03, 0.27, -0.104), scale=0.014),
+        node("FullCup", pos=CUP, active=False, children=[
+            mesh("Mug", "meshes/CoffeeCup.obj", "#f7f3ea"),
+            mesh("Coffee", "meshes/CoffeeSurface.obj", "#5c3a1e", pos=(0, 0.04, 0))]),
+        node("Cans", children=cans),
+        node("Solid", children=solid),
+    ])
+    write_json("prefabs/CoffeeModel.json", model_node)
+
+
+# ---------------------------------------------------------------- fire
+
+FLAMES = (0, 0.12, 0.2)
+
+
+def flame(name, size, radius, rate, speed, color, scale, active=True):
+    """A flame: soft billboards rising from a disc on the logs (the cone points up)."""
+    return node(name, [{
+        "type": "ParticleEffect", "duration": 1, "loop": True, "startLifetime": 0.7, "startSpeed": speed,
+        "startSize": size, "startColor": color, "endAlpha": 0, "gravity": -0.05, "emissionRate": rate,
+        "shape": "Cone", "shapeRadius": radius, "shapeAngle": 12}], rot=(-90, 0, 0), scale=scale, active=active)
+
+
+def fire_meshes():
+    pillar = meshgen.rounded_box((0.26, 0.72, 0.5), radius=0.02)
+    meshgen.write_obj("meshes/FirePillar.obj", pillar, "fireplace pillar")
+    meshgen.write_obj("meshes/FireLintel.obj", meshgen.rounded_box((1.16, 0.26, 0.5), radius=0.02), "fireplace lintel")
+    meshgen.write_obj("meshes/FireMantel.obj", meshgen.rounded_box((1.4, 0.07, 0.6), radius=0.025), "mantel shelf")
+    meshgen.write_obj("meshes/FireHearth.obj", meshgen.rounded_box((1.44, 0.06, 0.36), radius=0.02), "hearth slab")
+    meshgen.write_obj("meshes/FireLog.obj", meshgen.cylinder(0.05, 0.5, 14).moved((0, -0.25, 0)), "log")
+    blade = [(0.0, 0.0)] + [(0.26 * math.cos(math.radians(a)), 0.26 * math.sin(math.radians(a)))
+                            for a in range(20, 161, 10)]
+    fan = meshgen.extrude(blade, 0.012).moved((0, 0.08, 0))
+    meshgen.write_obj("meshes/FireFanBlade.obj", fan, "hand fan, spread")
+    meshgen.write_obj("meshes/FireFanHandle.obj", meshgen.rounded_box((0.03, 0.14, 0.018), radius=0.008,
+                                                                      center=(0, 0.02, 0)), "hand fan handle")
+
+
+def fire_ui():
+    bar = ui("Bar", rect((1, 0.5), pivot=(1, 0.5), pos=(-60, 80), size=(120, 970)),
+             [image("#1e2633c0"), {"type": "CanvasGroup", "alpha": 0}], children=[
+                 ui("Track", rect((0.5, 0), (0.5, 1), size=(40, -20)), [image("#00000080", raycast=False)]),
+                 ui("Window", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 645), size=(100, 145)),
+                    [image("#4cbb5a", raycast=False)]),
+                 ui("Pointer", rect((0.5, 0), pos=(0, 24), size=(150, 30)), [image("#ffd23f", raycast=False)],
+                    children=[ui("Edge", stretch(6), [image("#f08a3c", raycast=False)])]),
+             ])
+    progress = ui("Progress", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -260), size=(820, 150)),
+                  [image("#1e2633c0"), {"type": "CanvasGroup", "alpha": 0}], children=[
+                      text_node("Hint", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(800, 70)),
+                                "Tap to fan the flames", 46, bold=True, term="Timing/FanHint"),
+                      ui("Track", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 16), size=(780, 50)),
+                         [image("#00000080", raycast=False)], children=[
+                             ui("Fill", stretch(5), [image("#f08a3c", raycast=False, imageType="Filled",
+                                                           fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]),
+                  ])
+    return node("FireUi", [{"type": "Canvas", "sortingOrder": 5, "matchWidthOrHeight": 0.5},
+                           {"type": "RectTransform"}], layer=5, active=False, children=[bar, progress])
+
+
+def fire():
+    fire_meshes()
+    task = node("Fire", [
+        {"type": "Fire", "levelInfo": {"levelType": 0, "isDone": False, "chooseIndex": 0},
+         "playCamera": "CameraPoint", "cameraFieldOfView": 60,
+         "fireUi": "FireUi", "bar": "FireUi/Bar", "progress": "FireUi/Progress",
+         "progressActive": "FireUi/Progress/Track/Fill", "pointer": "FireUi/Bar/Pointer", "fan": "Fan",
+         "smallFireEffect": "/FireModel/Flames/Small", "mediumFireEffect": "/FireModel/Flames/Medium",
+         "bigFireEffect": "/FireModel/Flames/Big", "smallSource": "/FireModel/Flames/Small",
+         "bigSource": "/FireModel/Flames/Big"},
+        {"type": "BoxCollider", "center": [0, 0.55, 0.05], "size": [1.3, 1.1, 0.5]}], children=[
+        prompt("Fan the fire", "Timing/Fire", 1.25),
+        node("DonePosition", pos=(0, 0.6, -0.3)),
+        node("CameraPoint", pos=(0, 1.05, -2.1), rot=(12, 0, 0)),
+        node("Fan", pos=(0.32, 0.42, -0.4), rot=(0, 0, -20), active=False, children=[
+            mesh("Blade", "meshes/FireFanBlade.obj", "#e76f51"),
+            mesh("Handle", "meshes/FireFanHandle.obj", "#7a5231"),
+        ]),
+        fire_ui(),
+    ])
+    write_json("prefabs/Fire.json", task)
+
+    brick, wood, soot = "#b5563c", "#7a5231", "#2b2220"
+    crackle = [{"type": "AudioSource", "clip": "FireCrackle", "loop": True, "volume": 0.2, "playOnAwake": False},
+               {"type": "EffectSource"}]
+    roar = [{"type": "AudioSource", "clip": "FireRoar", "loop": False, "volume": 0.9, "playOnAwake": False},
+            {"type": "EffectSource"}]
+    small = flame("Small", 0.11, 0.08, 26, 0.35, [1, 0.62, 0.2, 0.9], 1)
+    small["components"] += crackle
+    big = flame("Big", 0.3, 0.22, 70, 0.8, [1, 0.5, 0.12, 0.9], 0, active=False)
+    big["components"] += roar
+    model_node = node("FireModel", children=[
+        mesh("PillarL", "meshes/FirePillar.obj", brick, pos=(-0.45, 0.36, 0.2)),
+        mesh("PillarR", "meshes/FirePillar.obj", brick, pos=(0.45, 0.36, 0.2)),
+        mesh("Lintel", "meshes/FireLintel.obj", brick, pos=(0, 0.85, 0.2)),
+        mesh("Mantel", "meshes/FireMantel.obj", wood, pos=(0, 1.015, 0.15)),
+        mesh("Back", "primitive:cube", soot, pos=(0, 0.36, 0.43), scale=(0.7, 0.72, 0.04)),
+        mesh("Floor", "primitive:cube", soot, pos=(0, 0.02, 0.2), scale=(0.66, 0.04, 0.46)),
+        mesh("Hearth", "meshes/FireHearth.obj", "#8e99a3", pos=(0, 0.03, -0.2)),
+        mesh("LogA", "meshes/FireLog.obj", "#6b4423", pos=(0, 0.09, 0.2), rot=(0, 20, 90)),
+        mesh("LogB", "meshes/FireLog.obj", "#5c3a1e", pos=(0, 0.12, 0.22), rot=(0, -25, 90)),
+        mesh("Ember", "primitive:sphere", "#f08a3c", pos=(0, 0.07, 0.2), scale=(0.3, 0.04, 0.2)),
+        node("Flames", pos=FLAMES, children=[
+            small,
+            flame("Medium", 0.2, 0.15, 45, 0.55, [1, 0.7, 0.25, 0.85], 0),
+            big,
+        ]),
+    ])
+    write_json("prefabs/FireModel.json", model_node)
+
+
+def write():
+    coffee()
+    fire()
