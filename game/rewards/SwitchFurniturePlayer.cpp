@@ -8,8 +8,12 @@
 #include "game/rewards/SwitchFurniture.h"
 
 namespace {
-// Seconds to wait for an advertisement to become ready before taking a free model.
+// Seconds to wait for an advertisement to become ready before taking a free model, and
+// advertisements asked for before settling for a free one.
 constexpr float kAdPatience = 3;
+constexpr int kAdTries = 2;
+// Seconds after asking for an advertisement before the button's state says anything.
+constexpr float kAdSettle = 2;
 
 bool Usable(const hf::Button* b) {
   return b && b->GetNode()->ActiveInHierarchy() && b->IsInteractable() && b->onClick.Count() > 0;
@@ -66,12 +70,23 @@ void SwitchFurniturePlayer::Step(LevelStatus& task, hf::InputState& input, float
     return;
   }
   hf::Button* confirm = premium ? furniture.AdBtn() : furniture.ReplaceBtn();
+  // An advertisement asked for takes a moment to come up; give it that.
+  if (premium && adClicks > 0 && (sinceAdClick += dt) < kAdSettle) return;
   if (!Usable(confirm)) {
-    // No advertisement ready: after a while, a free model will do.
-    if (premium && (waitedForAd += dt) > kAdPatience) gaveUpOnAd = true;
+    // No advertisement ready yet: after a while, a free model will do. Once one has been
+    // asked for, its showing keeps the button unusable; that is waited out.
+    if (premium && adClicks == 0 && (waitedForAd += dt) > kAdPatience) gaveUpOnAd = true;
     return;
   }
-  waitedForAd = 0;
+  if (premium) {
+    // Usable again after a click: that advertisement closed without the reward.
+    if (adClicks >= kAdTries) {
+      gaveUpOnAd = true;
+      return;
+    }
+    ++adClicks;
+    sinceAdClick = 0;
+  }
   Click(gestures, confirm->GetNode());
   gestures.Step(input, dt);
 }

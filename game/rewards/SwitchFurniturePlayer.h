@@ -3,7 +3,7 @@
 // (in some rooms the premium one) and confirms it with the button the pick
 // shows. When the advertisement button stays unusable (none ready), it settles
 // for a free model; an advertisement closed early leaves the panel open and it
-// tries again.
+// asks for another, then settles for a free model.
 
 #include <string>
 
@@ -27,5 +27,7 @@ class SwitchFurniturePlayer : public AutoplayStrategy {
  private:
   autoplay::GestureQueue gestures;
   float waitedForAd = 0;
+  int adClicks = 0;
+  float sinceAdClick = 0;
   bool gaveUpOnAd = false;
 };

@@ -51,6 +51,23 @@ class HeldAds : public AdService {
   std::function<void()> onReward, onNoReward;
 };
 
+/// Rewarded advertisements that end at once, earned or not, in a given order.
+class ScriptedAds : public AdService {
+ public:
+  explicit ScriptedAds(std::vector<bool> earned) : earned(std::move(earned)) { Register(this); }
+  ~ScriptedAds() override { Unregister(this); }
+  bool IsInterstitialReady() const override { return false; }
+  void ShowInterstitial(InterstitialAdType) override {}
+  void ShowRewarded(std::function<void()> reward, std::function<void()> noReward) override {
+    bool earn = requests < static_cast<int>(earned.size()) && earned[static_cast<size_t>(requests)];
+    ++requests;
+    if (earn) reward();
+    else if (noReward) noReward();
+  }
+  std::vector<bool> earned;
+  int requests = 0;
+};
+
 class SwitchFurnitureTest : public MiniGameTest {
  protected:
   void LoadSwitch(const std::vector<Placement>& tasks = {kSwitch}) {
@@ -180,6 +197,28 @@ INSTANTIATE_TEST_SUITE_P(Choices, SwitchConfirmTest,
                          ::testing::Values(ConfirmCase{"FreeFirst", 0, false}, ConfirmCase{"FreeLast", 2, false},
                                            ConfirmCase{"PremiumWithTheAdWatched", 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SwitchFurnitureTest, TheViewMovesToTheFinishedLookOnlyWhenTheSceneGivesOne) {
+  for (bool withView : {true, false}) {
+    SCOPED_TRACE(withView ? "with a finished view" : "without one");
+    hf::Prefs::Install(hf::PrefStore::InMemory());  // a fresh store: the first round's choice is kept
+    hf::Json scene = SceneJson({kSwitch});
+    if (!withView)
+      for (hf::Json& base : scene["nodes"][0]["children"])
+        if (base["name"] == "Level")
+          base["children"][0]["set"] = {{".", {{"components", {{"SwitchFurniture", {{"doneCamera", nullptr}}}}}}}};
+    LoadJson(scene);
+    furniture = Task<SwitchFurniture>("SwitchFurniture");
+    ASSERT_TRUE(furniture);
+    OpenPanel();
+    Pick(0);
+    Click(furniture->ReplaceBtn());
+    Seconds(1.2);
+    hf::Node* expected = Find(std::string("/LevelBase/Level/SwitchFurniture/") + (withView ? "FinishedView" : "CameraPoint"));
+    EXPECT_EQ(game->GameCamera()->Parent(), expected);
+    EXPECT_LT(game->GameCamera()->LocalPosition().Magnitude(), 0.01f);
+  }
+}
 
 TEST_F(SwitchFurnitureTest, ADoubleConfirmAndALateRewardCountOnce) {
   HeldAds ads;
@@ -323,12 +362,17 @@ struct AutoCase {
   const char* name;
   int width, height;
   int premium;  // -1: as the room decides
+  std::vector<bool> ads = {};  // advertisements earned in turn; empty: no advertising service
+  int chosen = -1;             // the model stored, when it matters
+  int requests = 0;
 };
 
 class SwitchAutoplayTest : public SwitchFurnitureTest, public ::testing::WithParamInterface<AutoCase> {};
 
 TEST_P(SwitchAutoplayTest, WinsWithAChoice) {
   const AutoCase& c = GetParam();
+  std::unique_ptr<ScriptedAds> ads;
+  if (!c.ads.empty()) ads = std::make_unique<ScriptedAds>(c.ads);
   engine.SetScreenSize(c.width, c.height);
   LoadSwitch();
   std::unique_ptr<AutoplayStrategy> player = AutoplayStrategies::For(*furniture);
@@ -340,10 +384,13 @@ TEST_P(SwitchAutoplayTest, WinsWithAChoice) {
     engine.Step();
   }
   ASSERT_TRUE(HasTrace("task SwitchFurniture won")) << ::testing::PrintToString(TraceOf("task"));
-  if (c.premium == 1) {
-    EXPECT_EQ(furniture->GetLevelInfo().chooseIndex, 3);
-  } else if (c.premium == 0) {
-    EXPECT_LT(furniture->GetLevelInfo().chooseIndex, 3);
+  if (c.chosen >= 0) {
+    EXPECT_EQ(furniture->GetLevelInfo().chooseIndex, c.chosen);
+  } else if (c.premium != -1) {
+    EXPECT_LT(furniture->GetLevelInfo().chooseIndex, 3);  // a free one
+  }
+  if (ads) {
+    EXPECT_EQ(ads->requests, c.requests);
   }
 }
 
@@ -351,7 +398,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, SwitchAutoplayTest,
                          ::testing::Values(AutoCase{"Tall", 1080, 1920, -1},
                                            AutoCase{"Taller", 1080, 2400, -1},
                                            AutoCase{"FreeOnTheTallerScreen", 1080, 2400, 0},
-                                           AutoCase{"PremiumWithoutAnAdService", 1080, 1920, 1}),
+                                           AutoCase{"PremiumWithoutAnAdService", 1080, 1920, 1, {}, 3},
+                                           AutoCase{"PremiumAdClosedEarlyThenWatched", 1080, 1920, 1, {false, true}, 3, 2},
+                                           AutoCase{"PremiumAdNeverWatched", 1080, 1920, 1, {false, false, false}, -1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
