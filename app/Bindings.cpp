@@ -118,8 +118,13 @@ bool LocateNode(const std::string& path, bool ui, Vector2& out, std::string& err
 
 int PrintPrefs(const std::string& dataDir) {
   std::string dir = dataDir.empty() ? DefaultDataDir() : dataDir;
-  // Looking must not create anything: no database means nothing stored.
   std::error_code ec;
+  // A data directory named on the command line that is not there is most likely a typo.
+  if (!dataDir.empty() && !std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "homefix: data directory %s does not exist\n", dir.c_str());
+    return 1;
+  }
+  // Looking must not create anything: no database means nothing stored.
   if (!std::filesystem::exists(std::filesystem::path(dir) / PrefStore::FileName, ec)) return 0;
   // Read as it is: a game may be playing on it, and a damaged file stays where it is.
   std::string error;

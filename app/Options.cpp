@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +54,21 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 // One option: its name, whether it takes a value, what it is for (in the error), and how it applies.
+// The device languages the game tells apart, as the platform names them; any case is taken.
+bool ParseLanguage(const std::string& v, std::string& out) {
+  static const char* const kNames[] = {"English", "Chinese", "ChineseSimplified", "ChineseTraditional"};
+  for (const char* name : kNames) {
+    std::string n = name;
+    if (n.size() == v.size() && std::equal(n.begin(), n.end(), v.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      out = n;
+      return true;
+    }
+  }
+  return false;
+}
+
 struct Flag {
   const char* name;
   const char* valueHint;  // null for a switch
@@ -85,8 +101,8 @@ const std::vector<Flag>& PlayFlags() {
          o.seed = s;
          return true;
        }},
-      {"--lang", "a language name such as English or ChineseSimplified",
-       [](Options& o, const std::string& v) { return !(o.lang = v).empty(); }},
+      {"--lang", "one of English, Chinese, ChineseSimplified, ChineseTraditional (any case)",
+       [](Options& o, const std::string& v) { return ParseLanguage(v, o.lang); }},
       {"--size", "WxH in pixels, such as 1080x1920",
        [](Options& o, const std::string& v) { return ParseSize(v, o.width, o.height); }},
       {"--script", "a file", [](Options& o, const std::string& v) { return !(o.scriptFile = v).empty(); }},

@@ -105,12 +105,16 @@ bool LevelStatus::EndPlay() {
 bool LevelStatus::Win() {
   if (!EndPlay()) return false;
   if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
+  SaveWin();
+  return true;
+}
+
+void LevelStatus::SaveWin() {
   // The reward the win counts and the task's record are stored as one.
   hf::Prefs::Transaction together;
   if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
   levelInfo.isDone = true;
   SaveData();
-  return true;
 }
 
 bool LevelStatus::Lose() {

@@ -106,6 +106,10 @@ class LevelStatus : public hf::Component {
   bool Win();
   /// The usual loss: the menu's lose panel; nothing is stored. False once over.
   bool Lose();
+  /// The end of a win whose own looks a family has already started (after EndPlay):
+  /// the menu's victory panel and the record stored done and counted, in one commit
+  /// with the reward the victory counts.
+  void SaveWin();
   /// Marks the task over without the usual win or loss (a family with its own
   /// order calls this first and goes on only when it returns true). False once
   /// over, and while the menu handles a skip, which then ends the task.

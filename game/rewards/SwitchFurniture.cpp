@@ -119,10 +119,8 @@ void SwitchFurniture::DoneSwitchFurniture() {
   PlaySound(AudioType::Check);
   if (game) game->CreateDoneEffect(donePosition.Get());
   if (hf::RectTransform* content = switchContent.Get()) Own(hf::UiTweens::AnchorPosY(content, kHiddenY, 0.35f));
-  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
-  levelInfo.isDone = true;
   levelInfo.chooseIndex = nowIndex;
-  SaveData();
+  SaveWin();
 }
 
 // ------------------------------------------------------------------ the done look

@@ -260,6 +260,7 @@ TEST_F(PlayerTest, ABadCommandLineIsOneLineAndStatusTwo) {
       {"level3"},
       {"prefs", "--seed", "1"},
       {"validate", "--frames", "2"},
+      {"--lang", "Klingon"},
   };
   for (auto& args : cases) {
     std::string joined;
@@ -270,6 +271,20 @@ TEST_F(PlayerTest, ABadCommandLineIsOneLineAndStatusTwo) {
     EXPECT_EQ(r.ErrLines().size(), 1u) << joined << "\n" << r.err;
     EXPECT_EQ(r.err.rfind("homefix: ", 0), 0u) << r.err;
   }
+}
+
+TEST_F(PlayerTest, AnUnknownLanguageNamesTheAcceptedOnesAndAnyCaseIsTaken) {
+  Result bad = Run({"--headless", "--frames", "1", "--lang", "Klingon"});
+  EXPECT_NE(bad.err.find("English, Chinese, ChineseSimplified, ChineseTraditional"), std::string::npos) << bad.err;
+  Result lower = Headless({"--frames", "1", "--lang", "chinesesimplified"});
+  EXPECT_EQ(lower.status, 0) << lower.err;
+}
+
+TEST_F(PlayerTest, PrefsOnADataDirectoryThatIsNotThereSaysSo) {
+  Result r = Run({"prefs", "--data-dir", Dir("no-such-place").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
+  EXPECT_EQ(r.ErrLines().size(), 1u) << r.err;
 }
 
 TEST_F(PlayerTest, AScriptThatCannotBeReadIsOneLineNamingTheEventAndStatusTwo) {

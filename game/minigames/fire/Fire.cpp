@@ -98,9 +98,7 @@ void Fire::Victory() {
     hf::Tweens::Kill(f);
     Own(hf::Tweens::MoveLocalX(f, -2, 0.5f).SetRelative());
   }
-  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
-  levelInfo.isDone = true;
-  SaveData();
+  SaveWin();
 }
 
 void Fire::DoneDefaultLevel() {

@@ -250,11 +250,7 @@ void Fridge::LevelVictory(bool isVictory) {
     me->DoneNowItemBox();
     if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(me->donePosition.Get());
   });
-  // The reward the win counts and the task's record are stored as one.
-  hf::Prefs::Transaction together;
-  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
-  levelInfo.isDone = true;
-  SaveData();
+  SaveWin();
 }
 
 void Fridge::GameDone() {

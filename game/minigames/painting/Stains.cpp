@@ -104,12 +104,10 @@ void Stains::CheckProgress() {
   if (model) model->SetActive(false);
   if (hf::Node* tool = GetNode()->Find(kTool)) tool->SetActive(false);
   if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(false);
-  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
   if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
   if (rightHand) Own(hf::Tweens::MoveLocalZ(rightHand, -2, 0.5f).SetRelative());
   if (doneModelAnim) doneModelAnim->Play(kDoneClip);
-  levelInfo.isDone = true;
-  SaveData();
+  SaveWin();
 }
 
 // ------------------------------------------------------------------ skip and the done look

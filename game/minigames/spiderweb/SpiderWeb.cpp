@@ -134,9 +134,7 @@ void SpiderWeb::WebSwept() {
   if (game) game->CreateDoneEffect(donePosition.Get());
   if (HandController* hand = playerHand.Get())
     Own(hf::Tweens::MoveLocal(hand->GetNode(), {0.7f, 0, -4}, 0.5f).SetRelative().SetDelay(1.5f));
-  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
-  levelInfo.isDone = true;
-  SaveData();
+  SaveWin();
 }
 
 // ------------------------------------------------------------------ the end
