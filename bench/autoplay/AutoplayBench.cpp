@@ -1,0 +1,88 @@
+// The whole game, headless, as --autoplay --ads off plays it from an empty save:
+// game seconds per wall second over a fixed run, and the heaviest frames. A
+// level's heaviest frame is the one in which its last task is done (the photograph
+// is set up and the level-done sequence starts); frames that load a scene are
+// counted apart.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/ads/AdNetwork.h"
+#include "engine/core/AppOptions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/storage/Prefs.h"
+#include "game/autoplay/AutoplayDriver.h"
+
+using namespace hf;
+
+namespace {
+
+constexpr double kGameSeconds = 300;
+
+void BM_AutoplayAdsOff(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  double heaviestDone = 0, heaviestPlay = 0, heaviestLoad = 0, speed = 0;
+  for (auto _ : state) {
+    fs::path data = fs::temp_directory_path() / ("hf_bench_autoplay_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    {
+      Engine engine(nullptr, 1);
+      engine.SetScreenSize(1080, 1920);
+      AppOptions::Current() = {true, true};
+      AutoplayDriver driver;
+      // From the start, and from a click on Continue, the next level loads until its scene line.
+      bool taskDone = false, sceneLine = false, loading = true;
+      Trace::SetSink([&](const std::string& line) {
+        driver.OnTraceLine(line);
+        if (line.find(" task ") != std::string::npos && line.ends_with(" done")) taskDone = true;
+        if (line.find(" autoplay click Continue") != std::string::npos) loading = true;
+        if (line.find(" scene ") != std::string::npos) sceneLine = true;
+      });
+      Prefs::Install(PrefStore::Open(data.string()));
+      AdNetworkSettings ads = AdNetwork::Get().Settings();
+      ads.mode = AdMode::Off;
+      ads.seed = 1;
+      ads.closeAtEnd = true;
+      AdNetwork::Get().Configure(ads);
+      SceneManager::Get().LoadScene(0);
+      using Clock = std::chrono::steady_clock;
+      auto start = Clock::now();
+      while (engine.GetTime().unscaledTime < kGameSeconds - 1e-9 && !driver.Failed()) {
+        driver.Update(engine.GetTime().unscaledTime, engine.GetInput());
+        taskDone = sceneLine = false;
+        auto t0 = Clock::now();
+        engine.Step();
+        double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        if (loading || sceneLine) heaviestLoad = std::max(heaviestLoad, us);
+        else if (taskDone) heaviestDone = std::max(heaviestDone, us);
+        else heaviestPlay = std::max(heaviestPlay, us);
+        if (sceneLine && engine.ActiveScene().Name() != "Loading") loading = false;
+      }
+      double wall = std::chrono::duration<double>(Clock::now() - start).count();
+      speed = engine.GetTime().unscaledTime / wall;
+      if (driver.Failed()) state.SkipWithError("autoplay got stuck");
+      Trace::SetSink(nullptr);
+      Prefs::Install(nullptr);
+    }
+    fs::remove_all(data);
+  }
+  state.counters["x_real_time"] = speed;
+  state.counters["level_done_frame_us"] = heaviestDone;
+  state.counters["heaviest_play_frame_us"] = heaviestPlay;
+  state.counters["heaviest_loading_frame_us"] = heaviestLoad;
+  state.SetLabel(std::to_string(static_cast<int>(kGameSeconds)) + " game seconds");
+}
+BENCHMARK(BM_AutoplayAdsOff)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
