@@ -358,9 +358,14 @@ TEST_F(PlayerTest, ContentWithoutASceneListCannotStartAndSaysWhyOnce) {
 
 TEST_F(PlayerTest, PrefsListsEveryStoredKeySortedAndCreatesNothing) {
   Result none = Run({"prefs", "--data-dir", Dir("data").string()});
-  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.status, 1);  // a data directory that is not there is said so
   EXPECT_EQ(none.out, "");
   EXPECT_FALSE(fs::exists(Dir("data"))) << "looking at the store must not create it";
+  fs::create_directories(Dir("empty"));
+  Result empty = Run({"prefs", "--data-dir", Dir("empty").string()});
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.out, "");
+  EXPECT_FALSE(fs::exists(Dir("empty") / "homefix.db")) << "looking at the store must not create it";
 
   std::string script = WriteFile("two.json", R"({"events": [{"at": 0.1, "tap": "Box"}, {"at": 0.3, "click": "Canvas/Ok"}]})");
   ASSERT_EQ(Headless({"--seconds", "1", "--script", script}).status, 0);
