@@ -30,8 +30,8 @@ const Placement kBrick{"Brick", "BrickModel", {0.6f, 0, 0}, {0, 90, 0}};
 const Placement kClassify{"Classify", "ClassifyModel", {0.4f, 0.75f, 0}, {0, 90, 0}};
 const Placement kBoard{"Board", "BoardModel", {0.6f, 0, 0}, {0, 90, 0}};
 // On the left side wall (local +Z into the wall), at 1.6 m.
-const Placement kMirror{"FixMirror", "FixMirrorModel", {1.2f, 1.6f, 3.99f}, {0, 0, 0}};
-const Placement kPuzzle{"Puzzle", "PuzzleModel", {1.2f, 1.6f, 3.99f}, {0, 0, 0}};
+const Placement kMirror{"FixMirror", "FixMirrorModel", {3.0f, 1.6f, 3.96f}, {0, 0, 0}};
+const Placement kPuzzle{"Puzzle", "PuzzleModel", {3.0f, 1.6f, 3.96f}, {0, 0, 0}};
 
 class DragTest : public MiniGameTest {
  protected:
