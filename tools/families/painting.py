@@ -159,7 +159,7 @@ def paint_surface(name, mesh, mask, base, resolution=128, pos=(0, 0, 0), rot=Non
 
 # ---------------------------------------------------------------- wall painting
 
-WALL_W, WALL_H = 1.0, 0.95
+WALL_W, WALL_H = 0.88, 0.9
 STRIPS = 4
 PLASTER = "#efe6d6"
 FILLER = "#fbf7ef"
@@ -248,7 +248,7 @@ def coloring_prefabs():
         prompt("Paint the wall", "Task/WallPaint", (0, WALL_H / 2 + 0.2, -0.12)),
         node("DonePosition", pos=(0, 0, -0.35)),
         # Close to the wall, so furniture standing a little way out stays behind the camera.
-        node("CameraPoint", pos=(0, -0.06, -1.3)),
+        node("CameraPoint", pos=(0, -0.06, -1.4)),
         brush(0.07, FILLER),
         # Unlit, like the strips: a side wall gets little of the sun, and the patches must read.
         paint_surface("Wall", "meshes/ColoringWall.obj", "textures/ColoringMask.png", "textures/ColoringWall.png",
@@ -516,7 +516,7 @@ def knife_prefabs():
 
 # ---------------------------------------------------------------- wallpaper
 
-PAPER_W, PAPER_H = 0.9, 1.25
+PAPER_W, PAPER_H = 0.86, 1.2
 
 
 def wallpaper_meshes():
@@ -553,7 +553,7 @@ def wallpaper_prefabs():
     ], children=[
         prompt("Tear off the wallpaper", "Task/Wallpaper", (0, PAPER_H / 2 + 0.18, -0.1)),
         node("DonePosition", pos=(0, 0, -0.35)),
-        node("CameraPoint", pos=(0, -0.05, -1.3)),
+        node("CameraPoint", pos=(0, -0.05, -1.4)),
         node("OldPaper", [{"type": "SkinnedMeshRenderer", "mesh": "meshes/WallpaperOld.json",
                            "materials": ["WallpaperOld"], "blendShapeWeights": [0]}], pos=(0, 0, -0.015)),
         ui_root,
