@@ -18,15 +18,15 @@ from make_content import node, model, mat, write as write_json  # noqa: E402
 SLOT_LAYER = 9
 
 KINDS = [
-    {"task": "Brick", "model": "BrickModel", "family": "drag", "surface": "floor", "half": 0.55,
+    {"task": "Brick", "model": "BrickModel", "family": "tile", "surface": "floor", "half": 0.55,
      "levelType": "Default", "easy": False},
-    {"task": "Board", "model": "BoardModel", "family": "drag", "surface": "floor", "half": 0.5,
+    {"task": "Board", "model": "BoardModel", "family": "boards", "surface": "floor", "half": 0.5,
      "levelType": "Default", "easy": False},
-    {"task": "FixMirror", "model": "FixMirrorModel", "family": "drag", "surface": "side", "half": 0.45,
+    {"task": "FixMirror", "model": "FixMirrorModel", "family": "mirror", "surface": "side", "half": 0.45,
      "levelType": "Choose", "easy": False},
-    {"task": "Puzzle", "model": "PuzzleModel", "family": "drag", "surface": "side", "half": 0.5,
+    {"task": "Puzzle", "model": "PuzzleModel", "family": "wall", "surface": "side", "half": 0.5,
      "levelType": "Choose", "easy": False},
-    {"task": "Classify", "model": "ClassifyModel", "family": "drag", "surface": "table", "half": 0.4,
+    {"task": "Classify", "model": "ClassifyModel", "family": "classify", "surface": "table", "half": 0.4,
      "levelType": "Choose", "easy": False},
 ]
 
