@@ -45,7 +45,7 @@ def mesh_node(name, mesh, color, pos=(0, 0, 0), rot=None, scale=None, components
     return node(name, comps, pos=pos, rot=rot, scale=scale, **kw)
 
 
-def prompt(text, term, pos, width=520, active=True, name="Canvas"):
+def prompt(text, term, pos, width=520, active=True, name="Canvas", rot=None, scale=0.0026):
     """A world-space label over a task: dark back, yellow rim, white bold text."""
     def fill(inset=0):
         return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
@@ -54,7 +54,7 @@ def prompt(text, term, pos, width=520, active=True, name="Canvas"):
            "anchoredPosition": [0, 0], "sizeDelta": [0, 10]}
     return node(name, [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
                        {"type": "RectTransform", "sizeDelta": [width, 110]}],
-                pos=pos, scale=0.0026, layer=5, active=active, children=[
+                pos=pos, rot=rot, scale=scale, layer=5, active=active, children=[
                     node("Back", [fill(), {"type": "Image", "color": "#1e2633d0", "raycastTarget": False}], layer=5),
                     node("Rim", [rim, {"type": "Image", "color": "#ffd23f", "raycastTarget": False}], layer=5),
                     node("Label", [fill(10), {"type": "Text", "text": text, "fontSize": 54,
@@ -160,7 +160,8 @@ def brick_task():
         node("OldTiles", children=olds),
         node("NewTiles", children=news),
         mesh_node("Pallet", "primitive:cube", "#a0764a", pos=(0, 0.006, -0.565), scale=(1.04, 0.012, 0.7)),
-        prompt("Tap the broken tiles", "Task/BrickTips", (0, 0.75, 0.35), width=560, active=False, name="TileTips"),
+        prompt("Tap the broken tiles", "Task/BrickTips", (0, 0.12, 0.72), width=640, active=False, name="TileTips",
+               rot=(50, 0, 0), scale=0.0016),
         smoke(),
     ])
 
@@ -194,13 +195,12 @@ def item_meshes():
                            meshgen.rounded_box((0.018, 0.018, 0.05), radius=0.007, steps=1)
                            .moved((0.055, 0, 0.02), rot=(0, 40, 0)))
     meshgen.write_obj("meshes/ClassifyGlove.obj", glove, "a glove lying flat")
-    tray = meshgen.merged(meshgen.rounded_box((0.56, 0.02, 0.3), radius=0.008, steps=2).moved((0, 0.01, 0)),
-                          meshgen.rounded_box((0.56, 0.05, 0.02), radius=0.008, steps=2).moved((0, 0.03, 0.14)),
+    tray = meshgen.merged(meshgen.rounded_box((0.56, 0.05, 0.02), radius=0.008, steps=2).moved((0, 0.03, 0.14)),
                           meshgen.rounded_box((0.56, 0.05, 0.02), radius=0.008, steps=2).moved((0, 0.03, -0.14)),
                           meshgen.rounded_box((0.02, 0.05, 0.3), radius=0.008, steps=2).moved((0.27, 0.03, 0)),
                           meshgen.rounded_box((0.02, 0.05, 0.3), radius=0.008, steps=2).moved((-0.27, 0.03, 0)),
                           meshgen.rounded_box((0.012, 0.04, 0.28), radius=0.005, steps=1).moved((0, 0.025, 0)))
-    meshgen.write_obj("meshes/ClassifyTray.obj", tray, "a shallow tray with a divider")
+    meshgen.write_obj("meshes/ClassifyTray.obj", tray, "the rim of a shallow tray with a divider; its floor is two flaps")
 
 
 def item(pair_index, side):
@@ -217,17 +217,19 @@ def item(pair_index, side):
 
 def tray_animator():
     def lid(a, b):
-        return {"path": "Lid", "property": "localEulerAngles",
-                "keys": [{"time": 0, "value": [a, 0, 0]}, {"time": 0.35, "value": [b, 0, 0]}]}
+        # The two halves of the floor swing down from their outer edges, and back.
+        return [{"path": path, "property": "localEulerAngles",
+                 "keys": [{"time": 0, "value": [0, 0, a * sign]}, {"time": 0.35, "value": [0, 0, b * sign]}]}
+                for path, sign in (("FlapL", 1), ("FlapR", -1))]
     return {
         "parameters": [{"name": "Open", "type": "Trigger"}, {"name": "Close", "type": "Trigger"}],
         "defaultState": "Closed",
         "states": [
-            {"name": "Closed", "loop": True, "length": 1, "clip": {"tracks": [lid(0, 0)]},
+            {"name": "Closed", "loop": True, "length": 1, "clip": {"tracks": lid(0, 0)},
              "transitions": [{"to": "Opening", "conditions": [{"parameter": "Open"}]}]},
-            {"name": "Opening", "length": 0.35, "clip": {"tracks": [lid(0, -100)]},
+            {"name": "Opening", "length": 0.35, "clip": {"tracks": lid(0, -80)},
              "transitions": [{"to": "Closing", "conditions": [{"parameter": "Close"}]}]},
-            {"name": "Closing", "length": 0.35, "clip": {"tracks": [lid(-100, 0)]},
+            {"name": "Closing", "length": 0.35, "clip": {"tracks": lid(-80, 0)},
              "transitions": [{"to": "Closed", "exitTime": 1},
                              {"to": "Opening", "conditions": [{"parameter": "Open"}]}]},
         ]}
@@ -237,12 +239,14 @@ def classify_task():
     pairs = [node("Pair%d" % (p + 1), children=[item(p, "Left"), item(p, "Right")]) for p in range(len(PAIRS))]
     tray = node("Tray", [{"type": "Animator", "controller": "ClassifyTray"}], pos=(0, 0, 0.2), children=[
         mesh_node("Body", "meshes/ClassifyTray.obj", "#c9a227"),
-        node("Left", pos=(-0.13, 0.03, 0)),
-        node("Right", pos=(0.13, 0.03, 0)),
-        # The lid stands open behind the tray and folds down over it.
-        node("Lid", pos=(0, 0.05, 0.15), children=[
-            mesh_node("Board", "primitive:cube", "#b08d1e", pos=(0, 0.005, -0.15), scale=(0.56, 0.01, 0.3))]),
-        node("DropArea", [box((0.62, 0.01, 0.36), (0, 0.005, 0))], layer=SLOT_LAYER),
+        node("Left", pos=(-0.13, 0.035, 0)),
+        node("Right", pos=(0.13, 0.035, 0)),
+        # The floor: two flaps hinged at the outer rims, one colour per holder; they open for a full pair.
+        node("FlapL", pos=(-0.27, 0.005, 0), children=[
+            mesh_node("Board", "primitive:cube", "#8ecae6", pos=(0.135, 0, 0), scale=(0.27, 0.01, 0.28))]),
+        node("FlapR", pos=(0.27, 0.005, 0), children=[
+            mesh_node("Board", "primitive:cube", "#f4a6b8", pos=(-0.135, 0, 0), scale=(0.27, 0.01, 0.28))]),
+        node("DropArea", [box((0.66, 0.01, 0.44), (0, 0.005, 0))], layer=SLOT_LAYER),
     ])
     cam = node("CameraPoint", [{"type": "VirtualCamera", "priority": 20, "lens": {"fieldOfView": 60}}],
                pos=(0, 1.05, -0.95), rot=(50, 0, 0), active=False)
