@@ -337,7 +337,7 @@ def board_model():
 MIRROR = (0.62, 0.84)   # glass width and height
 SHARDS = [("ShardA", (-0.155, 0.21)), ("ShardB", (0.155, 0.21)), ("ShardC", (-0.155, -0.21)),
           ("ShardD", (0.155, -0.21))]
-GLASS = "#bfe0ee"
+GLASS = "#e3f3fa"
 
 
 def mirror_meshes():
@@ -368,16 +368,20 @@ def mirror_task():
         look = mesh_node("Look", "meshes/Mirror%s.obj" % name, GLASS, rot=(0, -90, 0))
         pieces.append(node(name, [{"type": "MirrorDragController", "mirrorParent": "../.."},
                                   box((0.03, MIRROR[1] / 2, MIRROR[0] / 2))],
-                           pos=(-0.33 + k * 0.22, 0.1, 0), rot=(0, 90, 0), scale=0.55, children=[look]))
+                           pos=(-0.225 + k * 0.15, 0.1, 0), rot=(0, 90, 0), scale=0.42, children=[look]))
     tray = node("Tray", pos=(0, -1.3, -0.32), active=False, children=[
-        mesh_node("Board", "primitive:cube", "#8a6240", pos=(0, 0, 0), scale=(0.95, 0.03, 0.22))] + pieces)
-    mirror = {"type": "FixMirror", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
-              "fixMirror": "/FixMirrorModel/Frame/Places", "dragMirrorParent": "Tray", "trayInY": -0.56,
+        # Child 0, the stand itself: a shelf with a back the pieces lean on.
+        node("Stand", children=[
+            mesh_node("Board", "primitive:cube", "#8a6240", pos=(0, 0, 0), scale=(0.6, 0.03, 0.22)),
+            mesh_node("Back", "primitive:cube", "#8a6240", pos=(0, 0.12, 0.09), scale=(0.6, 0.24, 0.02))])] + pieces)
+    # Close to the wall, so nothing standing in the room comes between; a wider lens for tall screens.
+    mirror = {"type": "FixMirror", "playCamera": "CameraPoint", "cameraFieldOfView": 75,
+              "fixMirror": "/FixMirrorModel/Frame/Places", "dragMirrorParent": "Tray", "trayInY": -0.8,
               "trayOutY": -1.3, "levelInfo": {"levelType": "Choose"}}
     return node("FixMirror", [mirror, box((0.8, 1.0, 0.12), (0, 0.1, -0.06))], children=[
         prompt("Mend the mirror", "Task/FixMirror", (0, 0.7, -0.15)),
         node("DonePosition", pos=(0, 0.1, -0.25)),
-        node("CameraPoint", pos=(0, 0.0, -2.1), rot=(3, 0, 0)),
+        node("CameraPoint", pos=(0, -0.22, -1.25), rot=(0, 0, 0)),
         tray,
     ])
 
@@ -397,8 +401,8 @@ def mirror_model():
 
 BRICK = (0.24, 0.1, 0.1)
 WALL_ROWS = 6
-WALL_COLS = 4
-GAPS = [(1, 1), (3, 2), (2, 4)]   # (column, row) left empty
+WALL_COLS = 3
+GAPS = [(1, 1), (2, 3), (0, 4)]   # (column, row) left empty
 BRICK_COLORS = ["#b5533c", "#a84a35", "#c0634a", "#9c4431"]
 
 
@@ -416,16 +420,16 @@ def puzzle_task():
     bricks = [node("Brick%d" % (i + 1), [{"type": "BrickDragController", "brickParent": "../..",
                                           "directionType": "Forward"},
                                          box((BRICK[0], BRICK[1], BRICK[2]))],
-                   pos=(0.42, -0.5, -0.3), active=False, children=[
+                   pos=(0, -0.5, -0.3), active=False, children=[
                        mesh_node("Look", "meshes/PuzzleBrick.obj", BRICK_COLORS[i % 4])])
               for i in range(len(GAPS))]
-    puzzle = {"type": "Puzzle", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
+    puzzle = {"type": "Puzzle", "playCamera": "CameraPoint", "cameraFieldOfView": 75,
               "fixWall": "/PuzzleModel/Wall/Gaps", "dragBrickParent": "Bricks", "levelInfo": {"levelType": "Choose"}}
     return node("Puzzle", [puzzle, box((1.1, 0.75, 0.14), (0, 0, -0.07))], children=[
         prompt("Fill the wall", "Task/Puzzle", (0, 0.55, -0.15)),
         node("DonePosition", pos=(0, 0, -0.25)),
-        node("CameraPoint", pos=(0.1, -0.15, -1.5), rot=(8, 0, 0)),
-        mesh_node("Shelf", "primitive:cube", "#8a6240", pos=(0.42, -0.56, -0.3), scale=(0.34, 0.02, 0.16)),
+        node("CameraPoint", pos=(0, -0.12, -1.25), rot=(0, 0, 0)),
+        mesh_node("Shelf", "primitive:cube", "#8a6240", pos=(0, -0.56, -0.3), scale=(0.34, 0.02, 0.16)),
         node("Bricks", children=bricks),
     ])
 
