@@ -209,6 +209,9 @@ def tools():
             model("TipA", "sphere", "#d8463c", pos=(-0.022, 0.165, 0), scale=0.018),
             model("TipB", "sphere", "#d8463c", pos=(0.022, 0.165, 0), scale=0.018)]),
         node("Broom", active=False, rot=(0, 0, -12), children=[
+            # Child 0: the web a swept cobweb leaves on the bristles; the spider web task shows it.
+            model("Web", "sphere", "", pos=(0, 0.52, -0.01), scale=(0.17, 0.1, 0.06), active=False,
+                  material="gen:transparent:#f4f4f4d0"),
             model("Stick", "cylinder", "#c9a15f", pos=(0, 0.12, 0), scale=(0.014, 0.3, 0.014)),
             model("Band", "cube", "#c0392b", pos=(0, 0.42, 0), scale=(0.1, 0.03, 0.04)),
             model("Bristles", "cube", "#e0bd62", pos=(0, 0.49, 0), scale=(0.14, 0.1, 0.035))]),
@@ -353,12 +356,16 @@ def photograph():
 
 
 def done_slider():
-    return ui("LevelDoneAnim", rect((0.5, 0), pos=(0, 330), size=(820, 56)),
+    # High enough that the hand, low on the right, stays clear of it.
+    return ui("LevelDoneAnim", rect((0.5, 0), pos=(0, 760), size=(820, 56)),
               [{"type": "Slider", "interactable": False, "value": 0, "fillRect": "Fill", "tint": False}],
               active=False, children=[
                   ui("Background", stretch(), [image("#2b3240d0")]),
                   ui("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, -14), pos=(7, 0)),
                      [image("#ffd35c", raycast=False)]),
+                  # On a dark backing: the room behind may be light.
+                  ui("LabelBack", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 12), size=(560, 88)),
+                     [image("#1e2633d8", raycast=False)]),
                   text_node("Label", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 16), size=(820, 80)),
                             "Taking a photo...", 52, bold=True, term="LevelCompleted/Photo"),
               ])
@@ -376,7 +383,7 @@ def level_completed():
                ui("Image", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(720, 720)),
                   [{"type": "RawImage", "color": "#ffffff", "raycastTarget": False}]),
                text_node("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(720, 80)), "", 48,
-                         "#5a4a3a", bold=True),
+                         "#5a4a3a", bold=True, term="Menu/Room"),
            ]),
         button("Continue", rect(pos=(0, -640), size=(600, 180)), "#43a857", "Continue", 72,
                term="LevelCompleted/Continue", scale=0),
@@ -391,7 +398,9 @@ def toggle_row(name, text, term, y):
            [image("#b8c0c8"), {"type": "Toggle", "isOn": True, "graphic": "Checkmark", "targetGraphic": "."}],
            children=[
                text_node("Off", stretch(), "Off", 48, "#55606b", bold=True, term="Settings/Off"),
-               ui("Checkmark", stretch(8), [image("#43a857", raycast=False)], children=[
+               # The canvas group lets the toggle hide the "On" label with its green.
+               ui("Checkmark", stretch(8), [image("#43a857", raycast=False),
+                                            {"type": "CanvasGroup", "blocksRaycasts": False}], children=[
                    text_node("On", stretch(), "On", 48, bold=True, term="Settings/On")]),
            ]),
     ])
@@ -436,7 +445,7 @@ def menu_canvas():
                         "nextBtn": detail + "/Language/Next", "detailPage": "../SettingsDetail"}
     menu = ui("Menu", stretch(), [{"type": "MenuManager"}], children=[
         ui("RoomLabel", rect((0.5, 1), pos=(0, -125), size=(300, 96)), [image("#1e263380", raycast=False)], children=[
-            text_node("Label", stretch(), "", 52, bold=True)]),
+            text_node("Label", stretch(), "", 52, bold=True, term="Menu/Room")]),
         build_button(),
         button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,
                term="Menu/Settings", calls=[call(".", "SettingsManager", "OpenDetail")], extra=[settings_manager]),
@@ -803,27 +812,42 @@ def place_tasks(level, kinds):
         z = round(z + rnd.uniform(-jitter, jitter), 2)
         placed.append((k, (x, 0, z), (0, round(face_camera_yaw(x, z) + rnd.choice([-2, 0, 2]), 1), 0)))
     floor = [k for k in kinds if k["surface"] in ("floor", "table")]
-    # Floor and table tasks stand between the camera and the back wall: each goes where it hides
-    # the least of the back-wall tasks and of each other, seen from the room camera.
+    # Floor and table tasks stand between the camera and the back wall: each goes where neither it
+    # nor a back-wall task hides the other's middle, seen from the room camera.
     busy = []  # (angle from the camera, angular half width) of what is placed
     for k, pos, _ in placed:
         d = math.hypot(pos[0] - ROOM_CAMERA_POS[0], pos[2] - ROOM_CAMERA_POS[2])
         busy.append((math.atan2(pos[2], pos[0] - ROOM_CAMERA_POS[0]), math.atan2(k["half"] + 0.1, d)))
+    grounded = []  # (x, z, footprint) of the floor and table tasks placed
     for i, k in enumerate(floor):
         x = FLOOR_SLOTS[i % len(FLOOR_SLOTS)][0]
         d = x - ROOM_CAMERA_POS[0]
+        # A table task hides as much as the table under it.
+        footprint = max(0.75, k["half"] + 0.3) if k["surface"] == "table" else k["half"]
         best = None
-        for step in range(-36, 37):
-            z = step * 0.05 * flip
-            a, w = math.atan2(z, d), math.atan2(k["half"] + 0.1, math.hypot(d, z))
-            gap = min([abs(a - b) - w - bw for b, bw in busy] + [10])
-            # Clear of everything, nearer the middle wins; otherwise the widest gap.
-            key = (gap < 0, -gap if gap < 0 else abs(z))
-            if best is None or key < best[0]:
-                best = (key, z, a, w)
+        # In the view at rest if a clear spot is there, else anywhere a swipe brings into view.
+        for limit in (REST_HALF_VIEW, math.radians(40)):
+            for step in range(-36, 37):
+                z = step * 0.05 * flip
+                a, w = math.atan2(z, d), math.atan2(footprint + 0.1, math.hypot(d, z))
+                if abs(a) + w > limit:
+                    continue
+                if any(math.dist((x, z), (px, pz)) < footprint + pf + 0.4 for px, pz, pf in grounded):
+                    continue  # room to play each without the other in its camera's way
+                # Each one's middle, where the tap aims, clear of the other.
+                gap = min([abs(a - b) - max(w, bw) for b, bw in busy] + [10])
+                # Clear of everything, nearer the middle wins; otherwise the widest gap.
+                key = (gap < 0, -gap if gap < 0 else abs(z))
+                if best is None or key < best[0]:
+                    best = (key, z, a, w)
+            if best and not best[0][0]:
+                break
+        if best is None:
+            best = ((True, 0), 0.0, 0.0, 0.0)
         _, z, a, w = best
         z = round(z, 2)
         busy.append((a, w))
+        grounded.append((x, z, footprint))
         y = TABLE_TOP if k["surface"] == "table" else 0
         placed.append((k, (x, y, z), (0, round(face_camera_yaw(x, z), 1), 0)))
     sides = [k for k in kinds if k["surface"] == "side"]
@@ -841,33 +865,49 @@ def place_tasks(level, kinds):
 
 
 TABLE_TOP = 0.785
+# Half the yaw a portrait (9:16) screen shows at rest, radians, less a margin.
+REST_HALF_VIEW = math.radians(16)
 # Floor pieces wider than the usual half metre, half width in metres.
 PIECE_HALF_WIDTH = {"Sofa": 1.15, "Bed": 1.0, "Counter": 1.3, "Desk": 0.8, "Table": 0.75, "CoffeeTable": 0.6,
                     "Bookshelf": 0.6, "Dresser": 0.6, "TV": 0.7}
 
 
-def _segment_distance(p, a, b):
-    """Distance in the floor plane from p to the segment a-b."""
+# Heights of the standing pieces, metres: a piece hides a task only where the camera's line to it
+# passes lower than the piece's top.
+PIECE_HEIGHT = {"Sofa": 0.95, "Bed": 0.75, "Counter": 0.95, "Desk": 0.8, "Table": 0.8, "CoffeeTable": 0.5,
+                "Bookshelf": 2.0, "Dresser": 1.0, "TV": 1.2, "Fridge": 1.9, "Lamp": 1.65, "Plant": 1.2,
+                "Chair": 0.95, "ChairA": 0.95, "ChairB": 0.95, "Rug": 0.03}
+
+
+def _closest_on_segment(p, a, b):
+    """(distance in the floor plane from p to the segment a-b, the segment's share at the closest point)."""
     ax, az = a[0], a[2]
     dx, dz = b[0] - ax, b[2] - az
     length = dx * dx + dz * dz
     t = 0 if length == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[2] - az) * dz) / length))
-    return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz))
+    return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz)), t
 
 
 def clear_for_tasks(room_node, placed):
-    """Drops furniture standing where a task goes or between it and the room camera, and wall
+    """Drops furniture standing where a task goes or hiding it from the room camera, and wall
     pieces hanging where a wall task goes; puts a table under each table task."""
     furniture = next(c for c in room_node["children"] if c["name"] == "Furniture")
     keep = []
     for p in furniture["children"]:
         pos = p["position"]
         half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
+        height = PIECE_HEIGHT.get(p["name"], 1.0)
         blocked = False
         for k, tpos, _ in placed:
             if pos[1] < 1.5:
-                # Standing furniture: off the task's footprint and out of the camera's line to it.
-                if _segment_distance(pos, ROOM_CAMERA_POS, tpos) < half + k["half"] + 0.15:
+                if math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < half + k["half"] + 0.15:
+                    blocked = True  # on the task's own spot
+                    continue
+                # The camera's line to the middle of the task, and how high it runs over the piece.
+                centre_y = tpos[1] + (0 if k["surface"] in ("side", "corner") else 0.6)
+                d, t = _closest_on_segment(pos, ROOM_CAMERA_POS, tpos)
+                line_y = ROOM_CAMERA_POS[1] + t * (centre_y - ROOM_CAMERA_POS[1])
+                if d < half + k["half"] + 0.1 and line_y < height + 0.15:
                     blocked = True
             elif math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < k["half"] + 1.0 and k["surface"] != "floor":
                 blocked = True  # a picture or a clock where a wall task hangs
@@ -885,8 +925,8 @@ def level_scene(level, theme, kinds):
     placed = place_tasks(level, kinds)
     return {"nodes": [
         {"prefab": "LevelBase", "set": {
-            "Canvas/Menu/RoomLabel/Label": {"components": {"Text": {"text": "Room %d" % level}}},
-            "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"Text": {"text": "Room %d" % level}}},
+            "Canvas/Menu/RoomLabel/Label": {"components": {"LocalizedText": {"argument": str(level)}}},
+            "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"LocalizedText": {"argument": str(level)}}},
             "Level": {"children": [{"prefab": k["task"], "position": list(pos), "rotation": list(rot)}
                                    for k, pos, rot in placed]},
         }},
@@ -1012,7 +1052,7 @@ def loading_scene():
                       text_node("Title", rect((0.5, 1), pos=(0, -330), size=(1000, 200)), "Home Fix", 150,
                                 "#5a3d26", bold=True, term="Loading/Title"),
                       text_node("Tagline", rect((0.5, 1), pos=(0, -470), size=(1000, 100)),
-                                "Fix up every room of the house", 52, "#8a6240"),
+                                "Fix up every room of the house", 52, "#8a6240", term="Loading/Tagline"),
                       house_icon("House", rect(pos=(0, 130), size=(400, 400)), "#fdfaf3", "#c8553d", "#8a6240",
                                  scale=(1.25, 1.25, 1)),
                       bar,

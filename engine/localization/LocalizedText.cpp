@@ -23,7 +23,9 @@ void LocalizedText::Apply() {
     return;
   }
   if (term.empty()) return;
-  label->SetText(Localization::GetText(term));
+  std::string text = Localization::GetText(term);
+  if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+  label->SetText(text);
 }
 
 void LocalizedText::OnEnable() {

@@ -1,0 +1,3 @@
+#include "game/minigames/garbage/Garbage.h"
+
+HF_REGISTER_COMPONENT(Garbage)
