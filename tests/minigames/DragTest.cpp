@@ -10,6 +10,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/BaseAction.h"
+#include "game/services/EffectSource.h"
 #include "game/minigames/drag/Board.h"
 #include "game/minigames/drag/Brick.h"
 #include "game/minigames/drag/BrickDragController.h"
@@ -365,16 +366,20 @@ TEST_F(DragTest, BoardAdvancesOnlyOnFramesWithMovementNotOnThePressOrWhileHeldSt
   for (int i = 0; i < 300 && !board->IsPlay(); ++i) engine.Step();
   ASSERT_TRUE(board->IsPlay());
   const float start = board->CurWornBoardWeight();
+  auto* sound = board->GetComponent<EffectSource>();
   // The press lands far from where the last release was: no rub.
   Down({300, 700});
   EXPECT_EQ(board->CurWornBoardWeight(), start);
   Frames(30);
   EXPECT_EQ(board->CurWornBoardWeight(), start);
+  EXPECT_FALSE(sound->IsPlaying());
   for (int i = 1; i <= 10; ++i) MoveTo({300.0f + 5 * i, 700});
   EXPECT_EQ(board->CurWornBoardWeight(), start + 10);
   auto* worn = board->wornModels->GetChild(0)->GetComponent<hf::SkinnedMeshRenderer>();
   EXPECT_EQ(worn->GetBlendShapeWeight(0), start + 10);
+  EXPECT_TRUE(sound->IsPlaying());  // the rub sound runs with the movement
   Up({350, 700});
+  EXPECT_FALSE(sound->IsPlaying());
 }
 
 TEST_F(DragTest, WornBoardStartsFromItsOwnWeightAndFinishesAtAHundred) {

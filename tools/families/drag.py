@@ -18,15 +18,15 @@ from make_content import node, model, mat, write as write_json  # noqa: E402
 SLOT_LAYER = 9
 
 KINDS = [
-    {"task": "Brick", "model": "BrickModel", "family": "drag", "surface": "floor", "half": 0.55,
+    {"task": "Brick", "model": "BrickModel", "family": "tile", "surface": "floor", "half": 0.55,
      "levelType": "Default", "easy": False},
-    {"task": "Board", "model": "BoardModel", "family": "drag", "surface": "floor", "half": 0.5,
+    {"task": "Board", "model": "BoardModel", "family": "boards", "surface": "floor", "half": 0.5,
      "levelType": "Default", "easy": False},
-    {"task": "FixMirror", "model": "FixMirrorModel", "family": "drag", "surface": "side", "half": 0.45,
+    {"task": "FixMirror", "model": "FixMirrorModel", "family": "mirror", "surface": "side", "half": 0.45,
      "levelType": "Choose", "easy": False},
-    {"task": "Puzzle", "model": "PuzzleModel", "family": "drag", "surface": "side", "half": 0.5,
+    {"task": "Puzzle", "model": "PuzzleModel", "family": "wall", "surface": "side", "half": 0.5,
      "levelType": "Choose", "easy": False},
-    {"task": "Classify", "model": "ClassifyModel", "family": "drag", "surface": "table", "half": 0.4,
+    {"task": "Classify", "model": "ClassifyModel", "family": "classify", "surface": "table", "half": 0.4,
      "levelType": "Choose", "easy": False},
 ]
 
@@ -45,7 +45,7 @@ def mesh_node(name, mesh, color, pos=(0, 0, 0), rot=None, scale=None, components
     return node(name, comps, pos=pos, rot=rot, scale=scale, **kw)
 
 
-def prompt(text, term, pos, width=520, active=True, name="Canvas"):
+def prompt(text, term, pos, width=520, active=True, name="Canvas", rot=None, scale=0.0026):
     """A world-space label over a task: dark back, yellow rim, white bold text."""
     def fill(inset=0):
         return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
@@ -54,7 +54,7 @@ def prompt(text, term, pos, width=520, active=True, name="Canvas"):
            "anchoredPosition": [0, 0], "sizeDelta": [0, 10]}
     return node(name, [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
                        {"type": "RectTransform", "sizeDelta": [width, 110]}],
-                pos=pos, scale=0.0026, layer=5, active=active, children=[
+                pos=pos, rot=rot, scale=scale, layer=5, active=active, children=[
                     node("Back", [fill(), {"type": "Image", "color": "#1e2633d0", "raycastTarget": False}], layer=5),
                     node("Rim", [rim, {"type": "Image", "color": "#ffd23f", "raycastTarget": False}], layer=5),
                     node("Label", [fill(10), {"type": "Text", "text": text, "fontSize": 54,
@@ -160,7 +160,8 @@ def brick_task():
         node("OldTiles", children=olds),
         node("NewTiles", children=news),
         mesh_node("Pallet", "primitive:cube", "#a0764a", pos=(0, 0.006, -0.565), scale=(1.04, 0.012, 0.7)),
-        prompt("Tap the broken tiles", "Task/BrickTips", (0, 0.75, 0.35), width=560, active=False, name="TileTips"),
+        prompt("Tap the broken tiles", "Task/BrickTips", (0, 0.12, 0.72), width=640, active=False, name="TileTips",
+               rot=(50, 0, 0), scale=0.0016),
         smoke(),
     ])
 
@@ -194,13 +195,12 @@ def item_meshes():
                            meshgen.rounded_box((0.018, 0.018, 0.05), radius=0.007, steps=1)
                            .moved((0.055, 0, 0.02), rot=(0, 40, 0)))
     meshgen.write_obj("meshes/ClassifyGlove.obj", glove, "a glove lying flat")
-    tray = meshgen.merged(meshgen.rounded_box((0.56, 0.02, 0.3), radius=0.008, steps=2).moved((0, 0.01, 0)),
-                          meshgen.rounded_box((0.56, 0.05, 0.02), radius=0.008, steps=2).moved((0, 0.03, 0.14)),
+    tray = meshgen.merged(meshgen.rounded_box((0.56, 0.05, 0.02), radius=0.008, steps=2).moved((0, 0.03, 0.14)),
                           meshgen.rounded_box((0.56, 0.05, 0.02), radius=0.008, steps=2).moved((0, 0.03, -0.14)),
                           meshgen.rounded_box((0.02, 0.05, 0.3), radius=0.008, steps=2).moved((0.27, 0.03, 0)),
                           meshgen.rounded_box((0.02, 0.05, 0.3), radius=0.008, steps=2).moved((-0.27, 0.03, 0)),
                           meshgen.rounded_box((0.012, 0.04, 0.28), radius=0.005, steps=1).moved((0, 0.025, 0)))
-    meshgen.write_obj("meshes/ClassifyTray.obj", tray, "a shallow tray with a divider")
+    meshgen.write_obj("meshes/ClassifyTray.obj", tray, "the rim of a shallow tray with a divider; its floor is two flaps")
 
 
 def item(pair_index, side):
@@ -217,17 +217,19 @@ def item(pair_index, side):
 
 def tray_animator():
     def lid(a, b):
-        return {"path": "Lid", "property": "localEulerAngles",
-                "keys": [{"time": 0, "value": [a, 0, 0]}, {"time": 0.35, "value": [b, 0, 0]}]}
+        # The two halves of the floor swing down from their outer edges, and back.
+        return [{"path": path, "property": "localEulerAngles",
+                 "keys": [{"time": 0, "value": [0, 0, a * sign]}, {"time": 0.35, "value": [0, 0, b * sign]}]}
+                for path, sign in (("FlapL", 1), ("FlapR", -1))]
     return {
         "parameters": [{"name": "Open", "type": "Trigger"}, {"name": "Close", "type": "Trigger"}],
         "defaultState": "Closed",
         "states": [
-            {"name": "Closed", "loop": True, "length": 1, "clip": {"tracks": [lid(0, 0)]},
+            {"name": "Closed", "loop": True, "length": 1, "clip": {"tracks": lid(0, 0)},
              "transitions": [{"to": "Opening", "conditions": [{"parameter": "Open"}]}]},
-            {"name": "Opening", "length": 0.35, "clip": {"tracks": [lid(0, -100)]},
+            {"name": "Opening", "length": 0.35, "clip": {"tracks": lid(0, -80)},
              "transitions": [{"to": "Closing", "conditions": [{"parameter": "Close"}]}]},
-            {"name": "Closing", "length": 0.35, "clip": {"tracks": [lid(-100, 0)]},
+            {"name": "Closing", "length": 0.35, "clip": {"tracks": lid(-80, 0)},
              "transitions": [{"to": "Closed", "exitTime": 1},
                              {"to": "Opening", "conditions": [{"parameter": "Open"}]}]},
         ]}
@@ -237,12 +239,14 @@ def classify_task():
     pairs = [node("Pair%d" % (p + 1), children=[item(p, "Left"), item(p, "Right")]) for p in range(len(PAIRS))]
     tray = node("Tray", [{"type": "Animator", "controller": "ClassifyTray"}], pos=(0, 0, 0.2), children=[
         mesh_node("Body", "meshes/ClassifyTray.obj", "#c9a227"),
-        node("Left", pos=(-0.13, 0.03, 0)),
-        node("Right", pos=(0.13, 0.03, 0)),
-        # The lid stands open behind the tray and folds down over it.
-        node("Lid", pos=(0, 0.05, 0.15), children=[
-            mesh_node("Board", "primitive:cube", "#b08d1e", pos=(0, 0.005, -0.15), scale=(0.56, 0.01, 0.3))]),
-        node("DropArea", [box((0.62, 0.01, 0.36), (0, 0.005, 0))], layer=SLOT_LAYER),
+        node("Left", pos=(-0.13, 0.035, 0)),
+        node("Right", pos=(0.13, 0.035, 0)),
+        # The floor: two flaps hinged at the outer rims, one colour per holder; they open for a full pair.
+        node("FlapL", pos=(-0.27, 0.005, 0), children=[
+            mesh_node("Board", "primitive:cube", "#8ecae6", pos=(0.135, 0, 0), scale=(0.27, 0.01, 0.28))]),
+        node("FlapR", pos=(0.27, 0.005, 0), children=[
+            mesh_node("Board", "primitive:cube", "#f4a6b8", pos=(-0.135, 0, 0), scale=(0.27, 0.01, 0.28))]),
+        node("DropArea", [box((0.66, 0.01, 0.44), (0, 0.005, 0))], layer=SLOT_LAYER),
     ])
     cam = node("CameraPoint", [{"type": "VirtualCamera", "priority": 20, "lens": {"fieldOfView": 60}}],
                pos=(0, 1.05, -0.95), rot=(50, 0, 0), active=False)
@@ -333,7 +337,7 @@ def board_model():
 MIRROR = (0.62, 0.84)   # glass width and height
 SHARDS = [("ShardA", (-0.155, 0.21)), ("ShardB", (0.155, 0.21)), ("ShardC", (-0.155, -0.21)),
           ("ShardD", (0.155, -0.21))]
-GLASS = "#bfe0ee"
+GLASS = "#e3f3fa"
 
 
 def mirror_meshes():
@@ -364,16 +368,20 @@ def mirror_task():
         look = mesh_node("Look", "meshes/Mirror%s.obj" % name, GLASS, rot=(0, -90, 0))
         pieces.append(node(name, [{"type": "MirrorDragController", "mirrorParent": "../.."},
                                   box((0.03, MIRROR[1] / 2, MIRROR[0] / 2))],
-                           pos=(-0.33 + k * 0.22, 0.1, 0), rot=(0, 90, 0), scale=0.55, children=[look]))
+                           pos=(-0.225 + k * 0.15, 0.1, 0), rot=(0, 90, 0), scale=0.42, children=[look]))
     tray = node("Tray", pos=(0, -1.3, -0.32), active=False, children=[
-        mesh_node("Board", "primitive:cube", "#8a6240", pos=(0, 0, 0), scale=(0.95, 0.03, 0.22))] + pieces)
-    mirror = {"type": "FixMirror", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
-              "fixMirror": "/FixMirrorModel/Frame/Places", "dragMirrorParent": "Tray", "trayInY": -0.56,
+        # Child 0, the stand itself: a shelf with a back the pieces lean on.
+        node("Stand", children=[
+            mesh_node("Board", "primitive:cube", "#8a6240", pos=(0, 0, 0), scale=(0.6, 0.03, 0.22)),
+            mesh_node("Back", "primitive:cube", "#8a6240", pos=(0, 0.12, 0.09), scale=(0.6, 0.24, 0.02))])] + pieces)
+    # Close to the wall, so nothing standing in the room comes between; a wider lens for tall screens.
+    mirror = {"type": "FixMirror", "playCamera": "CameraPoint", "cameraFieldOfView": 75,
+              "fixMirror": "/FixMirrorModel/Frame/Places", "dragMirrorParent": "Tray", "trayInY": -0.8,
               "trayOutY": -1.3, "levelInfo": {"levelType": "Choose"}}
     return node("FixMirror", [mirror, box((0.8, 1.0, 0.12), (0, 0.1, -0.06))], children=[
         prompt("Mend the mirror", "Task/FixMirror", (0, 0.7, -0.15)),
         node("DonePosition", pos=(0, 0.1, -0.25)),
-        node("CameraPoint", pos=(0, 0.0, -2.1), rot=(3, 0, 0)),
+        node("CameraPoint", pos=(0, -0.22, -1.25), rot=(0, 0, 0)),
         tray,
     ])
 
@@ -393,8 +401,8 @@ def mirror_model():
 
 BRICK = (0.24, 0.1, 0.1)
 WALL_ROWS = 6
-WALL_COLS = 4
-GAPS = [(1, 1), (3, 2), (2, 4)]   # (column, row) left empty
+WALL_COLS = 3
+GAPS = [(1, 1), (2, 3), (0, 4)]   # (column, row) left empty
 BRICK_COLORS = ["#b5533c", "#a84a35", "#c0634a", "#9c4431"]
 
 
@@ -412,16 +420,16 @@ def puzzle_task():
     bricks = [node("Brick%d" % (i + 1), [{"type": "BrickDragController", "brickParent": "../..",
                                           "directionType": "Forward"},
                                          box((BRICK[0], BRICK[1], BRICK[2]))],
-                   pos=(0.42, -0.5, -0.3), active=False, children=[
+                   pos=(0, -0.5, -0.3), active=False, children=[
                        mesh_node("Look", "meshes/PuzzleBrick.obj", BRICK_COLORS[i % 4])])
               for i in range(len(GAPS))]
-    puzzle = {"type": "Puzzle", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
+    puzzle = {"type": "Puzzle", "playCamera": "CameraPoint", "cameraFieldOfView": 75,
               "fixWall": "/PuzzleModel/Wall/Gaps", "dragBrickParent": "Bricks", "levelInfo": {"levelType": "Choose"}}
     return node("Puzzle", [puzzle, box((1.1, 0.75, 0.14), (0, 0, -0.07))], children=[
         prompt("Fill the wall", "Task/Puzzle", (0, 0.55, -0.15)),
         node("DonePosition", pos=(0, 0, -0.25)),
-        node("CameraPoint", pos=(0.1, -0.15, -1.5), rot=(8, 0, 0)),
-        mesh_node("Shelf", "primitive:cube", "#8a6240", pos=(0.42, -0.56, -0.3), scale=(0.34, 0.02, 0.16)),
+        node("CameraPoint", pos=(0, -0.12, -1.25), rot=(0, 0, 0)),
+        mesh_node("Shelf", "primitive:cube", "#8a6240", pos=(0, -0.56, -0.3), scale=(0.34, 0.02, 0.16)),
         node("Bricks", children=bricks),
     ])
 

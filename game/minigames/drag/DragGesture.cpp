@@ -2,13 +2,15 @@
 
 #include <cmath>
 
-#include "engine/camera/Camera.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/drag/DragPiece.h"
 
 namespace dragplay {
+
+using autoplay::DropRayTarget;
+using autoplay::ScreenPointOf;
+using autoplay::ScreenPointOfWorld;
 
 namespace {
 // Pixels the finger moves at most per frame while carrying.
@@ -18,33 +20,6 @@ constexpr float kSettle = 2;
 // A carry that has not found its slot by then lets go anyway (the piece returns).
 constexpr int kGiveUpFrames = 240;
 }  // namespace
-
-bool ScreenPointOfWorld(hf::Vector3 world, hf::Vector2& out) {
-  hf::Camera* cam = hf::Camera::Main();
-  if (!cam) return false;
-  hf::Vector3 p = cam->WorldToScreenPoint(world);
-  if (p.z <= 0) return false;
-  out = {p.x, p.y};
-  const hf::Engine& e = hf::Engine::Current();
-  return p.x >= 0 && p.y >= 0 && p.x < e.ScreenWidth() && p.y < e.ScreenHeight();
-}
-
-bool ScreenPointOf(const hf::Node* node, hf::Vector2& out) {
-  if (!node) return false;
-  auto* coll = node->GetComponent<hf::Collider>();
-  return ScreenPointOfWorld(coll ? coll->WorldCenter() : node->Position(), out);
-}
-
-hf::Node* DropRayTarget(hf::Vector3 origin, hf::Vector3 direction, float length) {
-  hf::RaycastHit hit;
-  if (!hf::Physics::Raycast(origin, direction, hit, length, DragPiece::kSlotMask)) return nullptr;
-  return hit.node;
-}
-
-bool PressLandsOn(const hf::Node* node, hf::Vector2 point) {
-  hf::RaycastHit hit;
-  return hf::Physics::RaycastFromScreen(point, hit) && hit.node == node;
-}
 
 hf::Vector3 DragGesture::AimPoint(const DragPiece& piece, const hf::Node* slot) {
   const auto* box = slot->GetComponent<hf::Collider>();
@@ -57,7 +32,7 @@ hf::Vector3 DragGesture::AimPoint(const DragPiece& piece, const hf::Node* slot) 
 
 bool DragGesture::Begin(DragPiece* p, hf::Node* target, hf::InputState& input) {
   hf::Vector2 at;
-  if (!p || !target || !ScreenPointOf(p->GetNode(), at) || !PressLandsOn(p->GetNode(), at)) return false;
+  if (!p || !target || !ScreenPointOf(p->GetNode(), at) || !autoplay::RayMeets(at, p->GetNode())) return false;
   piece = p;
   slot = target;
   finger = at;

@@ -5,9 +5,7 @@
 // Serves every kind of dragged piece: the aim point follows from the piece's
 // drop ray (above the slot for a ray going down, on the ray's line through the
 // slot otherwise). Rubbing is a held zigzag over a point.
-//
-// Until the shared autoplay helpers are there, the screen point and drop-ray
-// look-ups live here too.
+// Screen points and the drop ray come from the shared autoplay helpers.
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
@@ -17,14 +15,6 @@
 class DragPiece;
 
 namespace dragplay {
-
-/// A node's collider centre (or position) on screen through the main camera; false off screen.
-bool ScreenPointOf(const hf::Node* node, hf::Vector2& out);
-bool ScreenPointOfWorld(hf::Vector3 world, hf::Vector2& out);
-/// The node of the nearest collider on the slot layer along the ray; null when none.
-hf::Node* DropRayTarget(hf::Vector3 origin, hf::Vector3 direction, float length);
-/// True when the first collider under the screen point is `node` (a press there lands on it).
-bool PressLandsOn(const hf::Node* node, hf::Vector2 point);
 
 class DragGesture {
  public:

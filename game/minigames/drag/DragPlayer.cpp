@@ -4,6 +4,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
+#include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/drag/Board.h"
 #include "game/minigames/drag/BoardDragController.h"
 #include "game/minigames/drag/Brick.h"
@@ -16,8 +17,7 @@
 #include "game/minigames/drag/TileController.h"
 #include "game/minigames/drag/TileDragController.h"
 
-using dragplay::PressLandsOn;
-using dragplay::ScreenPointOf;
+using autoplay::ScreenPointOf;
 
 namespace {
 
@@ -90,7 +90,7 @@ void DragPlayer::PlayBrick(Brick& brick, hf::InputState& input) {
     auto* c = n->GetComponent<hf::Collider>();
     if (!n->ActiveInHierarchy() || !c || !c->Enabled()) continue;
     hf::Vector2 at;
-    if (ScreenPointOf(n, at) && PressLandsOn(n, at)) return Tap(at, input);
+    if (ScreenPointOf(n, at) && autoplay::RayMeets(at, n)) return Tap(at, input);
   }
   auto* tile = Turn<TileDragController>(brick.dragTileParent.Get());
   hf::Node* bed = brick.doneTile.Get();
