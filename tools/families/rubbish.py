@@ -230,7 +230,7 @@ PIECES = [
 
 
 # Rubbish is drawn larger than life, so that it reads from the camera and is easy to tap.
-PIECE_SCALE = 1.6
+PIECE_SCALE = 1.35
 
 
 def piece(name, mesh, color, at, yaw, offset, turn, size):
@@ -259,7 +259,7 @@ def rubbish_task(name, term, text, pieces, extra_fields=None, extra_children=Non
         prompt(term, text, (0, 0.85, -0.3)),
         node("DonePosition", pos=(0, 0.3, -0.1)),
         # Looks down on the floor from the front, the bin at the top right of the screen.
-        node("CameraPoint", pos=(0.05, 1.7, -1.35), rot=(54, 0, 0)),
+        node("CameraPoint", pos=(0.05, 2.05, -1.45), rot=(56, 0, 0)),
         refuse_bin(),
         node("Garbage", children=pieces),
     ] + (extra_children or []))
