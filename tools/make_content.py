@@ -209,6 +209,9 @@ def tools():
             model("TipA", "sphere", "#d8463c", pos=(-0.022, 0.165, 0), scale=0.018),
             model("TipB", "sphere", "#d8463c", pos=(0.022, 0.165, 0), scale=0.018)]),
         node("Broom", active=False, rot=(0, 0, -12), children=[
+            # Child 0: the web a swept cobweb leaves on the bristles; the spider web task shows it.
+            model("Web", "sphere", "", pos=(0, 0.52, -0.01), scale=(0.17, 0.1, 0.06), active=False,
+                  material="gen:transparent:#f4f4f4d0"),
             model("Stick", "cylinder", "#c9a15f", pos=(0, 0.12, 0), scale=(0.014, 0.3, 0.014)),
             model("Band", "cube", "#c0392b", pos=(0, 0.42, 0), scale=(0.1, 0.03, 0.04)),
             model("Bristles", "cube", "#e0bd62", pos=(0, 0.49, 0), scale=(0.14, 0.1, 0.035))]),

@@ -2,9 +2,12 @@
 // the engine's one primary pointer, audio pulled from the engine's mixer.
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/Runner.h"
 #include "app/desktop/SdlAudioDevice.h"
@@ -17,9 +20,39 @@
 #include "engine/device/Device.h"
 #include "engine/render/Texture.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HF_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HF_ADDRESS_SANITIZER 1
+#endif
+#ifndef HF_ADDRESS_SANITIZER
+#define HF_ADDRESS_SANITIZER 0
+#endif
+
 namespace hf::app {
 
 namespace {
+
+// Under LeakSanitizer only: the GL driver keeps what it made until the process ends, and is
+// unloaded before the leak check, which then finds that memory unreachable in a module it
+// cannot name. Kept mapped, the driver's own globals still reach it.
+void KeepGlDriverLoaded() {
+#if HF_ADDRESS_SANITIZER
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "dri") || std::strstr(name, "GLX") || std::strstr(name, "gallium") ||
+                     std::strstr(name, "LLVM")))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
 
 class SdlPlatform final : public Platform {
  public:
@@ -66,6 +99,7 @@ class SdlPlatform final : public Platform {
       return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    KeepGlDriverLoaded();
     SDL_GL_SetSwapInterval(1);
     // SDL keeps the screen awake by default; the device setting decides here.
     SDL_EnableScreenSaver();

@@ -916,11 +916,13 @@ def icon_manager_prefab():
 def reward_panel_prefab():
     """Placed as a child of the level menu after its "GameOver" panel, so it draws above it.
 
-    The card sits above the game-over title; "AdBtn" takes the place of the menu's
-    Next button while a reward is offered, and "NoThanks" sits just below it."""
+    A wide card above the game-over title: the furniture being earned with its progress on
+    the left, the offer's "AdBtn" and "NoThanks" on the right. No button of the end of a task
+    (skip, Next or Restart, the offer, Continue, Build, Settings) lies where another is, so a
+    tap meant for one never lands on the next."""
     ownership = initial_ownership()
-    icon_box = lambda: rect(pos=(0, 5), size=(250, 250))
-    panel = {"name": "RewardContent", "components": [rect(pos=(0, 540), size=(560, 440)),
+    icon_box = lambda: rect(pos=(-230, -10), size=(250, 250))
+    panel = {"name": "RewardContent", "components": [rect(pos=(0, 540), size=(900, 440)),
                                                       {"type": "CanvasGroup", "alpha": 0}],
              "children": [
                  {"name": "Card", "components": [stretch(), image("#FFF8EC", raycast=False)]},
@@ -932,16 +934,15 @@ def reward_panel_prefab():
                  {"name": "Active", "components": [icon_box(), image("#FFFFFF", raycast=False, imageType="Filled",
                                                                      fillMethod="Vertical", fillOrigin=0,
                                                                      fillAmount=0)]},
-                 label("Text", "0%", 60, "#5A4632", None, [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(400, 80))],
-                       style="Bold"),
+                 label("Text", "0%", 60, "#5A4632", None, [rect(pos=(-230, -180), size=(400, 70))], style="Bold"),
                  {"name": "Done", "scale": [2, 2, 2], "rotation": [0, 0, 12],
-                  "components": [rect(pos=(120, 60), size=(250, 80)), image("#2EAD5B", raycast=False),
+                  "components": [rect(pos=(-110, 70), size=(250, 80)), image("#2EAD5B", raycast=False),
                                  {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
                   "children": [label("Label", "Received", 40, "#FFFFFF", "Reward/Done", style="Bold")]},
-                 button("AdBtn", rect(pos=(0, -800), size=(620, 190)), "#3F6FB5", "Get it", "Reward/Get", 68, [],
+                 button("AdBtn", rect(pos=(200, 0), size=(420, 150)), "#3F6FB5", "Get it", "Reward/Get", 60, [],
                         scale=[0, 0, 0], extra=[{"type": "AdButtonStatus"}], children=[{"prefab": "AdLoad"}]),
-                 button("NoThanks", rect(pos=(0, -960), size=(420, 90)), "#00000000", "No, thanks", "Reward/NoThanks",
-                        42, [], text_color="#F4F1EA", scale=[0, 0, 0], interactable=False)]}
+                 button("NoThanks", rect(pos=(200, -150), size=(360, 80)), "#00000000", "No, thanks",
+                        "Reward/NoThanks", 40, [], text_color="#5A4632", scale=[0, 0, 0], interactable=False)]}
     return {"name": "LevelReward", "components": [
         stretch(),
         {"type": "LevelReward", "rewardContent": "RewardContent", "buildTip": "../Build/Tip",

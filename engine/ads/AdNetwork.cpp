@@ -123,7 +123,7 @@ const char* EventName(EventKind e) {
 
 namespace adsdetail {
 
-void Core::Push(SteadyClock::time_point due, Task task) {
+void Core::Push(double due, Task task) {
   tasks.emplace(std::make_pair(due, nextSequence++), std::move(task));
   wake.notify_one();
 }
@@ -141,23 +141,37 @@ std::vector<Task> Core::TakeTasksOf(const Slot& slot) {
   return taken;
 }
 
+double Core::Now() const {
+  return driven ? drivenNow : std::chrono::duration<double>(SteadyClock::now() - epoch).count();
+}
+
+bool Core::FirstIsDue() const {
+  if (tasks.empty()) return false;
+  if (driven) return gateOpen && tasks.begin()->first.first <= drivenNow;
+  return tasks.begin()->first.first <= Now();
+}
+
 void Core::Run() {
   std::unique_lock lock(mutex);
   workerId = std::this_thread::get_id();
   while (!stopping) {
-    if (tasks.empty()) {
-      wake.wait(lock);
+    if (!FirstIsDue()) {
+      if (driven) {
+        settled.notify_all();
+        wake.wait(lock);
+      } else if (tasks.empty()) {
+        wake.wait(lock);
+      } else {
+        // A copy: the task may be taken away (Destroy, Shutdown) while we wait.
+        double due = tasks.begin()->first.first;
+        wake.wait_until(lock, epoch + Seconds(due));
+      }
       continue;
     }
     auto first = tasks.begin();
-    // A copy: the task may be taken away (Destroy, Shutdown) while we wait.
-    SteadyClock::time_point due = first->first.first;
-    if (SteadyClock::now() < due) {
-      wake.wait_until(lock, due);
-      continue;
-    }
     Task task = std::move(first->second);
     tasks.erase(first);
+    busy = true;
     std::vector<Delivery> out;
     Step(task, out);
     for (Delivery& d : out) Deliver(lock, d);
@@ -165,7 +179,21 @@ void Core::Run() {
     out.clear();
     task = Task{};
     lock.lock();
+    busy = false;
   }
+  settled.notify_all();
+}
+
+void Core::Advance(double now) {
+  std::unique_lock lock(mutex);
+  if (!driven) return;
+  if (now > drivenNow) drivenNow = now;
+  // A handler advancing the clock cannot wait for itself; its time counts from the next task on.
+  if (std::this_thread::get_id() == workerId) return;
+  gateOpen = true;
+  wake.notify_all();
+  settled.wait(lock, [&] { return stopping || (!busy && !FirstIsDue()); });
+  gateOpen = false;
 }
 
 void Core::Step(Task& task, std::vector<Delivery>& out) {
@@ -258,7 +286,7 @@ void Core::Initialize(std::function<void()> onComplete) {
   Task t;
   t.kind = TaskKind::InitDone;
   t.initDone = std::move(onComplete);
-  Push(SteadyClock::now() + Seconds(settings.initSeconds), std::move(t));
+  Push(Now() + settings.initSeconds, std::move(t));
 }
 
 void Core::Load(const std::shared_ptr<Slot>& slot) {
@@ -296,7 +324,7 @@ void Core::Load(const std::shared_ptr<Slot>& slot) {
                       ? AdError{AdErrorCode::NetworkError, "Network error: the request timed out."}
                       : AdError{AdErrorCode::NoFill, "No fill: no advertisement is available for this unit."};
     }
-    Push(SteadyClock::now() + Seconds(delay), std::move(t));
+    Push(Now() + delay, std::move(t));
   }
   if (!complaint.empty()) Log::Error(complaint);
 }
@@ -310,7 +338,7 @@ bool Core::Show(const std::shared_ptr<Slot>& slot) {
   std::lock_guard lock(mutex);
   if (stopping || slot->state != SlotState::Loaded || showing) return false;
   slot->state = SlotState::Showing;
-  auto now = SteadyClock::now();
+  double now = Now();
   showing = ActiveShowing{slot, ++nextShowingId, now, settings.showSeconds, false};
   Task opening;
   opening.kind = TaskKind::Opening;
@@ -320,7 +348,7 @@ bool Core::Show(const std::shared_ptr<Slot>& slot) {
   end.kind = TaskKind::ShowEnd;
   end.slot = slot;
   end.token = showing->id;
-  Push(now + Seconds(settings.showSeconds), std::move(end));
+  Push(now + settings.showSeconds, std::move(end));
   return true;
 }
 
@@ -334,7 +362,7 @@ bool Core::CloseShowing() {
   closed.kind = TaskKind::Closed;
   closed.slot = std::move(slot);
   // Queued behind the opening if that has not gone out yet: opening always comes first.
-  Push(SteadyClock::now(), std::move(closed));
+  Push(Now(), std::move(closed));
   return true;
 }
 
@@ -368,7 +396,10 @@ void Core::SetHandlers(Slot& slot, RewardedAdEvents events) {
 AdNetwork& AdNetwork::Get() {
   Engine& e = Engine::Current();
   if (auto* n = e.GetService<AdNetwork>()) return *n;
-  return *e.AddService(std::make_unique<AdNetwork>());
+  auto network = std::make_unique<AdNetwork>(AdNetworkSettings{}, true);
+  network->engine_ = &e;
+  network->Advance(e.GetTime().unscaledTime);
+  return *e.AddService(std::move(network));
 }
 
 AdNetwork* AdNetwork::Find() {
@@ -376,8 +407,9 @@ AdNetwork* AdNetwork::Find() {
   return e ? e->GetService<AdNetwork>() : nullptr;
 }
 
-AdNetwork::AdNetwork(const AdNetworkSettings& settings) : core_(std::make_shared<Core>()) {
+AdNetwork::AdNetwork(const AdNetworkSettings& settings, bool drivenClock) : core_(std::make_shared<Core>()) {
   core_->settings = Checked(settings);
+  core_->driven = drivenClock;
   // The worker keeps the core alive on its own, so it never reads freed state.
   worker_ = std::thread([core = core_] { core->Run(); });
 }
@@ -412,6 +444,19 @@ AdNetworkSettings AdNetwork::Settings() const {
   return core_->settings;
 }
 
+double AdNetwork::Now() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->Now();
+}
+
+void AdNetwork::Advance(double seconds) { core_->Advance(seconds); }
+
+bool AdNetwork::IsDriven() const { return core_->driven; }
+
+void AdNetwork::BeginFrame() {
+  if (engine_) Advance(engine_->GetTime().unscaledTime);
+}
+
 void AdNetwork::Initialize(std::function<void()> onComplete) { core_->Initialize(std::move(onComplete)); }
 
 std::shared_ptr<InterstitialAd> AdNetwork::CreateInterstitial(std::string unitId) {
@@ -432,7 +477,7 @@ std::optional<AdShowing> AdNetwork::CurrentShowing() const {
   out.kind = s->slot->kind;
   out.unitId = s->slot->unitId;
   out.durationSeconds = s->duration;
-  double elapsed = std::chrono::duration<double>(SteadyClock::now() - s->start).count();
+  double elapsed = core_->Now() - s->start;
   out.secondsLeft = s->atEnd ? 0 : std::max(0.0, s->duration - elapsed);
   out.rewardEarned = s->atEnd && out.kind == AdKind::Rewarded;
   return out;

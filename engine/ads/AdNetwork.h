@@ -1,10 +1,11 @@
 #pragma once
 // The simulated advertising network: what a mobile advertising SDK offers the
 // game (initialise, interstitial and rewarded objects per unit identifier, load,
-// show, events), answering from its own worker thread after real-time delays.
+// show, events), answering from its own worker thread after delays on its clock.
 //
 // Sections:
 //   - the network as a service of the current engine (Get, Find) and its settings;
+//   - its clock: Now, Advance;
 //   - SDK operations: Initialize, CreateInterstitial, CreateRewarded (objects in AdObject.h);
 //   - the screen: CurrentShowing and CloseShowing, for the window's overlay;
 //   - Shutdown: stops the worker and joins it; no event comes after it returns.
@@ -13,8 +14,14 @@
 // completion. All operations may be called from any thread, including from inside
 // a handler; only the destructor must not run inside one (it could not join).
 //
-// Time is real time (steady clock), not game time: a paused game still sees its
-// advertisement end.
+// Time: delays and the length of a showing are seconds on the network's clock.
+// A network made on its own keeps a steady (wall) clock. The engine's network (Get)
+// runs on the engine's unscaled time, the clock the runner gives the engine (the
+// wall clock in a window, the simulated one headless): at the start of each frame
+// the engine advances it, the worker hands out every event due by then, and the
+// frame goes on only once that is done. So a paused game still sees its
+// advertisement end, and a headless run gets the same events in the same frames
+// every time.
 
 #include <functional>
 #include <memory>
@@ -36,8 +43,9 @@ class AdNetwork final : public EngineService {
   /// The current engine's network, or null when none has been added.
   static AdNetwork* Find();
 
-  /// Starts the worker thread.
-  explicit AdNetwork(const AdNetworkSettings& settings = {});
+  /// Starts the worker thread. `drivenClock`: the clock stands still but for Advance;
+  /// otherwise it is a steady clock starting at 0 now.
+  explicit AdNetwork(const AdNetworkSettings& settings = {}, bool drivenClock = false);
   ~AdNetwork() override;
   AdNetwork(const AdNetwork&) = delete;
   AdNetwork& operator=(const AdNetwork&) = delete;
@@ -48,6 +56,14 @@ class AdNetwork final : public EngineService {
   /// Only the mode and the seed (the runner's --ads and --seed).
   void SetMode(AdMode mode, uint64_t seed);
   AdNetworkSettings Settings() const;
+
+  /// Seconds on the network's clock.
+  double Now() const;
+  /// Driven clock only (else nothing): moves it forward to `seconds` (never back) and
+  /// returns once the worker has handled every event due by then. From inside a handler
+  /// it only moves the clock.
+  void Advance(double seconds);
+  bool IsDriven() const;
 
   /// Calls `onComplete` on the worker after settings.initSeconds (never in Off mode).
   /// Loads do not wait for it.
@@ -69,9 +85,13 @@ class AdNetwork final : public EngineService {
   void Shutdown();
   bool IsShutDown() const;
 
+  /// The engine's network: advances to the engine's unscaled time.
+  void BeginFrame() override;
+
  private:
   std::shared_ptr<adsdetail::Core> core_;
   std::thread worker_;
+  Engine* engine_ = nullptr;  // the engine whose clock drives this network, if any
 };
 
 }  // namespace hf

@@ -6,6 +6,11 @@
 // by due time; the worker decides under the lock which events a task sends, then
 // runs each handler with the lock released. User callables are never destroyed
 // under the lock either, since their captures may call back in.
+//
+// Time is seconds on the network's clock: its own steady clock, or one driven from
+// outside (Advance). A driven worker runs only inside Advance, and Advance returns
+// once every task due by then has been handled, so what is delivered when depends on
+// the driver's time alone.
 
 #include <chrono>
 #include <condition_variable>
@@ -65,7 +70,7 @@ struct Delivery {
 struct ActiveShowing {
   std::shared_ptr<Slot> slot;
   uint64_t id = 0;
-  SteadyClock::time_point start;
+  double start = 0;
   double duration = 0;
   bool atEnd = false;  // ran to its end, waiting for the close button
 };
@@ -81,7 +86,13 @@ struct Core {
   mutable std::mutex mutex;
   std::condition_variable wake;  // the worker: a new task, or stop
   std::condition_variable idle;  // Destroy: a handler finished
-  std::map<std::pair<SteadyClock::time_point, uint64_t>, Task> tasks;
+  std::condition_variable settled;  // Advance: nothing more is due, no task is being handled
+  std::map<std::pair<double, uint64_t>, Task> tasks;
+  const SteadyClock::time_point epoch = SteadyClock::now();
+  bool driven = false;
+  double drivenNow = 0;  // the driver's time (driven only)
+  bool gateOpen = false;  // inside Advance (driven only)
+  bool busy = false;      // the worker is handling a task
   uint64_t nextSequence = 0;
   uint64_t nextShowingId = 0;
   bool stopping = false;
@@ -100,8 +111,14 @@ struct Core {
   void Destroy(const std::shared_ptr<Slot>& slot);
   void SetHandlers(Slot& slot, RewardedAdEvents events);
 
+  /// Driven clock: moves it to `now` and returns once every task due by then is handled.
+  void Advance(double now);
+
   // These expect the lock held.
-  void Push(SteadyClock::time_point due, Task task);
+  double Now() const;
+  /// The first task is due and may be handled now.
+  bool FirstIsDue() const;
+  void Push(double due, Task task);
   void Step(Task& task, std::vector<Delivery>& out);
   void Deliver(std::unique_lock<std::mutex>& lock, Delivery& d);
   std::vector<Task> TakeTasksOf(const Slot& slot);

@@ -44,7 +44,8 @@ struct AdReward {
 /// Options of a load; the game asks for none.
 struct AdRequest {};
 
-/// Everything the network does is set here. Times are real (wall-clock) seconds.
+/// Everything the network does is set here. Times are seconds on the network's clock
+/// (see AdNetwork.h): real seconds in a window, simulated ones headless.
 struct AdNetworkSettings {
   AdMode mode = AdMode::Fill;
   /// Decides the flaky outcomes and the load delays; the same seed gives the same answers.
@@ -72,7 +73,7 @@ struct AdShowing {
   AdKind kind = AdKind::Interstitial;
   std::string unitId;
   double durationSeconds = 0;
-  /// Real seconds until the end; 0 once it has run to the end.
+  /// Seconds on the network's clock until the end; 0 once it has run to the end.
   double secondsLeft = 0;
   /// A rewarded advertisement ran to its end: the reward is earned (its event is on its way).
   bool rewardEarned = false;

@@ -1,9 +1,30 @@
 #include "engine/core/Component.h"
 
+#include <atomic>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
 namespace hf {
+
+const ComponentClassId& ComponentClassId::Root() {
+  static const ComponentClassId root = [] {
+    ComponentClassId r;
+    r.chain_.push_back(0);
+    return r;
+  }();
+  return root;
+}
+
+ComponentClassId ComponentClassId::Derive(const ComponentClassId& base) {
+  // Ids are handed out during static initialisation and first lookups, which may
+  // come from any thread that builds a scene.
+  static std::atomic<int> next{1};
+  ComponentClassId id;
+  id.chain_ = base.chain_;
+  id.chain_.push_back(next.fetch_add(1));
+  return id;
+}
 
 Component::~Component() = default;
 

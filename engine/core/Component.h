@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
+#include "engine/core/ComponentClass.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -27,6 +30,11 @@ class Component : public Object {
   virtual const char* TypeName() const { return ""; }
   /// Lower runs earlier within every phase of a frame; per type.
   virtual int ExecutionOrder() const { return 0; }
+  /// The most derived class's lookup identity (its own with HF_COMPONENT, else its
+  /// nearest declared base's).
+  virtual const ComponentClassId& ClassId() const { return ComponentClassId::Root(); }
+  static const ComponentClassId& StaticClassId() { return ComponentClassId::Root(); }
+  using HfClassSelf = Component;
   /// Checks what this component needs of the scene (named children, tags, lists...).
   virtual void Validate(ValidationReport& report) const {}
   /// Scene fields; components declare theirs with HF_FIELDS.
@@ -93,6 +101,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool inLive_ = false;
   int execOrder_ = 0;   // ExecutionOrder(), read once when attached
+  const ComponentClassId* classId_ = &ComponentClassId::Root();  // ClassId(), read once when attached
   uint64_t order_ = 0;  // creation order, for ties in execution order
 };
 
@@ -101,6 +110,8 @@ class Component : public Object {
 #include "engine/core/Node.h"
 
 namespace hf {
+inline bool Node::IsA(const Component* c, const ComponentClassId& id) { return c->classId_->IsA(id); }
+
 template <class T>
 T* Component::GetComponent() const {
   return node_ ? node_->GetComponent<T>() : nullptr;

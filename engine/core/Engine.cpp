@@ -259,6 +259,7 @@ void Engine::ProcessDestroyQueue(bool all) {
 
 void Engine::DestroyNow(Object* o) {
   o->destroyRequested_ = true;
+  Node::NoteStructureChange();
   auto forget = [this](Component* c) {
     routines_.StopAll(c);
     routines_.CancelAllInvokes(c);
@@ -343,6 +344,7 @@ Node* Engine::Instantiate(const Node* original, Node* parent, bool worldPosition
       pairs.emplace_back(c.get(), nc.get());
       nc->node_ = n.get();
       nc->execOrder_ = nc->ExecutionOrder();
+      nc->classId_ = &nc->ClassId();
       nc->order_ = NextCreationOrder();
       n->components_.push_back(std::move(nc));
     }

@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -9,7 +10,14 @@
 
 namespace hf {
 
-Node::Node(Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) {}
+namespace {
+std::atomic<uint64_t> structureVersion{1};
+}  // namespace
+
+uint64_t Node::StructureVersion() { return structureVersion.load(std::memory_order_relaxed); }
+void Node::NoteStructureChange() { structureVersion.fetch_add(1, std::memory_order_relaxed); }
+
+Node::Node(Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) { NoteStructureChange(); }
 
 Node::~Node() {
   // Children and components go with the node; the engine has already run their callbacks.
@@ -35,6 +43,7 @@ bool Node::IsGoing(const Component* c) { return c->IsDestroyRequested(); }
 
 void Node::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  NoteStructureChange();
   bool was = activeInHierarchy_;
   activeSelf_ = active;
   RefreshActiveInHierarchy();
@@ -64,12 +73,14 @@ void Node::SetSiblingIndex(int index) {
   int cur = SiblingIndex();
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (cur == index) return;
+  NoteStructureChange();
   auto self = std::move(list[cur]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(self));
 }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
+  NoteStructureChange();
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == this) {
@@ -110,6 +121,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   bool was = activeInHierarchy_;
   std::unique_ptr<Node> self = DetachFromParent();
   if (!self) return;
+  // From here the pose hangs on the new parent.
+  MarkPoseDirty();
   Scene* target = parent ? parent->scene_ : scene_;
   if (parent) {
     parent->children_.push_back(std::move(self));
@@ -125,6 +138,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
+  LocalPoseChanged();
   RefreshActiveInHierarchy();
   if (was != activeInHierarchy_)
     if (Engine* e = Engine::TryCurrent()) e->OnNodeActivityChanged(this, was);
@@ -172,28 +186,85 @@ Node* Node::CreateChild(std::string name) {
   return raw;
 }
 
-Matrix4 Node::LocalToWorldMatrix() const {
-  Matrix4 m = LocalMatrix();
-  return parent_ ? parent_->LocalToWorldMatrix() * m : m;
+void Node::MarkPoseDirty() {
+  if (poseDirty_) return;
+  poseDirty_ = true;
+  for (auto& c : children_) c->MarkPoseDirty();
 }
 
-Vector3 Node::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Node::UpdatePose() const {
+  if (!poseDirty_) return;
+  if (parent_) {
+    parent_->UpdatePose();
+    worldMatrix_ = parent_->worldMatrix_ * LocalMatrix();
+    worldPosition_ = parent_->worldMatrix_.MultiplyPoint(localPosition_);
+    worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+  } else {
+    worldMatrix_ = LocalMatrix();
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  inverseValid_ = false;
+  ++poseVersion_;
+  poseDirty_ = false;
+}
 
-void Node::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+uint64_t Node::PoseVersion() const {
+  UpdatePose();
+  return poseVersion_;
+}
 
-Quaternion Node::Rotation() const { return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_; }
+Matrix4 Node::LocalToWorldMatrix() const {
+  UpdatePose();
+  return worldMatrix_;
+}
+
+Matrix4 Node::WorldToLocalMatrix() const {
+  UpdatePose();
+  if (!inverseValid_) {
+    worldInverse_ = worldMatrix_.Inverse();
+    inverseValid_ = true;
+  }
+  return worldInverse_;
+}
+
+Vector3 Node::TransformPoint(Vector3 p) const {
+  UpdatePose();
+  return worldMatrix_.MultiplyPoint(p);
+}
+
+Vector3 Node::InverseTransformPoint(Vector3 p) const {
+  WorldToLocalMatrix();
+  return worldInverse_.MultiplyPoint(p);
+}
+
+Vector3 Node::Position() const {
+  UpdatePose();
+  return worldPosition_;
+}
+
+void Node::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+Quaternion Node::Rotation() const {
+  UpdatePose();
+  return worldRotation_;
+}
 
 void Node::SetRotation(Quaternion q) {
-  localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
+  SetLocalRotationRaw(parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized());
 }
 
 Vector3 Node::LossyScale() const {
+  // Scale alone is cheap to work out; a stale node is not brought up to date for it.
+  if (!poseDirty_) return worldScale_;
   return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
 void Node::Rotate(Vector3 eulerDeg, bool local) {
   Quaternion r = Quaternion::Euler(eulerDeg);
-  if (local) localRotation_ = (localRotation_ * r).Normalized();
+  if (local) SetLocalRotationRaw((localRotation_ * r).Normalized());
   else SetRotation(r * Rotation());
 }
 
@@ -206,8 +277,10 @@ Component* Node::AddComponent(std::unique_ptr<Component> c) { return Attach(std:
 
 Component* Node::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
+  NoteStructureChange();
   raw->node_ = this;
   raw->execOrder_ = raw->ExecutionOrder();
+  raw->classId_ = &raw->ClassId();
   Engine* e = Engine::TryCurrent();
   raw->order_ = e ? e->NextCreationOrder() : 0;
   components_.push_back(std::move(c));

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentClass.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -42,6 +43,10 @@ class Node final : public Object {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   /// Runs enable/disable (and creation on first activation) on the subtree's components.
   void SetActive(bool active);
+  /// Changes whenever any node anywhere changes parent, sibling order or activity, or
+  /// gains or loses a node or component: caches of what a tree holds compare it.
+  static uint64_t StructureVersion();
+  static void NoteStructureChange();
 
   // --- hierarchy
   Node* Parent() const { return parent_; }
@@ -64,13 +69,21 @@ class Node final : public Object {
 
   // --- transform (local)
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    LocalPoseChanged();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) { SetLocalRotationRaw(q.Normalized()); }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotationRaw(Quaternion::Euler(e)); }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    LocalPoseChanged();
+  }
 
   // --- transform (world)
   Vector3 Position() const;
@@ -91,9 +104,15 @@ class Node final : public Object {
   }
   Matrix4 LocalMatrix() const { return Matrix4::TRS(localPosition_, localRotation_, localScale_); }
   Matrix4 LocalToWorldMatrix() const;
-  Matrix4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-  Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
-  Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
+  Matrix4 WorldToLocalMatrix() const;
+  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  /// Changes whenever this node's world pose may have changed (it or an ancestor
+  /// moved or was re-parented); an equal value means an unchanged pose.
+  uint64_t PoseVersion() const;
+  /// Changes whenever the local pose (or the parent) changes; cheaper than PoseVersion
+  /// where only the pose relative to an ancestor matters.
+  uint64_t LocalPoseVersion() const { return localVersion_; }
   Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return Rotation().Inverse() * d; }
   /// Rotates by `eulerDeg` about the local axes (`local`) or the world axes.
@@ -115,14 +134,14 @@ class Node final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGoing(c.get())) return t;
+      if (auto* t = As<T>(c.get()); t && !IsGoing(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGoing(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !IsGoing(c.get())) out.push_back(t);
     return out;
   }
   /// Self first, then descendants depth first.
@@ -156,14 +175,35 @@ class Node final : public Object {
 
   Component* Attach(std::unique_ptr<Component> c);
   static bool IsGoing(const Component* c);
+  static bool IsA(const Component* c, const ComponentClassId& id);
+  // Classes with a lookup id of their own are matched by id; anything else (a class
+  // without HF_COMPONENT, an interface) by dynamic_cast.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (kHasOwnClassId<T>) return IsA(c, T::StaticClassId()) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+  }
   void RefreshActiveInHierarchy();
+  void SetLocalRotationRaw(Quaternion q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    LocalPoseChanged();
+  }
+  void LocalPoseChanged() {
+    ++localVersion_;
+    MarkPoseDirty();
+  }
+  // World poses are kept until the node or an ancestor changes. A dirty node's
+  // descendants are all dirty too, so marking stops at the first dirty one.
+  void MarkPoseDirty();
+  void UpdatePose() const;
   void SetSceneRecursive(Scene* s);
   std::unique_ptr<Node> DetachFromParent();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGoing(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !IsGoing(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
 
@@ -179,6 +219,15 @@ class Node final : public Object {
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  mutable bool poseDirty_ = true;
+  mutable bool inverseValid_ = false;
+  mutable uint64_t poseVersion_ = 0;
+  uint64_t localVersion_ = 0;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_;
+  mutable Matrix4 worldMatrix_;
+  mutable Matrix4 worldInverse_;
 };
 
 }  // namespace hf

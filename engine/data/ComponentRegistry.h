@@ -15,10 +15,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/data/Reflect.h"
 
 namespace hf {
@@ -26,6 +28,7 @@ namespace hf {
 struct ComponentType {
   std::string name;
   const std::type_info* type = nullptr;
+  const ComponentClassId* classId = nullptr;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<std::unique_ptr<FieldInfo>> fields;
   const FieldInfo* FindField(std::string_view field) const;
@@ -40,6 +43,7 @@ class ComponentRegistry {
     auto t = std::make_unique<ComponentType>();
     t->name = T::kTypeName;
     t->type = &typeid(T);
+    t->classId = &T::StaticClassId();  // the class's lookup id is handed out here
     t->create = [] { return std::unique_ptr<Component>(new T()); };
     MemberList<T> l;
     T::DescribeMembers(l);
@@ -65,12 +69,19 @@ class ComponentRegistry {
 }  // namespace hf
 
 /// Inside a component class: its registered name and base (whose fields it inherits).
-#define HF_COMPONENT(Type, Base)                                  \
- public:                                                          \
-  using Super = Base;                                             \
-  static constexpr const char* kTypeName = #Type;                 \
-  const char* TypeName() const override { return #Type; }         \
-                                                                  \
+#define HF_COMPONENT(Type, Base)                                                      \
+ public:                                                                              \
+  using Super = Base;                                                                 \
+  using HfClassSelf = Type;                                                           \
+  static constexpr const char* kTypeName = #Type;                                     \
+  const char* TypeName() const override { return #Type; }                             \
+  static const ::hf::ComponentClassId& StaticClassId() {                              \
+    static_assert(std::is_base_of_v<Base, Type>, #Type " does not derive from " #Base); \
+    static const ::hf::ComponentClassId id = ::hf::ComponentClassId::Derive(Base::StaticClassId()); \
+    return id;                                                                        \
+  }                                                                                   \
+  const ::hf::ComponentClassId& ClassId() const override { return StaticClassId(); }  \
+                                                                                      \
  private:
 
 /// In the component's .cpp, at namespace scope.

@@ -16,7 +16,7 @@ void Collider::OnDisable() {
 Rigidbody* Collider::AttachedRigidbody() const {
   for (Node* n = GetNode(); n; n = n->Parent())
     for (auto& c : n->Components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsActiveAndEnabled()) return rb;
+      if (c->ClassId().IsA(Rigidbody::StaticClassId()) && c->IsActiveAndEnabled()) return static_cast<Rigidbody*>(c.get());
   return nullptr;
 }
 

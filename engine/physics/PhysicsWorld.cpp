@@ -72,6 +72,7 @@ struct BodyHandle;
 
 struct ColliderHandle {
   Collider* collider = nullptr;
+  uint64_t id = 0;  // the collider's InstanceId(), kept here for the contact pass
   size_t index = 0;  // in Impl::colliders
   // Shape, built for the node's world scale.
   std::unique_ptr<btCollisionShape> shape;
@@ -88,6 +89,13 @@ struct ColliderHandle {
   int childIndex = -1;
   std::unique_ptr<btCollisionObject> object;
   bool placedAsTrigger = false;
+  bool seenTrigger = false;  // isTrigger when the placement was last worked out
+  // What the shape was last placed from; unchanged means nothing to do. A plain
+  // collider follows its node's world pose; a body's member only its pose in the body
+  // (the local poses from its node up to the body's).
+  uint64_t seenNodeVersion = 0, seenPath = 0;
+  bool seenValid = false;
+  Vector3 seenCenter;
 };
 
 struct BodyHandle {
@@ -105,11 +113,16 @@ struct BodyHandle {
   bool empty = true;
   // Settings last applied to Bullet.
   bool kinematic = false, gravity = true;
+  CollisionDetection detection = CollisionDetection::Discrete;
   float mass = -1, drag = -1, angularDrag = -1;
   Vector3 appliedGravity;
   // The node pose as last written (or seen), to notice moves made from code.
   Vector3 writtenPos;
   Quaternion writtenRot;
+  // Its local pose and its parent's world pose then: the node has not moved while
+  // both are unchanged (read without working out the node's own world pose).
+  uint64_t writtenLocal = 0, writtenParent = 0;
+  bool writtenValid = false;
   Vector3 velocityBefore;  // at the start of the last step
 };
 
@@ -125,14 +138,11 @@ class PhysicsPicker final : public PointerPicker {
 struct PairKey {
   uint64_t a, b;
   bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+  bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 struct PairHash {
   size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 1000003u ^ k.b); }
 };
-PairKey MakeKey(const Collider* x, const Collider* y) {
-  uint64_t a = x->InstanceId(), b = y->InstanceId();
-  return a < b ? PairKey{a, b} : PairKey{b, a};
-}
 
 // One contact to tell, gathered during the step and sent after it.
 struct PendingContact {
@@ -147,6 +157,19 @@ struct PhysicsWorld::Impl {
   explicit Impl(Engine& e)
       : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(ToBt(gravity));
+    // Most of a room is still: plain colliders, and bodies at rest. Bullet would
+    // refresh every object's bounds each step; only moving ones need it, and Sync
+    // refreshes the bounds of whatever it moves itself.
+    world.setForceUpdateAllAabbs(false);
+    // A body still for half a second is put to sleep (Bullet waits two): what the
+    // game drops or pushes comes to rest within a second, and resting bodies cost
+    // the solver nothing.
+    gDeactivationTime = 0.5f;
+    // The rest stays at Bullet's defaults, which suit bodies of a tenth of a metre
+    // to a metre at up to a few metres a second: the dynamic tree broadphase (a few
+    // hundred objects, most of them still), ten solver iterations (small stacks of
+    // items settle without jitter), and the sleeping thresholds set per body in
+    // RebuildBody. Swept tests are per body (ApplyDetection).
   }
   ~Impl() {
     // Bodies and objects leave the world before their shapes go.
@@ -171,7 +194,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> retiredArrays;
   std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
-  std::unordered_set<PairKey, PairHash> touching;
+  // Pairs touching after the last step, sorted; kept as a vector so that a step
+  // allocates nothing for the pairs that stay in touch.
+  std::vector<PairKey> touching, nowTouching;
+  std::vector<std::pair<int, BodyHandle*>> writeOrder;
+  // Which body each collider moves with changes only with the hierarchy or registrations.
+  uint64_t placementStructure = 0;
+  bool placementDirty = true;
   std::vector<std::pair<btVector3, btVector3>> wakeAreas;
   PhysicsPicker picker;
 
@@ -180,10 +209,11 @@ struct PhysicsWorld::Impl {
     if (c->isTrigger) return nullptr;
     for (Node* n = c->GetNode(); n; n = n->Parent())
       for (auto& comp : n->Components())
-        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->handle_) return rb->handle_;
+        if (comp->ClassId().IsA(Rigidbody::StaticClassId()))
+          if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->handle_) return rb->handle_;
     return nullptr;
   }
-  static bool IsDynamic(const BodyHandle* b) { return b && !b->rb->isKinematic; }
+  static bool IsDynamic(const BodyHandle* b) { return b && !b->kinematic; }
 
   // World pose of a collider's shape origin.
   static void ShapePose(const ColliderHandle& h, Vector3& pos, Quaternion& rot) {
@@ -384,6 +414,8 @@ struct PhysicsWorld::Impl {
   }
 
   void Detach(ColliderHandle& h) {
+    // Versions are counted per node: what was seen through another body means nothing now.
+    h.seenValid = false;
     if (h.owner) {
       auto& m = h.owner->members;
       m.erase(std::remove(m.begin(), m.end(), &h), m.end());
@@ -447,6 +479,7 @@ struct PhysicsWorld::Impl {
       return 1.0f - std::pow(1.0f - k, 1.0f / fixedDt);
     };
     body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+    ApplyDetection(b);
     b.kinematic = rb.isKinematic;
     b.gravity = rb.useGravity;
     b.mass = mass;
@@ -459,7 +492,29 @@ struct PhysicsWorld::Impl {
     const Rigidbody& rb = *b.rb;
     float mass = rb.mass > 0 ? rb.mass : 1.0f;
     return b.kinematic != rb.isKinematic || b.gravity != rb.useGravity || b.mass != mass || b.drag != rb.drag ||
-           b.angularDrag != rb.angularDrag || !(b.appliedGravity == gravity);
+           b.angularDrag != rb.angularDrag || !(b.appliedGravity == gravity) || b.detection != rb.collisionDetection;
+  }
+
+  // Swept tests keep small fast bodies from passing through or sinking deep into
+  // what they land on; each costs a convex cast. Bullet runs one only in a step that
+  // moves the body further than its motion threshold: a fifth of the body's smallest
+  // size by default, so the game's props (a tenth of a metre to a metre, at rest or
+  // moving a few metres a second) are swept only while they fall fast, and a body
+  // that must never pass a thin surface (a bean poured into a cup) asks for every step.
+  void ApplyDetection(BodyHandle& b) {
+    btRigidBody& body = *b.body;
+    b.detection = b.rb->collisionDetection;
+    if (b.detection == CollisionDetection::Discrete || b.empty) {
+      body.setCcdMotionThreshold(0);  // off
+      return;
+    }
+    btVector3 lo, hi;
+    b.shape->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 e = hi - lo;
+    float smallest = float(std::min({e.x(), e.y(), e.z()}));
+    bool always = b.detection == CollisionDetection::Continuous;
+    body.setCcdMotionThreshold(always ? 1e-4f : 0.2f * smallest);
+    body.setCcdSweptSphereRadius(0.45f * smallest);
   }
 
   void RebuildBody(BodyHandle& b) {
@@ -533,15 +588,6 @@ struct PhysicsWorld::Impl {
     btTransform frame = BodyFrame(b);
     b.body->setWorldTransform(frame);
     b.body->setInterpolationWorldTransform(frame);
-    // Swept tests keep small or thin bodies from sinking deep into what they land on.
-    if (!b.empty) {
-      btVector3 lo, hi;
-      b.shape->getAabb(btTransform::getIdentity(), lo, hi);
-      btVector3 e = hi - lo;
-      float smallest = float(std::min({e.x(), e.y(), e.z()}));
-      b.body->setCcdMotionThreshold(0.2f * smallest);
-      b.body->setCcdSweptSphereRadius(0.45f * smallest);
-    }
     b.mass = -1;
     ApplySettings(b);
     if (!b.rb->isKinematic) {
@@ -554,14 +600,40 @@ struct PhysicsWorld::Impl {
     else b.body->activate(true);
     b.writtenPos = n->Position();
     b.writtenRot = n->Rotation();
+    NoteWritten(b);
     b.dirty = false;
+  }
+
+  static uint64_t ParentPose(const Node* n) { return n->Parent() ? n->Parent()->PoseVersion() : 0; }
+  static void NoteWritten(BodyHandle& b) {
+    const Node* n = b.rb->GetNode();
+    b.writtenLocal = n->LocalPoseVersion();
+    b.writtenParent = ParentPose(n);
+    b.writtenValid = true;
+  }
+  static bool MovedSinceWritten(const BodyHandle& b) {
+    const Node* n = b.rb->GetNode();
+    return !b.writtenValid || n->LocalPoseVersion() != b.writtenLocal || ParentPose(n) != b.writtenParent;
   }
 
   void Sync() {
     fixedDt = engine.GetTime().fixedDeltaTime > 0 ? engine.GetTime().fixedDeltaTime : 0.02f;
     // 1. Placement: which body each collider moves with.
+    uint64_t structure = Node::StructureVersion();
+    bool placement = placementDirty || structure != placementStructure;
+    if (!placement)
+      for (auto& hp : colliders)
+        if (hp->seenTrigger != hp->collider->isTrigger) {
+          placement = true;
+          break;
+        }
+    placementStructure = structure;
+    placementDirty = false;
     for (auto& hp : colliders) {
+      if (!placement) break;
       ColliderHandle& h = *hp;
+      h.seenTrigger = h.collider->isTrigger;
+      h.seenValid = false;  // the nodes between it and its body may have changed
       BodyHandle* owner = OwnerOf(h.collider);
       if (owner != h.owner || (!owner && h.object && h.placedAsTrigger != h.collider->isTrigger)) {
         Detach(h);
@@ -584,20 +656,36 @@ struct PhysicsWorld::Impl {
       }
       if (h.owner) {
         if (!h.owner->dirty && h.childIndex >= 0) {
+          // Local versions only grow, so their sum along the way changes with any of them.
+          uint64_t path = 0;
+          for (Node* n = h.collider->GetNode(), *top = h.owner->rb->GetNode(); n && n != top; n = n->Parent())
+            path += n->LocalPoseVersion();
+          if (h.seenValid && path == h.seenPath && h.collider->center == h.seenCenter) continue;
           btTransform t = ChildTransform(*h.owner, h);
           if (h.owner->direct) {
             if (!IsIdentity(t)) h.owner->dirty = true;
           } else if (!SameTransform(t, h.owner->compound->getChildTransform(h.childIndex))) {
             h.owner->compound->updateChildTransform(h.childIndex, t, true);
           }
+          h.seenPath = path;
+          h.seenValid = true;
+          h.seenCenter = h.collider->center;
         }
         continue;
       }
       if (!h.shape) continue;
+      uint64_t nv = h.collider->GetNode()->PoseVersion();
       if (!h.object) {
         AddObject(h);
+        h.seenNodeVersion = nv;
+        h.seenValid = true;
+        h.seenCenter = h.collider->center;
         continue;
       }
+      if (h.seenValid && nv == h.seenNodeVersion && h.collider->center == h.seenCenter) continue;
+      h.seenNodeVersion = nv;
+      h.seenValid = true;
+      h.seenCenter = h.collider->center;
       Vector3 p;
       Quaternion r;
       ShapePose(h, p, r);
@@ -618,6 +706,8 @@ struct PhysicsWorld::Impl {
       }
       if (SettingsChanged(b)) ApplySettings(b);
       Node* n = b.rb->GetNode();
+      if (!MovedSinceWritten(b)) continue;
+      NoteWritten(b);
       Vector3 pos = n->Position();
       Quaternion rot = n->Rotation();
       if (b.rb->isKinematic) {
@@ -691,7 +781,8 @@ struct PhysicsWorld::Impl {
   }
 
   void WriteBack() {
-    std::vector<std::pair<int, BodyHandle*>> order;
+    std::vector<std::pair<int, BodyHandle*>>& order = writeOrder;
+    order.clear();
     for (auto& bp : bodies) {
       BodyHandle& b = *bp;
       if (!b.body || b.rb->isKinematic || !b.body->isActive()) continue;
@@ -709,8 +800,9 @@ struct PhysicsWorld::Impl {
       Node* n = b.rb->GetNode();
       n->SetPosition(pos);
       n->SetRotation(rot);
-      b.writtenPos = n->Position();
-      b.writtenRot = n->Rotation();
+      b.writtenPos = pos;
+      b.writtenRot = rot;
+      NoteWritten(b);
     }
   }
 
@@ -739,31 +831,56 @@ struct PhysicsWorld::Impl {
     for (auto& b : bodies) b->velocityBefore = b->body ? FromBt(b->body->getLinearVelocity()) : Vector3{};
   }
 
+  bool WasTouching(const PairKey& key) const { return std::binary_search(touching.begin(), touching.end(), key); }
+
   std::vector<PendingContact> GatherContacts() {
     std::unordered_map<PairKey, size_t, PairHash> found;  // key -> index in out
     std::vector<PendingContact> out;
-    std::unordered_set<PairKey, PairHash> now;
+    nowTouching.clear();
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       int n = m->getNumContacts();
+      if (n == 0) continue;
+      // Points of one manifold name different colliders only on a body of several shapes.
+      auto several = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kUserBody && static_cast<const BodyHandle*>(o->getUserPointer())->children.size() > 1;
+      };
+      bool perPoint = several(m->getBody0()) || several(m->getBody1());
+      ColliderHandle* ha = nullptr;
+      ColliderHandle* hb = nullptr;
+      PairKey key{};
+      bool trigger = false, was = false, skip = false;
       for (int j = 0; j < n; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
-        ColliderHandle* ha = Resolve(m->getBody0(), pt.m_index0);
-        ColliderHandle* hb = Resolve(m->getBody1(), pt.m_index1);
-        if (!ha || !hb || ha == hb) continue;
-        bool trigger = ha->collider->isTrigger || hb->collider->isTrigger;
-        // Solid contacts matter only when something is simulated.
-        if (!trigger && !IsDynamic(ha->owner) && !IsDynamic(hb->owner)) continue;
-        if (ha->owner && ha->owner == hb->owner) continue;
-        // A trigger does not report the body it rides on.
-        if (trigger && SameBody(*ha, *hb)) continue;
-        PairKey key = MakeKey(ha->collider, hb->collider);
-        bool was = touching.count(key) > 0;
+        if (j == 0 || perPoint) {
+          ha = Resolve(m->getBody0(), pt.m_index0);
+          hb = Resolve(m->getBody1(), pt.m_index1);
+          skip = !ha || !hb || ha == hb;
+          if (!skip) {
+            // What the contact pass reads is kept in the handles, where Sync left it.
+            trigger = ha->seenTrigger || hb->seenTrigger;
+            // Solid contacts matter only when something is simulated.
+            if (!trigger && !IsDynamic(ha->owner) && !IsDynamic(hb->owner)) skip = true;
+            else if (ha->owner && ha->owner == hb->owner) skip = true;
+            // A trigger does not report the body it rides on.
+            else if (trigger && SameBody(*ha, *hb)) skip = true;
+          }
+          if (!skip) {
+            key = ha->id < hb->id ? PairKey{ha->id, hb->id} : PairKey{hb->id, ha->id};
+            was = WasTouching(key);
+          }
+        }
+        if (skip) continue;
+        if (was && !perPoint) {
+          // Still in touch while Bullet keeps any point for the pair.
+          nowTouching.push_back(key);
+          break;
+        }
         // The solver also acts on points still a little apart when they would close
         // within the step; that is the moment of contact.
         if (!was && pt.getDistance() > kTouchDistance && pt.m_appliedImpulse <= 0) continue;
-        now.insert(key);
+        if (nowTouching.empty() || !(nowTouching.back() == key)) nowTouching.push_back(key);
         if (was) continue;
         auto it = found.find(key);
         if (it == found.end()) {
@@ -786,7 +903,9 @@ struct PhysicsWorld::Impl {
         c.points.push_back(cp);
       }
     }
-    touching = std::move(now);
+    std::sort(nowTouching.begin(), nowTouching.end());
+    nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end()), nowTouching.end());
+    std::swap(touching, nowTouching);
     return out;
   }
 
@@ -840,9 +959,7 @@ struct PhysicsWorld::Impl {
   void DropPairsOf(const Collider* c) {
     // Ids are unique for the run, so stale pairs could only block; drop them anyway.
     uint64_t id = c->InstanceId();
-    for (auto it = touching.begin(); it != touching.end();)
-      if (it->a == id || it->b == id) it = touching.erase(it);
-      else ++it;
+    std::erase_if(touching, [id](const PairKey& k) { return k.a == id || k.b == id; });
   }
 };
 
@@ -958,7 +1075,9 @@ void PhysicsWorld::Add(Collider* c) {
   if (c->handle_) return;
   auto h = std::make_unique<ColliderHandle>();
   h->collider = c;
+  h->id = c->InstanceId();
   h->index = impl_->colliders.size();
+  impl_->placementDirty = true;
   c->handle_ = h.get();
   impl_->colliders.push_back(std::move(h));
 }
@@ -966,6 +1085,7 @@ void PhysicsWorld::Add(Collider* c) {
 void PhysicsWorld::Remove(Collider* c) {
   ColliderHandle* h = c->handle_;
   if (!h) return;
+  impl_->placementDirty = true;
   impl_->Detach(*h);
   impl_->RetireShape(*h);
   impl_->DropPairsOf(c);
@@ -982,6 +1102,7 @@ void PhysicsWorld::Add(Rigidbody* b) {
   auto h = std::make_unique<BodyHandle>();
   h->rb = b;
   h->index = impl_->bodies.size();
+  impl_->placementDirty = true;
   b->handle_ = h.get();
   impl_->bodies.push_back(std::move(h));
 }
@@ -989,6 +1110,7 @@ void PhysicsWorld::Add(Rigidbody* b) {
 void PhysicsWorld::Remove(Rigidbody* b) {
   BodyHandle* h = b->handle_;
   if (!h) return;
+  impl_->placementDirty = true;
   if (h->body) {
     b->velocity_ = FromBt(h->body->getLinearVelocity());
     b->angularVelocity_ = FromBt(h->body->getAngularVelocity());
@@ -996,6 +1118,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
     impl_->world.removeRigidBody(h->body.get());
   }
   for (ColliderHandle* m : h->members) {
+    m->seenValid = false;
     m->owner = nullptr;
     m->childIndex = -1;
     m->keyValid = false;

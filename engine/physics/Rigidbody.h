@@ -34,9 +34,21 @@ enum class ForceMode {
 HF_ENUM(ForceMode, {"Force", ForceMode::Force}, {"Impulse", ForceMode::Impulse},
         {"VelocityChange", ForceMode::VelocityChange}, {"Acceleration", ForceMode::Acceleration})
 
+/// How a simulated body meets what it moves towards. A swept test follows the
+/// body's motion within the step, so that it stops at a surface instead of passing
+/// it or sinking deep into it; it costs a convex cast for each step it is done.
+enum class CollisionDetection {
+  Discrete = 0,            ///< never swept: checked only where the body is after each step
+  Continuous = 1,          ///< swept at every step it moves (small fast bodies: beans, drops)
+  ContinuousWhenFast = 2,  ///< swept only in steps that move it more than a fifth of its smallest size
+};
+HF_ENUM(CollisionDetection, {"Discrete", CollisionDetection::Discrete},
+        {"Continuous", CollisionDetection::Continuous},
+        {"ContinuousWhenFast", CollisionDetection::ContinuousWhenFast})
+
 class Rigidbody final : public Component {
   HF_COMPONENT(Rigidbody, Component)
-  HF_FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic)
+  HF_FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, collisionDetection)
 
  public:
   /// Kilograms; must be above zero.
@@ -48,6 +60,9 @@ class Rigidbody final : public Component {
   bool useGravity = true;
   /// Moved by its node only; forces and velocity writes are ignored.
   bool isKinematic = false;
+  /// Continuous for small bodies that fall or fly fast enough to cross a thin surface
+  /// within one step (a bean dropped into a cup).
+  CollisionDetection collisionDetection = CollisionDetection::ContinuousWhenFast;
 
   /// Units per second, world space.
   Vector3 Velocity() const;

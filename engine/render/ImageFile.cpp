@@ -85,6 +85,11 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
 }
 
 bool WritePng(const std::string& path, const Texture& texture) {
+  if (texture.pixels.empty() && dynamic_cast<const RenderTexture*>(&texture)) {
+    // Never drawn into: as cleared.
+    std::vector<uint8_t> cleared(static_cast<size_t>(std::max(texture.width, 0)) * std::max(texture.height, 0) * 4, 0);
+    return WritePng(path, texture.width, texture.height, cleared.data(), true);
+  }
   if (texture.pixels.size() != static_cast<size_t>(texture.width) * texture.height * 4) {
     Log::Error(path + ": the texture's pixels do not match its size");
     return false;

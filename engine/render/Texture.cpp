@@ -25,13 +25,15 @@ bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 }  // namespace
 
 Color Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+  // Pixels never allocated (a render texture nobody drew into) read as cleared.
+  if (x < 0 || y < 0 || x >= width || y >= height || !HasPixels()) return Color::Clear();
   const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
+  EnsurePixels();
   uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);

@@ -15,6 +15,7 @@
 // "@WxH" for its size in pixels (default 4 x 4 for solid, 256 x 256 otherwise):
 // "gen:checker:#ffffff:#000000:4@64".
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,19 +49,31 @@ class Texture : public Asset {
   /// Sets the size and fills every pixel with `c`.
   void Resize(int w, int h, Color c = Color::Clear());
   void MarkChanged() { ++version; }
+  /// True when `pixels` holds width x height pixels.
+  bool HasPixels() const { return pixels.size() == static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4; }
+  /// Allocates cleared pixels when there are none of the right size yet.
+  void EnsurePixels() {
+    if (!HasPixels()) pixels.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 0);
+  }
 };
 
 /// A texture a camera renders into (width x height, with a depth buffer).
-/// Headless, its pixels stay as cleared; the window's renderer fills them.
+/// The window's renderer fills its pixels. Headless nobody draws into it, so
+/// `pixels` stays empty until something asks for them: Pixels(), GetPixel,
+/// Sample, SetPixel and WritePng see a cleared (transparent black) texture.
 class RenderTexture : public Texture {
  public:
   RenderTexture(int w, int h) {
     width = w;
     height = h;
-    pixels.assign(static_cast<size_t>(w) * h * 4, 0);
     wrap = TextureWrap::Clamp;
   }
   bool hasDepth = true;
+  /// The pixels, allocated and cleared on first use.
+  std::vector<uint8_t>& Pixels() {
+    EnsurePixels();
+    return pixels;
+  }
 };
 
 /// Decodes a PNG (or JPEG, BMP, TGA) file; null with a short phrase in `error`

@@ -141,4 +141,14 @@ void SequenceCore::ApplyTimeline(double local, bool forwardHint, bool silent) {
   }
 }
 
+bool SequenceCore::AnimatesNothingLeft() const {
+  bool any = false;
+  for (const Item& item : items_) {
+    if (!item.tween) continue;
+    if (item.tween->Alive() && !item.tween->AnimatesNothingLeft()) return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace hf::detail

@@ -22,6 +22,7 @@ class SequenceCore final : public TweenCore {
   bool AddInterval(double seconds, std::string& why);
   /// Start time of the last tween added (where Join places the next).
   double LastStart() const { return lastStart_; }
+  bool AnimatesNothingLeft() const override;
 
  protected:
   bool Startup() override { return true; }

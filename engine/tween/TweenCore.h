@@ -71,6 +71,9 @@ class TweenCore {
   bool IsKilled() const;
   /// Kills silently if something it writes to has gone. True if still alive.
   bool CheckAlive();
+  /// A timeline whose tweens all write to objects that are gone (and that has no
+  /// target of its own): nothing is left for it to animate.
+  virtual bool AnimatesNothingLeft() const { return false; }
 
   // Playback control on top-level tweens (a tween inside a sequence follows the sequence).
   void Play();

@@ -32,6 +32,13 @@ void TweenManager::AfterUpdate(float dt, float unscaledDt) {
     if (t->createdFrame == frame) step = 0;  // made during this frame: only starts
     t->Tick(step);
   }
+  // A kept tween that waits paused is never ticked: once what it animates is gone it goes
+  // too, or every scene that leaves one behind would add to the list for the run.
+  for (size_t i = 0; i < n; ++i) {
+    detail::TweenCore* t = tweens_[i].get();
+    if (t->killed || t->parent || t->playing) continue;
+    if (t->CheckAlive() && t->AnimatesNothingLeft()) t->Kill();
+  }
   std::erase_if(tweens_, [](const auto& t) { return t->killed || t->parent; });
 }
 

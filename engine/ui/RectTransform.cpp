@@ -30,6 +30,8 @@ Canvas* TopCanvas(const Node* n, const Node** at) {
 
 RectTransform* RectTransform::Of(const Node* node) { return node ? node->GetComponent<RectTransform>() : nullptr; }
 
+void RectTransform::OnEnable() { SyncNodePosition(); }
+
 void RectTransform::SetAnchoredPosition(Vector2 p) {
   anchoredPosition = p;
   SyncNodePosition();
@@ -51,62 +53,135 @@ void RectTransform::SetSizeDelta(Vector2 s) {
   SyncNodePosition();
 }
 
-bool RectTransform::IsScreenCanvasRoot() const {
-  Canvas* c = GetNode() ? GetNode()->GetComponent<Canvas>() : nullptr;
-  return c && c->IsRootCanvas() && !c->IsWorldSpace();
+void RectTransform::SetLayoutDirty() { MarkLayoutDirty(); }
+
+void RectTransform::MarkLayoutDirty() {
+  dirty_ = true;
+  MarkWayDown();
 }
 
-Vector2 RectTransform::Size() const {
-  const Node* n = GetNode();
-  if (!n) return sizeDelta;
-  if (Canvas* c = n->GetComponent<Canvas>(); c && c->IsRootCanvas()) {
-    if (c->IsWorldSpace()) return sizeDelta;
-    const Engine* e = Engine::TryCurrent();
-    float s = c->ScaleFactor();
-    float w = e ? static_cast<float>(e->ScreenWidth()) : 1080.0f;
-    float h = e ? static_cast<float>(e->ScreenHeight()) : 1920.0f;
-    return {w / s, h / s};
+void RectTransform::MarkWayDown() {
+  // The elements below must look at this one again, and the frame's layout must find the way here.
+  childDirty_ = true;
+  for (Node* p = GetNode() ? GetNode()->Parent() : nullptr; p; p = p->Parent())
+    if (RectTransform* rt = Of(p)) {
+      if (rt->childDirty_) break;
+      rt->childDirty_ = true;
+    }
+}
+
+RectTransform::RootInputs RectTransform::CurrentRootInputs(const Canvas& c) const {
+  const Engine* e = Engine::TryCurrent();
+  RootInputs r;
+  r.width = e ? e->ScreenWidth() : 1080;
+  r.height = e ? e->ScreenHeight() : 1920;
+  r.reference = c.referenceResolution;
+  r.match = c.matchWidthOrHeight;
+  r.world = c.IsWorldSpace();
+  return r;
+}
+
+bool RectTransform::NeedsLayout(const UiRect* parent) const {
+  if (!laidOut_ || dirty_ || seenStructure_ != Node::StructureVersion()) return true;
+  if (!(CurrentInputs() == seen_)) return true;
+  if ((parent != nullptr) != seenHasParent_ || (parent && !(*parent == seenParent_))) return true;
+  if (seenRoot_.width >= 0) {
+    // A root canvas: its rectangle follows the screen.
+    const Canvas* c = GetNode()->GetComponent<Canvas>();
+    return !c || !(CurrentRootInputs(*c) == seenRoot_);
   }
-  RectTransform* parent = Of(n->Parent());
-  if (!parent) return sizeDelta;
-  Vector2 ps = parent->Size();
-  return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+  if (written_) {
+    Vector3 lp = GetNode()->LocalPosition();
+    if (lp.x != writtenPosition_.x || lp.y != writtenPosition_.y) return true;
+  }
+  return false;
 }
 
-UiRect RectTransform::Rect() const {
-  Vector2 size = Size();
-  Vector2 pv = IsScreenCanvasRoot() ? Vector2{0.5f, 0.5f} : pivot;
-  return {-pv.x * size.x, -pv.y * size.y, size.x, size.y};
+bool RectTransform::LayOut(const UiRect* parent) {
+  Node* n = GetNode();
+  Canvas* c = n->GetComponent<Canvas>();
+  bool root = c && c->IsRootCanvas();
+  Vector2 size = sizeDelta, pv = pivot;
+  seenRoot_ = RootInputs{};
+  if (root) {
+    // A root canvas is placed by its node (world space) or covers the screen.
+    seenRoot_ = CurrentRootInputs(*c);
+    if (!c->IsWorldSpace()) {
+      float s = c->ScaleFactor();
+      size = {static_cast<float>(seenRoot_.width) / s, static_cast<float>(seenRoot_.height) / s};
+      pv = {0.5f, 0.5f};
+    }
+  } else if (parent) {
+    size = {parent->width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            parent->height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+  }
+  bool changed = !laidOut_ || !(size == size_) || !(pv == usedPivot_);
+  size_ = size;
+  usedPivot_ = pv;
+  if (!root) {
+    // The group owns the place of its children.
+    if (Node* up = n->Parent())
+      if (LayoutGroup* g = up->GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled()) written_ = false;
+    Vector3 lp = n->LocalPosition();
+    Vector2 ref{0, 0};  // the pivot's place in the parent's units without the anchored position
+    if (parent) {
+      Vector2 lo = parent->Min() + Mul(anchorMin, parent->Size());
+      Vector2 hi = parent->Min() + Mul(anchorMax, parent->Size());
+      ref = lo + Mul(hi - lo, pivot);
+    }
+    // Someone moved the node itself: keep it where they put it, measured from where
+    // the anchors were then (the parent's rectangle may have changed since; a new
+    // parent is measured from at once).
+    if (written_ && (lp.x != writtenPosition_.x || lp.y != writtenPosition_.y))
+      anchoredPosition = Vector2{lp.x, lp.y} - (n->Parent() == writtenUnder_ ? writtenRef_ : ref);
+    Vector2 p = ref + anchoredPosition;
+    n->SetLocalPosition({p.x, p.y, lp.z});
+    written_ = true;
+    writtenPosition_ = p;
+    writtenRef_ = ref;
+    writtenUnder_ = n->Parent();
+  }
+  seen_ = CurrentInputs();
+  seenHasParent_ = parent != nullptr;
+  seenParent_ = parent ? *parent : UiRect{};
+  seenStructure_ = Node::StructureVersion();
+  laidOut_ = true;
+  dirty_ = false;
+  // Laid out early (by a query or a setter), the elements below still need a look.
+  if (changed) MarkWayDown();
+  return changed;
 }
 
-Vector2 RectTransform::AnchorReference() const {
-  RectTransform* parent = GetNode() ? Of(GetNode()->Parent()) : nullptr;
-  if (!parent) return {0, 0};
-  UiRect pr = parent->Rect();
-  Vector2 lo = pr.Min() + Mul(anchorMin, pr.Size());
-  Vector2 hi = pr.Min() + Mul(anchorMax, pr.Size());
-  return lo + Mul(hi - lo, pivot);
+void RectTransform::EnsureLaidOut() const {
+  Node* n = GetNode();
+  if (!n) return;
+  auto* self = const_cast<RectTransform*>(this);
+  RectTransform* up = Of(n->Parent());
+  UiRect pr;
+  if (up) {
+    up->EnsureLaidOut();
+    // Siblings may have changed without telling anyone; the group places them all again.
+    if (LayoutGroup* g = n->Parent()->GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled()) g->Arrange();
+    pr = up->CachedRect();
+  }
+  if (self->NeedsLayout(up ? &pr : nullptr)) self->LayOut(up ? &pr : nullptr);
 }
 
 void RectTransform::SyncNodePosition() {
-  Node* n = GetNode();
-  if (!n) return;
-  // A root canvas is placed by its node (world space) or covers the screen.
-  if (Canvas* c = n->GetComponent<Canvas>(); c && c->IsRootCanvas()) return;
-  if (Node* parent = n->Parent())
-    if (LayoutGroup* g = parent->GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled()) {
-      g->Arrange();
-      // The group owns the place of its children.
-      written_ = false;
-    }
-  Vector3 lp = n->LocalPosition();
-  Vector2 ref = AnchorReference();
-  // Someone moved the node itself: keep it where they put it.
-  if (written_ && (lp.x != writtenPosition_.x || lp.y != writtenPosition_.y)) anchoredPosition = Vector2{lp.x, lp.y} - ref;
-  Vector2 p = ref + anchoredPosition;
-  n->SetLocalPosition({p.x, p.y, lp.z});
-  written_ = true;
-  writtenPosition_ = p;
+  if (!GetNode()) return;
+  MarkLayoutDirty();
+  EnsureLaidOut();
+}
+
+Vector2 RectTransform::Size() const {
+  EnsureLaidOut();
+  return laidOut_ ? size_ : sizeDelta;
+}
+
+UiRect RectTransform::Rect() const {
+  EnsureLaidOut();
+  if (laidOut_) return CachedRect();
+  return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
 }
 
 Canvas* RectTransform::RootCanvas() const { return TopCanvas(GetNode(), nullptr); }
@@ -118,16 +193,11 @@ Matrix4 RectTransform::LocalToSurfaceMatrix() const {
   Canvas* root = TopCanvas(self, &rootNode);
   std::vector<Node*> chain;  // from this node up to, not including, the canvas node
   for (Node* n = self; n && n != rootNode; n = n->Parent()) chain.push_back(n);
-  if (!root) {
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-      if (RectTransform* rt = Of(*it)) rt->SyncNodePosition();
-    return self->LocalToWorldMatrix();
-  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (RectTransform* rt = Of(*it)) rt->EnsureLaidOut();
+  if (!root) return self->LocalToWorldMatrix();
   Matrix4 m = root->RootMatrix();
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (RectTransform* rt = Of(*it)) rt->SyncNodePosition();
-    m = m * (*it)->LocalMatrix();
-  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m * (*it)->LocalMatrix();
   return m;
 }
 

@@ -15,6 +15,11 @@
 // directly (or re-parenting with the world pose kept) is taken over as a change
 // of the anchored position. Local rotation and scale of the node apply as they are.
 //
+// Layout is kept until something changes: the setters, a change of the hierarchy
+// (parents, activity, components) or of the screen size mark it. Writing the fields
+// directly is seen by the next query on the element and the next draw, but the
+// frame's layout only notices it after SetLayoutDirty().
+//
 // Surface space is where the element ends up: screen pixels (origin bottom left)
 // for a screen-space canvas, world units for a world-space one.
 
@@ -78,20 +83,59 @@ class RectTransform : public Component {
   /// True when the screen point falls inside the rectangle (edges included).
   bool ContainsScreenPoint(Vector2 screen) const;
 
-  /// Rewrites the node's local x and y from the placement (the UI does this every
-  /// frame and before any query; call it after changing fields directly if the
-  /// node's position is read at once).
+  /// Lays the element out now and rewrites the node's local x and y from the
+  /// placement (queries do this themselves).
   void SyncNodePosition();
+  /// Tells the UI that the fields were written directly: the element (and what
+  /// depends on it) is laid out again at the end of the frame.
+  void SetLayoutDirty();
 
  protected:
-  void OnEnable() override { SyncNodePosition(); }
+  void OnEnable() override;
 
  private:
-  // The pivot's place in the parent's local units without the anchored position.
-  Vector2 AnchorReference() const;
-  bool IsScreenCanvasRoot() const;
+  friend struct RectLayout;
+  struct Inputs {
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    bool operator==(const Inputs&) const = default;
+  };
+  // What a screen-space root's rectangle hangs on.
+  struct RootInputs {
+    int width = -1, height = -1;
+    Vector2 reference;
+    float match = 0;
+    bool world = false;
+    bool operator==(const RootInputs&) const = default;
+  };
+  Inputs CurrentInputs() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}; }
+  RootInputs CurrentRootInputs(const Canvas& c) const;
+  // True when the element must be laid out again below a parent rectangle `parent`
+  // (null: no parent element).
+  bool NeedsLayout(const UiRect* parent) const;
+  // Lays the element out below `parent`; true when its rectangle changed, so that
+  // the elements below it must follow.
+  bool LayOut(const UiRect* parent);
+  // Brings the chain of elements from the topmost one above down to this one up to date.
+  void EnsureLaidOut() const;
+  UiRect CachedRect() const { return {-usedPivot_.x * size_.x, -usedPivot_.y * size_.y, size_.x, size_.y}; }
+  // Flags this element and, above it, the way down to it for the frame's layout.
+  void MarkLayoutDirty();
+  void MarkWayDown();
+
   bool written_ = false;
   Vector2 writtenPosition_{};
+  Vector2 writtenRef_{};     // the anchor reference writtenPosition_ was measured from
+  const Node* writtenUnder_ = nullptr;  // and the parent it was measured in
+  bool laidOut_ = false;     // the cache below is valid for `seen_`
+  bool dirty_ = true;        // marked since the last layout
+  bool childDirty_ = false;  // an element below is marked
+  Inputs seen_;
+  bool seenHasParent_ = false;
+  UiRect seenParent_;
+  RootInputs seenRoot_;  // width < 0: not a root canvas
+  uint64_t seenStructure_ = 0;
+  Vector2 size_;
+  Vector2 usedPivot_;
 };
 
 /// Ray against an element's plane: `surface` maps the element's units to surface

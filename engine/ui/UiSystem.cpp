@@ -6,10 +6,41 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace hf {
+
+// Lays out the elements at and below `n` whose layout is out of date, parents
+// before children, each given its parent's rectangle (`parent`, null when the
+// parent node has no element). `force`: that rectangle changed. `all`: look at every
+// element, not only the ways down to marked ones.
+struct RectLayout {
+  static void Tree(Node* n, const UiRect* parent, bool force, bool all);
+  static bool Unchanged(const RectTransform& rt, const UiRect* parent) { return !rt.childDirty_ && !rt.NeedsLayout(parent); }
+};
+
+void RectLayout::Tree(Node* n, const UiRect* parent, bool force, bool all) {
+  if (!n->ActiveInHierarchy()) return;
+  RectTransform* rt = RectTransform::Of(n);
+  if (!rt) {
+    for (int i = 0; i < n->ChildCount(); ++i) Tree(n->GetChild(i), nullptr, false, all);
+    return;
+  }
+  bool changed = false;
+  if (force || rt->NeedsLayout(parent)) changed = rt->LayOut(parent);
+  if (!(changed || all || rt->childDirty_)) return;
+  if (LayoutGroup* g = n->GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled()) {
+    g->Arrange();
+    // Fitting to the content changes the element's own size.
+    if (rt->NeedsLayout(parent)) changed = rt->LayOut(parent) || changed;
+  }
+  UiRect r = rt->CachedRect();
+  for (int i = 0; i < n->ChildCount(); ++i) Tree(n->GetChild(i), &r, changed, all);
+  // Cleared after the children, so that their marks stop here rather than climb further.
+  rt->childDirty_ = false;
+}
 
 namespace {
 
@@ -21,21 +52,26 @@ void WalkNode(Node* n, const Matrix4& parent, GroupState groups, bool isRoot, co
   if (!n->ActiveInHierarchy()) return;
   if (!isRoot)
     if (Canvas* nested = n->GetComponent<Canvas>(); nested && !nested->Enabled()) return;
-  Matrix4 m;
-  if (isRoot) {
-    m = rootMatrix;
-  } else {
-    if (RectTransform* rt = RectTransform::Of(n)) rt->SyncNodePosition();
-    m = parent * n->LocalMatrix();
-  }
+  Matrix4 m = isRoot ? rootMatrix : parent * n->LocalMatrix();
   groups.EnterNode(*n);
   visit(*n, m, groups);
   for (int i = 0; i < n->ChildCount(); ++i) WalkNode(n->GetChild(i), m, groups, false, rootMatrix, visit);
 }
 
+// The rectangle of the element above a canvas's node, if any.
+const UiRect* RectAbove(const Node* n, UiRect& storage) {
+  RectTransform* up = RectTransform::Of(n->Parent());
+  if (!up) return nullptr;
+  storage = up->Rect();
+  return &storage;
+}
+
 template <class F>
 void WalkCanvas(Canvas& c, F&& visit) {
   Node* root = c.GetNode();
+  // Whatever was written directly since the last layout shows in what is drawn and hit.
+  UiRect aboveRect;
+  RectLayout::Tree(root, RectAbove(root, aboveRect), false, true);
   GroupState above = GroupState::Of(root->Parent());
   Matrix4 rm = c.RootMatrix();
   WalkNode(root, rm, above, true, rm, visit);
@@ -174,7 +210,21 @@ UiDrawList UiSystem::BuildDrawList() const {
 }
 
 void UiSystem::Layout() const {
-  for (Canvas* c : CanvasesInDrawOrder()) WalkCanvas(*c, [](Node&, const Matrix4&, const GroupState&) {});
+  // A change of the hierarchy may touch any element; otherwise only the ways down to
+  // marked elements are walked, and a canvas with none is left alone.
+  uint64_t structure = Node::StructureVersion();
+  bool all = structure != layoutStructure_;
+  layoutStructure_ = structure;
+  for (auto& p : canvases_) {
+    Canvas* c = p.Get();
+    if (!c || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+    Node* root = c->GetNode();
+    UiRect above;
+    const UiRect* parent = RectAbove(root, above);
+    if (!all)
+      if (RectTransform* rt = RectTransform::Of(root); rt && RectLayout::Unchanged(*rt, parent)) continue;
+    RectLayout::Tree(root, parent, false, all);
+  }
 }
 
 void UiSystem::BeginFrame() {

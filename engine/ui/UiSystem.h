@@ -63,7 +63,8 @@ class UiSystem : public EngineService, public UiHitTester {
   // --- drawing
   /// Lays out every canvas and lists what to draw, back to front.
   UiDrawList BuildDrawList() const;
-  /// Brings every element's node position (and controls' looks) in line with the layout.
+  /// Brings every element's node position in line with the layout; elements whose
+  /// layout has not changed are left alone.
   void Layout() const;
 
   // --- frame hooks
@@ -73,6 +74,7 @@ class UiSystem : public EngineService, public UiHitTester {
 
  private:
   std::vector<Ptr<Canvas>> canvases_;
+  mutable uint64_t layoutStructure_ = 0;  // Node::StructureVersion() at the last layout
   Ptr<Selectable> pressed_;
 };
 

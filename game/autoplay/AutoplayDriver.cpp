@@ -1,14 +1,11 @@
 #include "game/autoplay/AutoplayDriver.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/AppOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
@@ -84,6 +81,8 @@ void AutoplayDriver::OnTraceLine(const std::string& line) {
     running_ = false;
     strategy_.reset();
     playing_ = nullptr;
+    reward_ = nullptr;
+    rewardLooked_ = hadReward_ = false;
     return;
   }
   if (!kindIs("task")) return;
@@ -126,12 +125,8 @@ void AutoplayDriver::Update(double now, hf::InputState& input) {
                  std::to_string(static_cast<int>(idleLimit)) + " s)");
   if (input.HasPendingEvents()) return;
   if (swipe_.Busy()) return swipe_.Step(input, dt);
-  if (hf::AdNetwork::Get().CurrentShowing()) {
-    // Advertisements run on the wall clock. A headless run simulates its frames as fast as it can,
-    // so while one is on screen it keeps to real time: the wait costs game seconds as it would a player.
-    if (hf::AppOptions::Current().headless) std::this_thread::sleep_for(std::chrono::microseconds(16667));
-    return;
-  }
+  // An advertisement runs on the engine's clock and ends by itself; a player waits for it.
+  if (hf::AdNetwork::Get().CurrentShowing()) return;
 
   MenuManager* menu = MenuManager::Instance();
   bool ended = menu && menu->IsDone();
@@ -147,6 +142,16 @@ void AutoplayDriver::Update(double now, hf::InputState& input) {
   if (now < nextGestureAt_) return;
   if (ClickButtons(now, input)) return;
   TapNextTask(now, input);
+}
+
+LevelReward* AutoplayDriver::RewardPanel() {
+  // Searched again only if the one found has gone.
+  if (!rewardLooked_ || (hadReward_ && !reward_)) {
+    reward_ = FindInScene<LevelReward>();
+    hadReward_ = reward_ != nullptr;
+    rewardLooked_ = true;
+  }
+  return reward_.Get();
 }
 
 void AutoplayDriver::Click(hf::Button* button, const std::string& name, double now, hf::InputState& input) {
@@ -170,7 +175,7 @@ bool AutoplayDriver::ClickButtons(double now, hf::InputState& input) {
     nextGestureAt_ = now + 2;
     return true;
   }
-  if (LevelReward* reward = FindInScene<LevelReward>(); reward && !reward->isReceiveReward) {
+  if (LevelReward* reward = RewardPanel(); reward && !reward->isReceiveReward) {
     hf::Button* ad = reward->adBtn.Get();
     hf::Button* no = reward->noThanksBtn.Get();
     if (Clickable(ad) || Clickable(no)) {

@@ -21,6 +21,7 @@
 #include "game/minigames/AutoplayHelpers.h"
 
 class AutoplayStrategy;
+class LevelReward;
 class LevelStatus;
 namespace hf {
 class Button;
@@ -52,6 +53,7 @@ class AutoplayDriver {
   void SwipeToward(hf::Node* task, double now);
   void Click(hf::Button* button, const std::string& name, double now, hf::InputState& input);
   void Stuck(const std::string& what);
+  LevelReward* RewardPanel();
 
   std::unique_ptr<AutoplayStrategy> strategy_;
   autoplay::GestureQueue swipe_;
@@ -67,4 +69,8 @@ class AutoplayDriver {
   int offers_ = 0;               // reward offers seen; every other one is taken
   bool failed_ = false;
   double now_ = 0;
+  // The level's reward panel comes with its scene: looked for once per scene.
+  hf::Ptr<LevelReward> reward_;
+  bool rewardLooked_ = false;
+  bool hadReward_ = false;
 };

@@ -60,6 +60,17 @@ class AdHandOff {
     for (auto& t : finished) t.join();
   }
 
+  /// Main thread: waits for every thread started so far and joins it, so every event
+  /// handed over before this call is in the queue when it returns.
+  void Flush() {
+    std::vector<Worker> started;
+    {
+      std::lock_guard lock(mutex_);
+      started.swap(workers_);
+    }
+    for (auto& w : started) w.thread.join();
+  }
+
   /// Main thread: no more threads start; waits for every one started.
   void Close() {
     std::vector<Worker> all;
@@ -249,6 +260,8 @@ void AdMobManager::Validate(hf::ValidationReport& report) const {
 // ------------------------------------------------------------------ lifetime
 
 void AdMobManager::Update() { handOff_->Reap(); }
+
+void AdMobManager::FlushHandOffs() { handOff_->Flush(); }
 
 void AdMobManager::OnDestroy() {
   // No handler runs once the objects are destroyed; then every hand-off thread

@@ -7,7 +7,10 @@
 // Threads: the network calls the handlers below on its own worker. The only
 // thing written there is AdsManager's earned flag (atomic); every other event
 // is carried to the main thread by a short-lived thread of its own, and those
-// threads pass their events on in the order the network sent them.
+// threads pass their events on in the order the network sent them. AdsManager
+// waits for them (FlushHandOffs) before it runs its queue, so with the engine's
+// network, which hands out its events at the start of the frame, an event
+// reaches the game in the frame it is due, every run alike.
 
 #include <memory>
 
@@ -48,6 +51,9 @@ class AdMobManager : public hf::Component {
   void ShowRewardedAd();
   /// Waits 5 s of game time per failure in a row (up to 300 s), then loads again.
   hf::Routine RewardIsLoad();
+  /// Main thread: returns once every event the network has handed over so far is in
+  /// AdsManager's queue (the hand-off threads started are finished).
+  void FlushHandOffs();
 
   void Validate(hf::ValidationReport& report) const override;
 

@@ -74,6 +74,9 @@ void AdsManager::Update() {
 
   const double now = hf::Time::TimeSinceStart();
   gameTime_.store(now);
+  // The network handed out this frame's events before the frame began; wait until the
+  // threads carrying them have queued them, so none slips to a later frame by chance.
+  if (adMob) adMob->FlushHandOffs();
 
   if (noDelayCount_.load() > 0) {
     {

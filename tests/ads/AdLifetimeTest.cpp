@@ -210,7 +210,11 @@ TEST(AdLifetime, TheEnginesNetworkIsAddedOnFirstUseAndShutsDownWithTheEngine) {
     ad = network.CreateRewarded("r");
     ad->SetEvents(log.Rewarded());
     ad->Load();
-    ASSERT_TRUE(log.WaitFor("loaded"));
+    // It runs on the engine's clock: nothing comes until a frame moves that clock past the delay.
+    EXPECT_TRUE(network.IsDriven());
+    EXPECT_EQ(log.Count("loaded"), 0);
+    engine.Step();
+    EXPECT_EQ(log.Count("loaded"), 1) << "handed out at the start of the frame it is due in";
     EXPECT_TRUE(ad->IsLoaded());
   }
   EXPECT_FALSE(ad->IsLoaded());

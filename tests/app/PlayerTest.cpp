@@ -181,14 +181,63 @@ TEST_F(PlayerTest, SecondsStopTheRunOnTheGameClock) {
 }
 
 TEST_F(PlayerTest, TheAdsSwitchSetsTheAdvertisingNetwork) {
-  // The network answers in real time; the headless frames run on until it has.
+  // The network answers on the game clock, well within these ten seconds.
   std::string script = WriteFile(
       "ad.json", R"({"events": [{"at": 0.1, "click": "Canvas/Ok"}, {"after": "prefs OkAd", "quit": true}]})");
-  Result r = Headless({"--trace", "--ads", "empty", "--seconds", "1000000", "--script", script});
+  Result r = Headless({"--trace", "--ads", "empty", "--seconds", "10", "--script", script});
   ASSERT_EQ(r.status, 0) << r.err;
   auto lines = r.OutLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(" prefs OkAd failed"), std::string::npos) << r.out;
+}
+
+// ------------------------------------------------------------------ advertising on the game clock
+
+/// A headless run of the game's own content.
+std::vector<std::string> GameArgs(const fs::path& data, std::vector<std::string> extra) {
+  std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--trace"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+std::vector<double> TimesOf(const std::vector<std::string>& lines, const std::string& detail) {
+  std::vector<double> times;
+  for (const std::string& l : lines)
+    if (l.size() > detail.size() && l.compare(l.find(' ') + 1, std::string::npos, detail) == 0) times.push_back(TimeOf(l));
+  return times;
+}
+
+TEST_F(PlayerTest, WithNoFillRewardedLoadsRetryAfterFiveTenAndFifteenSecondsOfGameTime) {
+  Result r = Run(GameArgs(Dir("data"), {"--ads", "empty", "--seconds", "60", "--seed", "3"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<double> failed = TimesOf(r.OutLines(), "ad rewarded failed");
+  ASSERT_GE(failed.size(), 4u) << r.out;
+  // Each gap is the retry's wait of game time plus the next load's answer (0.3 to 1 s).
+  for (size_t k = 1; k < 4; ++k) {
+    SCOPED_TRACE("retry " + std::to_string(k));
+    double gap = failed[k] - failed[k - 1];
+    EXPECT_GE(gap, 5.0 * k + 0.3 - 1e-3);
+    EXPECT_LE(gap, 5.0 * k + 1.0 + 2.0 / 60);
+  }
+}
+
+TEST_F(PlayerTest, TheSameSeedGivesTheSameTraceDownToItsAdLinesWithAFlakyNetwork) {
+  // Autoplay meets a rewarded advertisement; with seed 3 the network fails, fills and fails again.
+  auto args = [this](const char* data) {
+    return GameArgs(Dir(data), {"--ads", "flaky", "--seed", "3", "--autoplay", "--seconds", "150"});
+  };
+  Result a = Run(args("a"));
+  Result b = Run(args("b"));
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  std::vector<std::string> lines = a.OutLines();
+  EXPECT_FALSE(TimesOf(lines, "ad rewarded failed").empty()) << a.out;
+  EXPECT_FALSE(TimesOf(lines, "ad rewarded loaded").empty()) << a.out;
+  // A showing lasts its five seconds of the game clock, not of the machine's.
+  std::vector<double> opened = TimesOf(lines, "ad rewarded opening"), closed = TimesOf(lines, "ad rewarded closed");
+  ASSERT_FALSE(opened.empty()) << a.out;
+  ASSERT_FALSE(closed.empty()) << a.out;
+  EXPECT_NEAR(closed[0] - opened[0], 5.0, 2.0 / 60);
 }
 
 // ------------------------------------------------------------------ faults

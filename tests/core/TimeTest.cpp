@@ -38,6 +38,8 @@ TEST(Time, FixedStepsFollowScaledTimeAndAStallIsCapped) {
   e.Step();
   EXPECT_NEAR(e.GetTime().deltaTime, 1.0f / 3.0f, 1e-6);
   EXPECT_NEAR(e.GetTime().unscaledDeltaTime, 5.0f, 1e-6);
+  // The capped third of a second holds 16 whole steps of 0.02 s (17 with what the earlier frames left over).
+  EXPECT_GE(counter->fixed, 16);
   EXPECT_LE(counter->fixed, 17);
 
   c->next = 1.0 / 60.0;

@@ -187,3 +187,31 @@ TEST(TextureSample, ClampsAtTheEdgesAndBlendsBetweenTexelCentres) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless nothing draws into a render texture: it holds no pixels until something
+// reads or writes them, and then reads as cleared.
+TEST_F(TextureFiles, ARenderTextureAllocatesItsPixelsOnlyWhenTheyAreUsed) {
+  RenderTexture photo(64, 32);
+  EXPECT_TRUE(photo.pixels.empty()) << "no memory for pixels nobody reads";
+  ExpectColor(photo.GetPixel(3, 4), Color::Clear(), "read before any pixel exists");
+  ExpectColor(photo.Sample({0.5f, 0.5f}), Color::Clear(), "sampled before any pixel exists");
+  EXPECT_TRUE(photo.pixels.empty()) << "reading one pixel allocates nothing";
+  std::string path = (dir / "photo.png").string();
+  ASSERT_TRUE(WritePng(path, photo));
+  std::string err;
+  auto back = LoadImageFile(path, err);
+  ASSERT_TRUE(back) << err;
+  EXPECT_EQ(back->width, 64);
+  ExpectColor(back->GetPixel(10, 10), Color::Clear(), "saved as cleared");
+
+  EXPECT_EQ(photo.Pixels().size(), 64u * 32u * 4u);
+  EXPECT_EQ(photo.Pixels()[100], 0);
+  RenderTexture painted(8, 8);
+  painted.SetPixel(2, 3, kRed);
+  ExpectColor(painted.GetPixel(2, 3), kRed, "written");
+  ExpectColor(painted.GetPixel(3, 3), Color::Clear(), "the rest cleared");
+}
+
+}  // namespace

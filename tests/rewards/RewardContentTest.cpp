@@ -14,6 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneValidation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/rewards/LevelReward.h"
 #include "rewards/RewardRig.h"
@@ -103,6 +104,44 @@ TEST_F(RewardContentTest, TheRewardPanelPassesItsChecksInsideALevelMenu) {
   ValidateTree(panel, report);
   EXPECT_TRUE(report.Ok()) << Lines(report.Faults());
   EXPECT_EQ(panel->GetComponent<LevelReward>()->BuildTip(), result.scene->Find("/Canvas/Menu/Build/Tip"));
+}
+
+std::string Text(const hf::UiRect& r) {
+  return "[" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
+         std::to_string(static_cast<int>(r.width)) + ", " + std::to_string(static_cast<int>(r.height)) + "]";
+}
+
+// A tap meant for one button of the end of a task must not land on the next one shown
+// there (the offer's ad button once sat where Next comes up).
+TEST_F(RewardContentTest, NoTwoButtonsOfTheEndOfATaskShareASpot) {
+  auto result = hf::LoadSceneFile("scenes/Level01.json", "Level01", 1);
+  ASSERT_TRUE(result.scene) << Lines(result.errors);
+  engine.ActivateScene(std::move(result.scene));
+  hf::Node* menu = engine.ActiveScene().Find("/LevelBase/Canvas/Menu");
+  ASSERT_NE(menu, nullptr);
+  const char* buttons[] = {"SkipBtn",  "GameOver/Btn/NextBtn",      "GameOver/Btn/RestartBtn",
+                           "LevelReward/RewardContent/AdBtn",      "LevelReward/RewardContent/NoThanks",
+                           "LevelCompleted/Continue", "Build",    "Settings"};
+  std::vector<std::pair<std::string, hf::UiRect>> shown;
+  for (const char* path : buttons) {
+    hf::Node* n = menu->Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    // As it is once it has grown in: the panels' buttons start at scale 0.
+    for (hf::Node* up = n; up != menu; up = up->Parent()) up->SetLocalScale(hf::Vector3::One());
+    auto* rt = hf::RectTransform::Of(n);
+    ASSERT_NE(rt, nullptr) << path;
+    shown.emplace_back(path, rt->ScreenRect());
+  }
+  auto overlap = [](const hf::UiRect& a, const hf::UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      // Next ends a won task, Restart a lost one: never both.
+      if (shown[i].first == "GameOver/Btn/NextBtn" && shown[j].first == "GameOver/Btn/RestartBtn") continue;
+      EXPECT_FALSE(overlap(shown[i].second, shown[j].second))
+          << shown[i].first << " " << Text(shown[i].second) << " and " << shown[j].first << " " << Text(shown[j].second);
+    }
 }
 
 TEST_F(RewardContentTest, EveryTypeHasNamedModelsWithThreeVariantsOrMore) {

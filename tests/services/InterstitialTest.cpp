@@ -31,12 +31,11 @@ TEST_F(InterstitialTest, AfterAClosingThirtySecondsOfRealTimeMustPassEvenWhileTh
   EXPECT_FALSE(ads->interstitialIsLoaded);
   EXPECT_FLOAT_EQ(ads->interstitialCountdown, AdsManager::InterstitialIntervalTime);
   EXPECT_NE(mob->interstitialAd, shown) << "a new one is requested at the closing";
-  // Wait until the game itself has heard of the new one, not just the network: the report
-  // reaches the main thread a little later, in real time.
-  ASSERT_TRUE(StepUntil([this] {
-    auto l = TraceOf("ad interstitial");
-    return std::count(l.begin(), l.end(), "ad interstitial loaded") == 2;
-  }));
+  // The new one loads on the network's clock, which is the engine's: a frame or two later.
+  ASSERT_TRUE(StepUntil([this] { return mob->interstitialAd->IsLoaded(); }, 1));
+  engine.Step();  // and the game hears of it in the next frame
+  auto loaded = TraceOf("ad interstitial");
+  ASSERT_EQ(std::count(loaded.begin(), loaded.end(), "ad interstitial loaded"), 2);
 
   // Paused the whole time: only real time counts down the interval.
   hf::Time::SetTimeScale(0);

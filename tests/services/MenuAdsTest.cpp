@@ -78,8 +78,10 @@ TEST_F(MenuAdsTest, TheFirstConfirmationOfARunNeverShowsAnInterstitialTheSecondD
   ASSERT_TRUE(StepUntil([&] { return events.levelDone.size() == 2; }));
   EXPECT_EQ(hf::Time::TimeScale(), 1.0f);
 
-  // Within the interval the third goes on at once again.
-  ASSERT_TRUE(StepUntil([this] { return mob->interstitialAd->IsLoaded(); }));
+  // The next interstitial loads within a second of game time, but the interval of 30 s
+  // has not passed: the third goes on at once again.
+  ASSERT_TRUE(StepUntil([this] { return mob->interstitialAd->IsLoaded(); }, 1));
+  EXPECT_FALSE(ads->InterstitialAdIsLoad());
   menu->ShowInterstitialAdNext();
   EXPECT_EQ(events.levelDone.size(), 3u);
   EXPECT_FALSE(InterstitialOnScreen());

@@ -1,5 +1,6 @@
 #include <any>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,9 +41,16 @@ TEST_F(QueueTest, ItemsFromManyThreadsAllRunOnTheMainThreadEachThreadsInOrder) {
       for (int i = 0; i < kItems; ++i) AdsManager::QueueOnMainThread(Record(), t * 1000 + i);
       finished.fetch_add(1);
     });
-  // The main thread keeps stepping (and taking batches) while they append.
-  ASSERT_TRUE(StepUntil([&] { return finished.load() == kThreads && ran.size() == kThreads * kItems; }));
+  // The main thread keeps stepping (and taking batches) while they append. These threads are
+  // the test's own, not the network's, so this waits for them in real time.
+  auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(finished.load() == kThreads && ran.size() == kThreads * kItems) &&
+         std::chrono::steady_clock::now() < patience) {
+    engine.Step();
+    std::this_thread::yield();
+  }
   for (auto& t : threads) t.join();
+  ASSERT_EQ(ran.size(), static_cast<size_t>(kThreads * kItems));
 
   std::vector<int> next(kThreads, 0);
   for (const Ran& r : ran) {

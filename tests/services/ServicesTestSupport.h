@@ -1,7 +1,7 @@
 #pragma once
 // What the services tests share: a fresh store and language per test, captured
-// trace and log lines, quick advertising answers, and stepping the engine until
-// something the network sends has reached the game.
+// trace and log lines, quick advertising answers, and stepping the engine (whose
+// clock the network runs on) until something the network sends has reached the game.
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,7 @@
 
 namespace hftest {
 
-/// Real time a test may wait for the network; a passing test never waits it out.
-inline constexpr std::chrono::seconds kPatience{20};
-
-/// The network answering within a few milliseconds of real time.
+/// The network answering within a few milliseconds of its clock (the next frame).
 inline hf::AdNetworkSettings QuickAds(hf::AdMode mode = hf::AdMode::Fill) {
   hf::AdNetworkSettings s;
   s.mode = mode;
@@ -76,15 +73,13 @@ class ServicesTest : public ::testing::Test {
     return info;
   }
 
-  /// Steps frames until `done` holds; false if the network has not answered in time.
-  /// A short real-time pause between frames lets the network's threads run without
-  /// the game clock racing ahead.
-  bool StepUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
+  /// Steps frames until `done` holds; false once `seconds` of the engine's clock have
+  /// passed. The engine's network runs on that clock too, so nothing waits in real time.
+  bool StepUntil(const std::function<bool()>& done, double seconds = 60) {
+    const double end = engine.GetTime().unscaledTime + seconds;
     while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (engine.GetTime().unscaledTime >= end) return false;
       engine.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
   }

@@ -260,3 +260,26 @@ TEST_F(TweenTest, OnlyFreshTweensJoinASequence) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, AKeptPausedTweenGoesOnceWhatItAnimatesIsDestroyed) {
+  // A scene's menu keeps such tweens for its panels; each scene that goes must not leave them behind.
+  Node* panel = engine.CreateNode("Panel");
+  Node* title = panel->CreateChild("Title");
+  Tween single = Tweens::MoveLocalX(title, 1, 1).SetAutoKill(false).Pause();
+  TweenSequence kept = Tweens::Sequence();
+  kept.Insert(0, Tweens::Scale(panel, 2, 0.5f)).Insert(0.5, Tweens::MoveLocalY(title, 1, 0.5f));
+  kept.SetAutoKill(false).Pause();
+  TweenSequence valueOnly = Tweens::Sequence();  // animates nothing that can go: stays
+  float v = 0;
+  valueOnly.Insert(0, Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 1)).SetAutoKill(false).Pause();
+  Run(0.5);
+  EXPECT_TRUE(single.IsActive());
+  EXPECT_TRUE(kept.IsActive());
+  engine.Destroy(panel);
+  Run(0.1);
+  EXPECT_FALSE(single.IsActive());
+  EXPECT_FALSE(kept.IsActive());
+  EXPECT_TRUE(valueOnly.IsActive());
+  EXPECT_EQ(TweenManager::Get().ActiveCount(), 1);
+}
+

@@ -94,8 +94,9 @@ def noise(x, y, seed):
 
 # ---------------------------------------------------------------- shared pieces
 
-def prompt(text, term, pos, width=460):
-    """The start prompt over a task, a world-space label."""
+def prompt(text, term, pos, width=None):
+    """The start prompt over a task, a world-space label on one line."""
+    width = width or max(460, 33 * len(text) + 60)
     return node("Canvas", [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
                            {"type": "RectTransform", "sizeDelta": [width, 110]}],
                 pos=pos, scale=0.0026, layer=5, children=[
@@ -118,8 +119,9 @@ def bar_panel(name, title, term, fill_name, fill_color, raw=False, y=-300):
                       bold=True, term=term),
             bar]
     if raw:
+        # Read by the task, not shown: the bar above is the one the player follows.
         kids.append(ui("Raw", rect((0.5, 0), pos=(0, 6), size=(760, 8)), [
-            image("#c9b8a0", raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
+            image("#00000000", raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
                   fillAmount=0)]))
     return ui(name, rect((0.5, 1), pos=(0, y), size=(860, 190)),
               [image("#00000040", raycast=False), {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}], kids)
@@ -143,10 +145,11 @@ def brush(radius, color):
     return node("Tool", [{"type": "PaintBrush", "radius": radius, "color": color}], active=False)
 
 
-def paint_surface(name, mesh, mask, base, resolution=128, pos=(0, 0, 0), rot=None, extra=None, collider_on=True):
+def paint_surface(name, mesh, mask, base, resolution=128, pos=(0, 0, 0), rot=None, extra=None, collider_on=True,
+                  material="gen:lit:#ffffff"):
     """A paintable surface: drawn mesh, mesh collider tagged "Broken", the paint (disabled) and its
     coverage counter (disabled)."""
-    comps = [mesh_renderer(mesh, "gen:lit:#ffffff"),
+    comps = [mesh_renderer(mesh, material),
              {"type": "MeshCollider", "mesh": mesh, "enabled": collider_on},
              {"type": "PaintSurface", "enabled": False, "resolution": resolution, "mask": mask, "baseTexture": base,
               "mesh": mesh},
@@ -156,7 +159,7 @@ def paint_surface(name, mesh, mask, base, resolution=128, pos=(0, 0, 0), rot=Non
 
 # ---------------------------------------------------------------- wall painting
 
-WALL_W, WALL_H = 1.4, 1.1
+WALL_W, WALL_H = 1.0, 0.95
 STRIPS = 4
 PLASTER = "#efe6d6"
 FILLER = "#fbf7ef"
@@ -165,27 +168,49 @@ FRESH = ["#9cc9b4", "#a6cfbb", "#9cc9b4", "#a6cfbb"]
 
 def coloring_textures():
     holes = blobs(31, 6, 1, 0.07, 0.12)
-    base_c, filler_c, hole_c, crack_c = _hex(PLASTER), _hex(FILLER), _hex("#8d7b68"), _hex("#6e5d4c")
+    base_c, hole_c, rim_c = _hex(PLASTER), _hex("#b5a38d"), _hex("#6e5d4c")
+    rnd = random.Random(8)
+    # Cracks running out of each hole: short zig-zag segments in texture space.
+    cracks = []
+    for bu, bv, rad, _ in holes:
+        for _ in range(3):
+            ang = rnd.uniform(0, 2 * math.pi)
+            u, v = bu + math.cos(ang) * rad, bv + math.sin(ang) * rad
+            for _ in range(4):
+                ang += rnd.uniform(-0.7, 0.7)
+                nu, nv = u + math.cos(ang) * 0.035, v + math.sin(ang) * 0.035
+                cracks.append((u, v, nu, nv))
+                u, v = nu, nv
+
+    def crack_near(u, v):
+        best = 1.0
+        for a, b, c, d in cracks:
+            dx, dy = c - a, d - b
+            t = max(0.0, min(1.0, ((u - a) * dx + (v - b) * dy) / (dx * dx + dy * dy)))
+            best = min(best, math.hypot(u - a - t * dx, v - b - t * dy))
+        return best
 
     def wall(x, y):
         u, v = (x + 0.5) / 128, 1 - (y + 0.5) / 128
         d = blob_depth(holes, u, v)
-        n = noise(x, y, 5) * 0.06
-        c = mix(base_c, (255, 255, 255), n)
-        if d > 0:
-            c = mix(hole_c, crack_c, min(1, d * 1.6))
-        elif d > -0.25:
-            c = mix(c, hole_c, (0.25 + d) * 1.6)  # a dusty rim
+        c = mix(base_c, (255, 255, 255), noise(x, y, 5) * 0.08)
+        if d > 0.25:
+            c = mix(hole_c, _hex("#9c8a74"), noise(x, y, 9) * 0.6)  # bare plaster in the hole
+        elif d > 0:
+            c = mix(rim_c, hole_c, d / 0.25)  # its broken edge
+        elif d > -0.2:
+            c = mix(c, _hex("#d9cbb6"), (0.2 + d) * 5)  # dust around it
+        if crack_near(u, v) < 0.006:
+            c = rim_c
         return c + (255,)
 
     def mask(x, y):
         u, v = (x + 0.5) / 128, 1 - (y + 0.5) / 128
-        on = blob_depth(holes, u, v) > -0.2
+        on = blob_depth(holes, u, v) > -0.2 or crack_near(u, v) < 0.012
         return (255, 255, 255, 255) if on else (0, 0, 0, 255)
 
     write_png("textures/ColoringWall.png", 128, 128, wall)
     write_png("textures/ColoringMask.png", 128, 128, mask)
-    del filler_c
 
 
 def coloring_meshes():
@@ -209,7 +234,7 @@ def coloring_prefabs():
         bar_panel("BrushPanel", "Hold to paint the wall", "Task/HoldPaint", "Fill", "#4fae86"),
     ])
     task = node("Coloring", [
-        {"type": "Coloring", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
+        {"type": "Coloring", "playCamera": "CameraPoint", "cameraFieldOfView": 78,
          "wallPaintable": "Wall", "coloringUi": "ColoringUi",
          "coloringDefaultProgress": "ColoringUi/PaintPanel/Raw",
          "coloringCurrentProgress": "ColoringUi/PaintPanel/Bar/Fill",
@@ -222,10 +247,12 @@ def coloring_prefabs():
     ], children=[
         prompt("Paint the wall", "Task/WallPaint", (0, WALL_H / 2 + 0.2, -0.12)),
         node("DonePosition", pos=(0, 0, -0.35)),
-        node("CameraPoint", pos=(0, -0.05, -2.45)),
+        # Close to the wall, so furniture standing a little way out stays behind the camera.
+        node("CameraPoint", pos=(0, -0.06, -1.3)),
         brush(0.07, FILLER),
+        # Unlit, like the strips: a side wall gets little of the sun, and the patches must read.
         paint_surface("Wall", "meshes/ColoringWall.obj", "textures/ColoringMask.png", "textures/ColoringWall.png",
-                      pos=(0, 0, -0.012)),
+                      pos=(0, 0, -0.012), material="gen:unlit:#ffffff"),
         part("Tape", "meshes/ColoringFrame.obj", "#e9d28a", pos=(0, 0, -0.02)),
         ui_root,
     ])
@@ -237,6 +264,7 @@ def coloring_prefabs():
     for i in range(STRIPS):
         x = -WALL_W / 2 + strip_w * (i + 0.5)
         strips.append(part("Strip%d" % (i + 1), "meshes/ColoringStrip.obj", FRESH[i], pos=(x, -WALL_H / 2, -0.03),
+                           material="gen:unlit:" + FRESH[i],
                            scale=(1, 0.001, 1), children=[node("EndPos", pos=(0, WALL_H, 0))]))
     write_json("prefabs/Coloring.json", task)
     write_json("prefabs/ColoringModel.json", node("ColoringModel", children=[node("FixWall", children=strips)]))
@@ -276,7 +304,7 @@ def stains_textures():
 
 
 def stains_meshes():
-    seat = meshgen.sheet(SOFA_W - 0.3, SEAT_D, 8, 6, facing=(0, 0, -1)).moved(rot=(90, 0, 0))
+    seat = meshgen.sheet(SOFA_W - 0.34, SEAT_D - 0.04, 8, 6, facing=(0, 0, -1)).moved(rot=(90, 0, 0))
     meshgen.write_obj("meshes/StainsSeat.obj", seat, "the stained top of the seat cushions, facing up")
     meshgen.write_obj("meshes/SofaBase.obj", meshgen.rounded_box((SOFA_W, 0.34, 0.8), 0.05, 3, center=(0, 0.2, 0)),
                       "loveseat base")
@@ -306,12 +334,12 @@ def stains_prefabs():
         {"type": "Stains", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
          "stainsPaintable": "Model/Seat", "stainsUi": "StainsUi",
          "defaultProgress": "StainsUi/ProgressPanel/Raw", "currentProgress": "StainsUi/ProgressPanel/Bar/Fill",
-         "model": "Model", "toolOffset": [0.05, -0.12, -0.12],
+         "model": "Model", "toolOffset": [-0.85, 0.66, 0],
          "doneModelAnim": "/StainsModel/Sofa", "doneModelList": ["/StainsModel/Sofa/PillowL",
                                                                   "/StainsModel/Sofa/PillowR"]},
-        {"type": "BoxCollider", "center": [0, 0.5, -0.06], "size": [SOFA_W + 0.06, 1.0, 0.92]},
+        {"type": "BoxCollider", "center": [0, 0.72, 0.02], "size": [SOFA_W + 0.06, 0.62, 0.78]},
     ], children=[
-        prompt("Scrub off the stains", "Task/Stain", (0, 1.25, -0.3), 520),
+        prompt("Scrub off the stains", "Task/Stain", (0, 1.25, -0.3)),
         node("DonePosition", pos=(0, 0.8, -0.4)),
         node("CameraPoint", pos=(0, 1.85, -1.75), rot=(42, 0, 0)),
         brush(0.075, CUSHION),
@@ -364,15 +392,16 @@ def blade_top(lift):
 
     def uv(x, y):
         return (x / KNIFE_L, (y + KNIFE_L / 2) / KNIFE_L)
-    centre = m.vertex((cx, lift, -cy), (0, 1, 0), uv(cx, cy))
-    ring = [m.vertex((x, lift, -y), (0, 1, 0), uv(x, y)) for x, y in BLADE]
+    # Laid flat as the blade is: the outline's y runs along +Z.
+    centre = m.vertex((cx, lift, cy), (0, 1, 0), uv(cx, cy))
+    ring = [m.vertex((x, lift, y), (0, 1, 0), uv(x, y)) for x, y in BLADE]
     for i in range(len(ring)):
         m.triangle(centre, ring[i], ring[(i + 1) % len(ring)], (0, 1, 0))
     return m
 
 
 def knife_textures():
-    spots = blobs(63, 6, 1, 0.035, 0.06, margin=0.05)
+    spots = blobs(63, 8, 1, 0.05, 0.075, margin=0.06)
     steel, dirt, dark = _hex(STEEL), _hex("#7a5a3a"), _hex("#4d3520")
 
     def inside_blade(u, v):
@@ -455,13 +484,13 @@ def knife_prefabs():
          "stainsPaintable": "Model/Dirt", "uiParent": "KnifeUi", "switchTools": "KnifeUi/SwitchTools",
          "stainsUi": "KnifeUi/StainsUi", "defaultProgress": "KnifeUi/StainsUi/ProgressPanel/Raw",
          "currentProgress": "KnifeUi/StainsUi/ProgressPanel/Bar/Fill", "model": "Model",
-         "toolOffset": [-0.03, 0.03, -0.06], "waterOffset": [-0.03, 0.08, -0.1],
+         "toolOffset": [0.12, 0.02, 0], "waterOffset": [0.16, 0.07, 0],
          "knifeModel": "/StainsKnifeModel/Knife/Blade", "rust": "KnifeRust"},
         {"type": "BoxCollider", "center": [0, 0.06, 0], "size": [0.5, 0.14, 0.26]},
         {"type": "AudioSource", "clip": "Water", "loop": True, "volume": 0.7, "playOnAwake": False},
         {"type": "EffectSource"},
     ], children=[
-        prompt("Clean the knife", "Task/Knife", (0, 0.3, -0.05), 420),
+        prompt("Clean the knife", "Task/Knife", (0, 0.3, -0.05)),
         node("DonePosition", pos=(0, 0.12, -0.05)),
         node("CameraPoint", pos=(0, 0.62, -0.5), rot=(50, 0, 0)),
         brush(0.05, STEEL),
@@ -487,22 +516,23 @@ def knife_prefabs():
 
 # ---------------------------------------------------------------- wallpaper
 
-PAPER_W, PAPER_H = 1.3, 1.5
+PAPER_W, PAPER_H = 0.9, 1.25
 
 
 def wallpaper_meshes():
     base = meshgen.sheet(PAPER_W, PAPER_H, 12, 14)
 
     def peel(p, uv):
-        # From the top down: the upper part curls off the wall toward the room and sags.
-        t = max(0.0, (uv[1] - 0.15) / 0.85)
-        t = t * t * (3 - 2 * t)
-        return (p[0] * (1 - 0.08 * t), p[1] - 0.55 * t * t * PAPER_H * 0.6, p[2] - 0.42 * math.sin(t * math.pi / 2))
+        # From the top down: the upper part comes off the wall, folds toward the room and hangs,
+        # baring the wall above it.
+        t = max(0.0, (uv[1] - 0.1) / 0.9)
+        fold = t * t * (3 - 2 * t)
+        return (p[0] * (1 - 0.1 * fold), p[1] - fold * PAPER_H * 0.72, p[2] - 0.16 * math.sin(fold * math.pi))
     meshgen.write_blend("meshes/WallpaperOld.json", base, [("Tear", base.with_positions(peel))],
                         "the old wallpaper sheet, facing -Z; shape Tear peels it from the top")
     new = meshgen.sheet(PAPER_W, PAPER_H, 2, 2).moved((0, -PAPER_H / 2, 0))
     meshgen.write_obj("meshes/WallpaperNew.obj", new, "the new wallpaper, origin at its top edge")
-    roll = meshgen.cylinder(0.03, PAPER_W + 0.04).moved(rot=(0, 0, 90))
+    roll = meshgen.cylinder(0.03, PAPER_W + 0.04).moved(((PAPER_W + 0.04) / 2, 0, 0), rot=(0, 0, 90))
     meshgen.write_obj("meshes/WallpaperRoll.obj", roll, "the rolled top of the new paper")
 
 
@@ -512,18 +542,18 @@ def wallpaper_prefabs():
         bar_panel("BrushPanel", "Hold to hang the new paper", "Task/HoldPaper", "Fill", "#4fae86"),
     ])
     task = node("Wallpaper", [
-        {"type": "Wallpaper", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
-         "wallpaperModel": "OldPaper", "wallpaperUi": "WallpaperUi",
+        {"type": "Wallpaper", "playCamera": "CameraPoint",
+         "cameraFieldOfView": 78, "wallpaperModel": "OldPaper", "wallpaperUi": "WallpaperUi",
          "progressTear": "WallpaperUi/TearPanel/Bar/Fill", "progressBrush": "WallpaperUi/BrushPanel/Bar/Fill",
          "fixWall": "/WallpaperModel/FixWall",
-         "playerHandPos": [0.16, -0.36, 0.95], "tearHandPos": [0.1, 0.16, 0.9], "tearHandY": -0.22,
-         "leftHandZ": -1.2, "brushHandShift": [0.5, 0, 0], "brushHandPos": [0.0, 0.3, 0.95], "brushHandY": -0.3,
+         "playerHandPos": [0.3, -0.62, 0.95], "tearHandPos": [0.17, 0.36, 0.9], "tearHandY": -0.05,
+         "leftHandZ": -1.2, "brushHandShift": [0.5, 0, 0], "brushHandPos": [0.05, 0.34, 0.9], "brushHandY": -0.3,
          "paperDrop": -1.5},
         {"type": "BoxCollider", "center": [0, 0, -0.06], "size": [PAPER_W + 0.1, PAPER_H + 0.1, 0.08]},
     ], children=[
-        prompt("Tear off the wallpaper", "Task/Wallpaper", (0, PAPER_H / 2 + 0.18, -0.1), 560),
+        prompt("Tear off the wallpaper", "Task/Wallpaper", (0, PAPER_H / 2 + 0.18, -0.1)),
         node("DonePosition", pos=(0, 0, -0.35)),
-        node("CameraPoint", pos=(0, -0.05, -2.5)),
+        node("CameraPoint", pos=(0, -0.05, -1.3)),
         node("OldPaper", [{"type": "SkinnedMeshRenderer", "mesh": "meshes/WallpaperOld.json",
                            "materials": ["WallpaperOld"], "blendShapeWeights": [0]}], pos=(0, 0, -0.015)),
         ui_root,
@@ -534,10 +564,10 @@ def wallpaper_prefabs():
             part("Paper", "meshes/WallpaperNew.obj", "", material="WallpaperNew"),
             part("Roll", "meshes/WallpaperRoll.obj", "#f4efe6", pos=(0, -PAPER_H, -0.02), scale=(1, 1, 1))]),
     ]))
-    write_json("materials/WallpaperOld.json", {"color": "#ffffff", "look": "Lit",
-                                               "textures": {"_MainTex": "gen:stripes:#c9b08a:#b39770:9"},
+    write_json("materials/WallpaperOld.json", {"color": "#ffffff", "look": "Unlit",
+                                               "textures": {"_MainTex": "gen:noise:#a9ad72:#7f8650:9:5"},
                                                "mainTextureScale": [1, 1]})
-    write_json("materials/WallpaperNew.json", {"color": "#ffffff", "look": "Lit",
+    write_json("materials/WallpaperNew.json", {"color": "#ffffff", "look": "Unlit",
                                                "textures": {"_MainTex": "gen:stripes:#e8f1f4:#c7dde6:7"},
                                                "mainTextureScale": [1, 1]})
 
