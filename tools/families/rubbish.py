@@ -133,12 +133,12 @@ def bin_lid():
 
 def newspaper():
     """A folded newspaper tented over what hides below it."""
-    return sheet(0.42, 0.3, 12, 10, facing=(0, 0, 1)).with_positions(
+    return sheet(0.42, 0.3, 12, 10, facing=(0, 0, -1)).with_positions(
         lambda p, uv: (p[0], 0.06 * math.cos((uv[0] - 0.5) * math.pi) + 0.005, p[1]))
 
 
 def newspaper_under():
-    return sheet(0.42, 0.3, 12, 10, facing=(0, 0, -1)).with_positions(
+    return sheet(0.42, 0.3, 12, 10, facing=(0, 0, 1)).with_positions(
         lambda p, uv: (p[0], 0.06 * math.cos((uv[0] - 0.5) * math.pi), p[1]))
 
 
@@ -210,7 +210,7 @@ def write_meshes():
 
 def write_materials():
     write_json("materials/Newspaper.json", {"color": "#ffffff", "look": "Lit",
-                                       "textures": {"_MainTex": "gen:stripes:#f2efe6:#9a968c:14:h"}})
+                                       "textures": {"_MainTex": "gen:stripes:#f4f1e8:#7d7970:16:h"}})
     write_json("materials/PizzaTop.json", {"color": "#ffffff", "look": "Lit",
                                       "textures": {"_MainTex": "gen:noise:#f3c14a:#d9542b:10:7"}})
 
@@ -230,7 +230,7 @@ PIECES = [
 
 
 # Rubbish is drawn larger than life, so that it reads from the camera and is easy to tap.
-PIECE_SCALE = 1.6
+PIECE_SCALE = 1.35
 
 
 def piece(name, mesh, color, at, yaw, offset, turn, size):
@@ -259,7 +259,7 @@ def rubbish_task(name, term, text, pieces, extra_fields=None, extra_children=Non
         prompt(term, text, (0, 0.85, -0.3)),
         node("DonePosition", pos=(0, 0.3, -0.1)),
         # Looks down on the floor from the front, the bin at the top right of the screen.
-        node("CameraPoint", pos=(0.05, 1.7, -1.35), rot=(54, 0, 0)),
+        node("CameraPoint", pos=(0.05, 2.05, -1.45), rot=(56, 0, 0)),
         refuse_bin(),
         node("Garbage", children=pieces),
     ] + (extra_children or []))
