@@ -51,14 +51,16 @@ def play_camera(pos, rot, fov=60):
                 pos=pos, rot=rot, active=False)
 
 
-def gauge(window, hint, hint_term):
+def gauge(window, hint, hint_term, y=420, height=300):
     """The power gauge panel: zones along a 960-unit bar, the arrow left of the window, the stop button."""
     low, high = window
-    return ui("Storage", rect(pos=(0, 420), size=(1020, 300)),
-              [image("#1e2633c0"), {"type": "CanvasGroup", "alpha": 0}], children=[
+    bar_y = 10 if height >= 300 else -35
+    return ui("Storage", rect(pos=(0, y), size=(1020, height)),
+              # Only the stop button takes the finger: the hidden panel must not cover what lies under it.
+              [image("#1e2633c0", raycast=False), {"type": "CanvasGroup", "alpha": 0}], children=[
                   text_node("Hint", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(980, 80)), hint, 48,
                             bold=True, term=hint_term),
-                  ui("Bar", rect(pos=(0, 10), size=(960, 70)), [image("#00000080")], children=[
+                  ui("Bar", rect(pos=(0, bar_y), size=(960, 70)), [image("#00000080", raycast=False)], children=[
                       ui("Few", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(low, 64)),
                          [image("#5b8fd6", raycast=False)]),
                       ui("Just", rect((0, 0.5), pivot=(0, 0.5), pos=(low, 0), size=(high - low, 64)),
@@ -69,7 +71,7 @@ def gauge(window, hint, hint_term):
                          children=[ui("Tip", rect((0.5, 1), pivot=(0.5, 0), size=(46, 30)),
                                       [image("#ffd23f", raycast=False)])]),
                   ]),
-                  button("StopBtn", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -30), size=(460, 170)), "#e0483e", "Stop",
+                  button("StopBtn", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -24), size=(460, 150)), "#e0483e", "Stop",
                          64, term="Task/Stop", active=False),
               ])
 
@@ -139,7 +141,7 @@ def coffee_ui():
                 children=choices)
     return node("CoffeeUi", [{"type": "Canvas", "sortingOrder": 5, "matchWidthOrHeight": 0.5},
                              {"type": "RectTransform"}], layer=5, active=False,
-                children=[switch, gauge((400, 600), "Stop in the green zone", "Task/StopHint")])
+                children=[switch, gauge((400, 600), "Stop in the green zone", "Task/StopHint", y=-570, height=220)])
 
 
 def coffee():
