@@ -269,7 +269,7 @@ def fire():
          "progressActive": "FireUi/Progress/Track/Fill", "pointer": "FireUi/Bar/Pointer", "fan": "Fan",
          "smallFireEffect": "/FireModel/Flames/Small", "mediumFireEffect": "/FireModel/Flames/Medium",
          "bigFireEffect": "/FireModel/Flames/Big", "smallSource": "/FireModel/Flames/Small",
-         "bigSource": "/FireModel/Flames/Big"},
+         "bigSource": "/FireModel/Flames/Roar"},
         {"type": "BoxCollider", "center": [0, 0.55, 0.05], "size": [1.3, 1.1, 0.5]}], children=[
         prompt("Fan the fire", "Timing/Fire", 1.25),
         node("DonePosition", pos=(0, 0.6, -0.3)),
@@ -290,7 +290,6 @@ def fire():
     small = flame("Small", 0.11, 0.08, 26, 0.35, [1, 0.62, 0.2, 0.9], 1)
     small["components"] += crackle
     big = flame("Big", 0.3, 0.22, 70, 0.8, [1, 0.5, 0.12, 0.9], 0, active=False)
-    big["components"] += roar
     model_node = node("FireModel", children=[
         mesh("PillarL", "meshes/FirePillar.obj", brick, pos=(-0.45, 0.36, 0.2)),
         mesh("PillarR", "meshes/FirePillar.obj", brick, pos=(0.45, 0.36, 0.2)),
@@ -306,6 +305,8 @@ def fire():
             small,
             flame("Medium", 0.2, 0.15, 45, 0.55, [1, 0.7, 0.25, 0.85], 0),
             big,
+            # The roar starts as the big fire is lit, so it sits beside it rather than on its hidden node.
+            node("Roar", roar),
         ]),
     ])
     write_json("prefabs/FireModel.json", model_node)
