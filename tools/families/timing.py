@@ -273,8 +273,8 @@ def fire():
         {"type": "BoxCollider", "center": [0, 0.55, 0.05], "size": [1.3, 1.1, 0.5]}], children=[
         prompt("Fan the fire", "Timing/Fire", 1.25),
         node("DonePosition", pos=(0, 0.6, -0.3)),
-        node("CameraPoint", pos=(0, 1.05, -2.1), rot=(12, 0, 0)),
-        node("Fan", pos=(0.32, 0.42, -0.4), rot=(0, 0, -20), active=False, children=[
+        node("CameraPoint", pos=(-0.1, 1.15, -2.7), rot=(12, 0, 0)),
+        node("Fan", pos=(0.22, 0.45, -0.45), rot=(0, 0, -20), active=False, children=[
             mesh("Blade", "meshes/FireFanBlade.obj", "#e76f51"),
             mesh("Handle", "meshes/FireFanHandle.obj", "#7a5231"),
         ]),
