@@ -323,9 +323,9 @@ HOLDER = (0.7, 1.3, 0)        # the holder swings from here to local X -0.7 and 
 
 
 def barbell_meshes():
-    meshgen.write_obj("meshes/BarbellBar.obj", meshgen.cylinder(0.016, 1.6, 16).moved((0, -0.8, 0), rot=(0, 0, 90)),
+    meshgen.write_obj("meshes/BarbellBar.obj", meshgen.cylinder(0.016, 1.6, 16).moved((0, -0.8, 0)).moved(rot=(0, 0, 90)),
                       "bar along X")
-    sleeve = meshgen.cylinder(0.026, 0.3, 16).moved((0, -0.15, 0), rot=(0, 0, 90))
+    sleeve = meshgen.cylinder(0.026, 0.3, 16).moved((0, -0.15, 0)).moved(rot=(0, 0, 90))
     meshgen.write_obj("meshes/BarbellSleeve.obj", sleeve, "bar sleeve")
     plate = meshgen.lathe([(0.02, -0.025), (0.15, -0.025), (0.16, -0.015), (0.16, 0.015), (0.15, 0.025),
                            (0.02, 0.025)], 28, caps=False).moved(rot=(0, 0, 90))
