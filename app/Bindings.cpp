@@ -121,7 +121,13 @@ int PrintPrefs(const std::string& dataDir) {
   // Looking must not create anything: no database means nothing stored.
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::path(dir) / PrefStore::FileName, ec)) return 0;
-  auto store = PrefStore::Open(dir);
+  // Read as it is: a game may be playing on it, and a damaged file stays where it is.
+  std::string error;
+  auto store = PrefStore::OpenForReading(dir, error);
+  if (!store) {
+    std::fprintf(stderr, "homefix: %s\n", error.c_str());
+    return 1;
+  }
   for (auto& [key, value] : store->All()) std::printf("%s\t%s\n", key.c_str(), value.c_str());
   std::fflush(stdout);
   return 0;

@@ -128,6 +128,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
     o.command = Command::Validate;
     allowed = {"--content"};
     i = 1;
+  } else if (!args.empty() && args[0] == "levels") {
+    o.command = Command::Levels;
+    allowed = {"--content"};
+    i = 1;
   }
   bool sawFrames = false, sawSeconds = false;
   for (; i < args.size(); ++i) {
@@ -212,6 +216,7 @@ std::string UsageText() {
     --autoplay                     play the game as a player would
   homefix prefs [--data-dir DIR]   print every stored key: KEY<TAB>VALUE, sorted by key
   homefix validate [--content DIR] check every scene; one line per fault; exit status 1 on any
+  homefix levels [--content DIR]   one line per level: number, theme, level type, its tasks
   homefix --help | --version
 In a window: F11 toggles full screen, Escape quits.
 )";

@@ -17,7 +17,7 @@
 
 namespace hf::app {
 
-enum class Command { Play = 0, Prefs = 1, Validate = 2, Help = 3, Version = 4 };
+enum class Command { Play = 0, Prefs = 1, Validate = 2, Help = 3, Version = 4, Levels = 5 };
 
 struct Options {
   Command command = Command::Play;

@@ -12,6 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Asset.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/DataDirLock.h"
+#include "engine/storage/PrefStore.h"
 #include "game/autoplay/AutoplayDriver.h"
 
 namespace hf::app {
@@ -38,6 +41,15 @@ int RunGame(const Options& o, Platform* platform) {
       return 2;
     }
   }
+
+  // Two games on one save would overwrite each other's progress.
+  std::string lockProblem;
+  auto lock = DataDirLock::Take(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, lockProblem);
+  if (!lock) {
+    PrintLine(stderr, "homefix: " + lockProblem);
+    return 1;
+  }
+  if (!lockProblem.empty()) Log::Error(lockProblem);
 
   if (!o.contentDir.empty()) Assets::SetContentRoot(o.contentDir);
   uint64_t seed = o.seed ? *o.seed : std::random_device{}();
@@ -112,6 +124,14 @@ int RunGame(const Options& o, Platform* platform) {
       }
       engine.Step();
       ++frame;
+      // A scene the game needs cannot be had (its file or a prefab is missing): nothing would
+      // ever replace the loading screen, so say which file and stop.
+      if (std::string stop = SceneManager::Get().TakeStoppingError(); !stop.empty()) {
+        PrintLine(stderr, "homefix: cannot go on: " + stop);
+        if (platform) platform->ShowError(stop);
+        status = 1;
+        break;
+      }
       if (!shotTaken && time.unscaledTime >= o.screenshotAt.value_or(0) - 1e-9) {
         shotTaken = true;
         if (!platform->Screenshot(o.screenshotFile, error)) PrintLine(stderr, "homefix: " + error);

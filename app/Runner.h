@@ -34,6 +34,8 @@ class Platform {
   virtual void Present() = 0;
   /// Saves a PNG of the last frame drawn; false with `error` set.
   virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+  /// The game cannot go on: shows `line` to the player until they dismiss it.
+  virtual void ShowError(const std::string& line) = 0;
 };
 
 /// Plays the game; returns the exit status.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Bindings.h"
+#include "app/LevelOverview.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/desktop/Desktop.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     case Command::Validate:
       if (!options.contentDir.empty()) hf::Assets::SetContentRoot(options.contentDir);
       return ValidateScenes();
+    case Command::Levels:
+      if (!options.contentDir.empty()) hf::Assets::SetContentRoot(options.contentDir);
+      return PrintLevels();
     case Command::Play: break;
   }
   if (options.headless) return RunGame(options, nullptr);

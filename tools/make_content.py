@@ -353,12 +353,16 @@ def photograph():
 
 
 def done_slider():
-    return ui("LevelDoneAnim", rect((0.5, 0), pos=(0, 330), size=(820, 56)),
+    # High enough that the hand, low on the right, stays clear of it.
+    return ui("LevelDoneAnim", rect((0.5, 0), pos=(0, 760), size=(820, 56)),
               [{"type": "Slider", "interactable": False, "value": 0, "fillRect": "Fill", "tint": False}],
               active=False, children=[
                   ui("Background", stretch(), [image("#2b3240d0")]),
                   ui("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, -14), pos=(7, 0)),
                      [image("#ffd35c", raycast=False)]),
+                  # On a dark backing: the room behind may be light.
+                  ui("LabelBack", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 12), size=(560, 88)),
+                     [image("#1e2633d8", raycast=False)]),
                   text_node("Label", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 16), size=(820, 80)),
                             "Taking a photo...", 52, bold=True, term="LevelCompleted/Photo"),
               ])
@@ -376,7 +380,7 @@ def level_completed():
                ui("Image", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(720, 720)),
                   [{"type": "RawImage", "color": "#ffffff", "raycastTarget": False}]),
                text_node("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(720, 80)), "", 48,
-                         "#5a4a3a", bold=True),
+                         "#5a4a3a", bold=True, term="Menu/Room"),
            ]),
         button("Continue", rect(pos=(0, -640), size=(600, 180)), "#43a857", "Continue", 72,
                term="LevelCompleted/Continue", scale=0),
@@ -391,7 +395,9 @@ def toggle_row(name, text, term, y):
            [image("#b8c0c8"), {"type": "Toggle", "isOn": True, "graphic": "Checkmark", "targetGraphic": "."}],
            children=[
                text_node("Off", stretch(), "Off", 48, "#55606b", bold=True, term="Settings/Off"),
-               ui("Checkmark", stretch(8), [image("#43a857", raycast=False)], children=[
+               # The canvas group lets the toggle hide the "On" label with its green.
+               ui("Checkmark", stretch(8), [image("#43a857", raycast=False),
+                                            {"type": "CanvasGroup", "blocksRaycasts": False}], children=[
                    text_node("On", stretch(), "On", 48, bold=True, term="Settings/On")]),
            ]),
     ])
@@ -436,7 +442,7 @@ def menu_canvas():
                         "nextBtn": detail + "/Language/Next", "detailPage": "../SettingsDetail"}
     menu = ui("Menu", stretch(), [{"type": "MenuManager"}], children=[
         ui("RoomLabel", rect((0.5, 1), pos=(0, -125), size=(300, 96)), [image("#1e263380", raycast=False)], children=[
-            text_node("Label", stretch(), "", 52, bold=True)]),
+            text_node("Label", stretch(), "", 52, bold=True, term="Menu/Room")]),
         build_button(),
         button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,
                term="Menu/Settings", calls=[call(".", "SettingsManager", "OpenDetail")], extra=[settings_manager]),
@@ -669,12 +675,11 @@ FLOORS = ["FloorOak", "FloorTile", "FloorWalnut", "FloorCarpet", "FloorMint"]
 THEMES = ["living", "bedroom", "kitchen", "study"]
 
 
-def room(level):
+def room(level, theme):
     """One level's room: floor, three walls on the shared room material, skirting, and furniture
     chosen per theme, palette and layout from the level number."""
     rnd = random.Random(1000 + level)
     c = PALETTES[(level - 1) % len(PALETTES)]
-    theme = THEMES[(level - 1) % len(THEMES)]
     floor = FLOORS[(level * 3) % len(FLOORS)]
     flip = 1 if rnd.random() < 0.5 else -1  # mirror the side pieces
     shell = [
@@ -726,7 +731,7 @@ def room(level):
         pieces.append(piece("Clock", (1.6, 2.8, 3.97 * flip), 0 if flip > 0 else 180, clock(c)))
     else:
         pieces.append(piece("Picture", (1.4, 2.4, 3.97 * flip), 0 if flip > 0 else 180, picture(c, 1.0, 0.7)))
-    return node("Room", children=shell + [node("Furniture", children=pieces)])
+    return node("Room", [{"type": "RoomTheme", "theme": theme}], children=shell + [node("Furniture", children=pieces)])
 
 
 # ---------------------------------------------------------------- tasks and where they go
@@ -736,11 +741,11 @@ def room(level):
 BUILTIN_KINDS = [
     {"task": "Microwave", "model": "MicrowaveModel", "family": "microwave", "surface": "back", "half": 0.45,
      "levelType": "Default", "easy": True, "themes": ["kitchen"]},
-    {"task": "FridgeOneDoor", "model": "FridgeOneDoorModel", "family": "fridge", "surface": "back", "half": 0.53,
+    {"task": "FridgeOneDoor", "model": "FridgeOneDoorModel", "family": "fridge", "class": "Fridge", "surface": "back", "half": 0.53,
      "levelType": "Default", "easy": True, "themes": ["kitchen"]},
-    {"task": "FridgeTwoDoor", "model": "FridgeTwoDoorModel", "family": "fridge", "surface": "back", "half": 0.53,
+    {"task": "FridgeTwoDoor", "model": "FridgeTwoDoorModel", "family": "fridge", "class": "Fridge", "surface": "back", "half": 0.53,
      "levelType": "Default", "themes": ["kitchen"]},
-    {"task": "FridgeWide", "model": "FridgeWideModel", "family": "fridge", "surface": "back", "half": 0.68,
+    {"task": "FridgeWide", "model": "FridgeWideModel", "family": "fridge", "class": "Fridge", "surface": "back", "half": 0.68,
      "levelType": "Default", "themes": ["kitchen"]},
 ]
 
@@ -777,7 +782,7 @@ def all_kinds(modules):
 # to the back wall that the whole task is inside the turned view.
 SURFACES = ["back", "floor", "table", "side", "corner"]
 BACK_SLOTS = {1: [0.0], 2: [-0.8, 0.8], 3: [-1.3, 0.0, 1.3]}
-FLOOR_SLOTS = [(1.5, -0.9), (1.5, 0.9), (1.2, 0.0)]
+FLOOR_SLOTS = [(1.3, 0.0), (1.6, 0.0)]
 SIDE_X = 3.0
 SIDE_HEIGHT = 1.6
 CORNER_HEIGHT = 2.8
@@ -804,9 +809,42 @@ def place_tasks(level, kinds):
         z = round(z + rnd.uniform(-jitter, jitter), 2)
         placed.append((k, (x, 0, z), (0, round(face_camera_yaw(x, z) + rnd.choice([-2, 0, 2]), 1), 0)))
     floor = [k for k in kinds if k["surface"] in ("floor", "table")]
-    slots = list(FLOOR_SLOTS) if len(floor) > 1 else [FLOOR_SLOTS[2]]
-    for k, (x, z) in zip(floor, slots):
-        z = round(z * flip, 2)
+    # Floor and table tasks stand between the camera and the back wall: each goes where neither it
+    # nor a back-wall task hides the other's middle, seen from the room camera.
+    busy = []  # (angle from the camera, angular half width) of what is placed
+    for k, pos, _ in placed:
+        d = math.hypot(pos[0] - ROOM_CAMERA_POS[0], pos[2] - ROOM_CAMERA_POS[2])
+        busy.append((math.atan2(pos[2], pos[0] - ROOM_CAMERA_POS[0]), math.atan2(k["half"] + 0.1, d)))
+    grounded = []  # (x, z, footprint) of the floor and table tasks placed
+    for i, k in enumerate(floor):
+        x = FLOOR_SLOTS[i % len(FLOOR_SLOTS)][0]
+        d = x - ROOM_CAMERA_POS[0]
+        # A table task hides as much as the table under it.
+        footprint = max(0.75, k["half"] + 0.3) if k["surface"] == "table" else k["half"]
+        best = None
+        # In the view at rest if a clear spot is there, else anywhere a swipe brings into view.
+        for limit in (REST_HALF_VIEW, math.radians(40)):
+            for step in range(-36, 37):
+                z = step * 0.05 * flip
+                a, w = math.atan2(z, d), math.atan2(footprint + 0.1, math.hypot(d, z))
+                if abs(a) + w > limit:
+                    continue
+                if any(math.dist((x, z), (px, pz)) < footprint + pf + 0.4 for px, pz, pf in grounded):
+                    continue  # room to play each without the other in its camera's way
+                # Each one's middle, where the tap aims, clear of the other.
+                gap = min([abs(a - b) - max(w, bw) for b, bw in busy] + [10])
+                # Clear of everything, nearer the middle wins; otherwise the widest gap.
+                key = (gap < 0, -gap if gap < 0 else abs(z))
+                if best is None or key < best[0]:
+                    best = (key, z, a, w)
+            if best and not best[0][0]:
+                break
+        if best is None:
+            best = ((True, 0), 0.0, 0.0, 0.0)
+        _, z, a, w = best
+        z = round(z, 2)
+        busy.append((a, w))
+        grounded.append((x, z, footprint))
         y = TABLE_TOP if k["surface"] == "table" else 0
         placed.append((k, (x, y, z), (0, round(face_camera_yaw(x, z), 1), 0)))
     sides = [k for k in kinds if k["surface"] == "side"]
@@ -824,33 +862,49 @@ def place_tasks(level, kinds):
 
 
 TABLE_TOP = 0.785
+# Half the yaw a portrait (9:16) screen shows at rest, radians, less a margin.
+REST_HALF_VIEW = math.radians(16)
 # Floor pieces wider than the usual half metre, half width in metres.
 PIECE_HALF_WIDTH = {"Sofa": 1.15, "Bed": 1.0, "Counter": 1.3, "Desk": 0.8, "Table": 0.75, "CoffeeTable": 0.6,
                     "Bookshelf": 0.6, "Dresser": 0.6, "TV": 0.7}
 
 
-def _segment_distance(p, a, b):
-    """Distance in the floor plane from p to the segment a-b."""
+# Heights of the standing pieces, metres: a piece hides a task only where the camera's line to it
+# passes lower than the piece's top.
+PIECE_HEIGHT = {"Sofa": 0.95, "Bed": 0.75, "Counter": 0.95, "Desk": 0.8, "Table": 0.8, "CoffeeTable": 0.5,
+                "Bookshelf": 2.0, "Dresser": 1.0, "TV": 1.2, "Fridge": 1.9, "Lamp": 1.65, "Plant": 1.2,
+                "Chair": 0.95, "ChairA": 0.95, "ChairB": 0.95, "Rug": 0.03}
+
+
+def _closest_on_segment(p, a, b):
+    """(distance in the floor plane from p to the segment a-b, the segment's share at the closest point)."""
     ax, az = a[0], a[2]
     dx, dz = b[0] - ax, b[2] - az
     length = dx * dx + dz * dz
     t = 0 if length == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[2] - az) * dz) / length))
-    return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz))
+    return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz)), t
 
 
 def clear_for_tasks(room_node, placed):
-    """Drops furniture standing where a task goes or between it and the room camera, and wall
+    """Drops furniture standing where a task goes or hiding it from the room camera, and wall
     pieces hanging where a wall task goes; puts a table under each table task."""
     furniture = next(c for c in room_node["children"] if c["name"] == "Furniture")
     keep = []
     for p in furniture["children"]:
         pos = p["position"]
         half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
+        height = PIECE_HEIGHT.get(p["name"], 1.0)
         blocked = False
         for k, tpos, _ in placed:
             if pos[1] < 1.5:
-                # Standing furniture: off the task's footprint and out of the camera's line to it.
-                if _segment_distance(pos, ROOM_CAMERA_POS, tpos) < half + k["half"] + 0.15:
+                if math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < half + k["half"] + 0.15:
+                    blocked = True  # on the task's own spot
+                    continue
+                # The camera's line to the middle of the task, and how high it runs over the piece.
+                centre_y = tpos[1] + (0 if k["surface"] in ("side", "corner") else 0.6)
+                d, t = _closest_on_segment(pos, ROOM_CAMERA_POS, tpos)
+                line_y = ROOM_CAMERA_POS[1] + t * (centre_y - ROOM_CAMERA_POS[1])
+                if d < half + k["half"] + 0.1 and line_y < height + 0.15:
                     blocked = True
             elif math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < k["half"] + 1.0 and k["surface"] != "floor":
                 blocked = True  # a picture or a clock where a wall task hangs
@@ -864,16 +918,16 @@ def clear_for_tasks(room_node, placed):
     return room_node
 
 
-def level_scene(level, kinds):
+def level_scene(level, theme, kinds):
     placed = place_tasks(level, kinds)
     return {"nodes": [
         {"prefab": "LevelBase", "set": {
-            "Canvas/Menu/RoomLabel/Label": {"components": {"Text": {"text": "Room %d" % level}}},
-            "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"Text": {"text": "Room %d" % level}}},
+            "Canvas/Menu/RoomLabel/Label": {"components": {"LocalizedText": {"argument": str(level)}}},
+            "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"LocalizedText": {"argument": str(level)}}},
             "Level": {"children": [{"prefab": k["task"], "position": list(pos), "rotation": list(rot)}
                                    for k, pos, rot in placed]},
         }},
-        clear_for_tasks(room(level), placed),
+        clear_for_tasks(room(level, theme), placed),
     ] + [{"prefab": k["model"], "position": list(pos), "rotation": list(rot)} for k, pos, rot in placed
          if k.get("model")]}
 
@@ -885,24 +939,28 @@ SURFACE_ROOM = {"back": 3, "floor": 2, "table": 1, "side": 2, "corner": 1}
 FLOOR_AND_TABLE = 2
 
 
+def task_class(k):
+    """The task family a kind belongs to for planning: its class (the fridge's three prefabs are one)."""
+    return k.get("class", k["task"])
+
+
 def plan_levels(kinds):
-    """Which kinds each level holds: a single easy task first, then two, then mixed rooms of two to
-    four tasks; every family in at least three levels; neighbouring levels never share their set of
-    families; a family at most once a room (its models are found by absolute path); tasks matched to
-    the room's theme where the family names themes."""
-    families = {}
+    """(theme, kinds) of each level: a single easy task first, then two, then mixed rooms of two to
+    four tasks; every task family in at least three levels; neighbouring levels never share their set
+    of families; a family at most once a room (its models are found by absolute path); families that
+    name room themes go to rooms of those themes."""
+    classes = {}
     for k in kinds:
-        families.setdefault(k["family"], []).append(k)
-    names = sorted(families)
+        classes.setdefault(task_class(k), []).append(k)
+    names = sorted(classes)
     uses = {f: 0 for f in names}
     plan = []
     previous = set()
+    easy = [k for k in kinds if k.get("easy")]
     for level in range(1, LEVELS + 1):
         rnd = random.Random(9000 + level)
         theme = THEMES[(level - 1) % len(THEMES)]
-        if level == 1:
-            want = 1
-        elif level == 2:
+        if level <= 2:
             want = 1
         elif level <= 4:
             want = 2
@@ -910,52 +968,55 @@ def plan_levels(kinds):
             want = rnd.choice([2, 3, 3, 3, 4])
         chosen = []
         room = dict(SURFACE_ROOM)
-        floor_left = FLOOR_AND_TABLE
+        floor_left = [FLOOR_AND_TABLE]
 
         def fits(k):
             if room[k["surface"]] <= 0:
                 return False
-            return k["surface"] not in ("floor", "table") or floor_left > 0
+            return k["surface"] not in ("floor", "table") or floor_left[0] > 0
 
         def take(k):
-            nonlocal floor_left
             room[k["surface"]] -= 1
             if k["surface"] in ("floor", "table"):
-                floor_left -= 1
+                floor_left[0] -= 1
             chosen.append(k)
-            uses[k["family"]] += 1
+            uses[task_class(k)] += 1
 
-        if level <= 2:
-            easy = [k for k in kinds if k.get("easy")]
-            if easy:
-                take(easy[(level - 1) % len(easy)])
+        def drop(k):
+            chosen.remove(k)
+            room[k["surface"]] += 1
+            if k["surface"] in ("floor", "table"):
+                floor_left[0] += 1
+            uses[task_class(k)] -= 1
+
+        def themed(f):
+            return theme in classes[f][0].get("themes", [theme])
+
+        if level <= 2 and easy:
+            first = easy[(level - 1) % len(easy)]
+            theme = first.get("themes", [theme])[0]
+            take(first)
         while len(chosen) < want:
-            taken = {k["family"] for k in chosen}
-            options = [f for f in names if f not in taken and any(fits(k) for k in families[f])]
+            taken = {task_class(k) for k in chosen}
+            options = [f for f in names if f not in taken and any(fits(k) for k in classes[f])]
             if not options:
                 break
-
-            def score(f):
-                themed = theme in families[f][0].get("themes", [theme])
-                return (uses[f], 0 if themed else 1, rnd.random())
-            f = min(options, key=score)
-            fitting = [k for k in families[f] if fits(k)]
+            # The least used first; a family out of its rooms' themes counts as used twice more.
+            f = min(options, key=lambda f: (uses[f] + (0 if themed(f) else 2), rnd.random()))
+            fitting = [k for k in classes[f] if fits(k)]
             take(fitting[uses[f] % len(fitting)])
-        if {k["family"] for k in chosen} == previous and len(names) > len(chosen):
-            # Same families as the level before: swap the last for the least used other family.
-            last = chosen.pop()
-            uses[last["family"]] -= 1
-            room[last["surface"]] += 1
-            if last["surface"] in ("floor", "table"):
-                floor_left += 1
-            others = [f for f in names if f not in previous and any(fits(k) for k in families[f])]
+        if {task_class(k) for k in chosen} == previous and len(names) > len(chosen):
+            # The same families as the level before: the last gives way to another family.
+            last = chosen[-1]
+            drop(last)
+            others = [f for f in names if f not in previous and any(fits(k) for k in classes[f])]
             if others:
                 f = min(others, key=lambda f: (uses[f], rnd.random()))
-                take([k for k in families[f] if fits(k)][0])
+                take([k for k in classes[f] if fits(k)][0])
             else:
                 take(last)
-        previous = {k["family"] for k in chosen}
-        plan.append(chosen)
+        previous = {task_class(k) for k in chosen}
+        plan.append((theme, chosen))
     return plan
 
 
@@ -988,7 +1049,7 @@ def loading_scene():
                       text_node("Title", rect((0.5, 1), pos=(0, -330), size=(1000, 200)), "Home Fix", 150,
                                 "#5a3d26", bold=True, term="Loading/Title"),
                       text_node("Tagline", rect((0.5, 1), pos=(0, -470), size=(1000, 100)),
-                                "Fix up every room of the house", 52, "#8a6240"),
+                                "Fix up every room of the house", 52, "#8a6240", term="Loading/Tagline"),
                       house_icon("House", rect(pos=(0, 130), size=(400, 400)), "#fdfaf3", "#c8553d", "#8a6240",
                                  scale=(1.25, 1.25, 1)),
                       bar,
@@ -1074,8 +1135,8 @@ def main():
         m.write()
     kinds = all_kinds(modules)
     names = ["Loading"] + ["Level%02d" % i for i in range(1, LEVELS + 1)] + ["Build"]
-    for i, level_kinds in enumerate(plan_levels(kinds), start=1):
-        write("scenes/Level%02d.json" % i, level_scene(i, level_kinds))
+    for i, (theme, level_kinds) in enumerate(plan_levels(kinds), start=1):
+        write("scenes/Level%02d.json" % i, level_scene(i, theme, level_kinds))
     write("scenes/scenes.json", {"scenes": names})
     print("wrote %d scenes, the level base, materials and the hand animator" % len(names))
 

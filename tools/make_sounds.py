@@ -186,6 +186,10 @@ def effects():
                                 (0, tone(523 * 2.41, 0.6, "sine", decay=0.12, sustain=0, release=0.05), 0.4),
                                 (0, tone(523 * 3.93, 0.6, "sine", decay=0.07, sustain=0, release=0.05), 0.3),
                                 (0, noise(0.05, decay=0.01, seed=9), 0.3)))
+    # --- drag tasks
+    # A worn board rubbed away: a dry rasp that loops while the finger moves.
+    write("BoardRub", mix((0, noise(0.6, decay=10, seed=21, smooth=0.35, attack=0.02), 0.8),
+                          (0, noise(0.6, decay=10, seed=22, smooth=0.85, attack=0.02), 0.5)), peak=0.5)
 
 
 def music():
@@ -220,6 +224,24 @@ def music():
     write("Music", track, peak=0.6)
 
 
+# ---------------------------------------------------------------- the rubbing tasks
+
+def painting_sounds():
+    # Running water from the knife task's pipe, looped: soft noise with a slow burble; it
+    # fades in and out over the same few samples so the loop joins without a click.
+    rnd = random.Random(21)
+    n = int(1.6 * RATE)
+    last = 0.0
+    out = []
+    for i in range(n):
+        t = i / RATE
+        last = last * 0.6 + rnd.uniform(-1, 1) * 0.4
+        burble = 0.75 + 0.25 * math.sin(2 * math.pi * 5 * t) * math.sin(2 * math.pi * 1.25 * t)
+        edge = min(1.0, i / 400, (n - i) / 400)
+        out.append(last * burble * (0.7 + 0.3 * edge))
+    write("Water", out, peak=0.5)
+
+
 # ---------------------------------------------------------------- the fire's own sources (timing families)
 
 def fire_sounds():
@@ -249,3 +271,4 @@ if __name__ == "__main__":
     effects()
     fire_sounds()
     music()
+    painting_sounds()

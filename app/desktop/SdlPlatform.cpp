@@ -159,6 +159,11 @@ class SdlPlatform final : public Platform {
     SDL_GL_SwapWindow(window_);
   }
 
+  void ShowError(const std::string& line) override {
+    // Waits for the player's OK; a display that cannot show it has the line on stderr already.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HomeFix cannot go on", line.c_str(), window_);
+  }
+
   bool Screenshot(const std::string& file, std::string& error) override {
     if (!renderer_) {
       error = "nothing has been drawn yet";

@@ -6,7 +6,45 @@
 
 namespace hf {
 
+bool JsonDepthWithinLimit(std::string_view text, int& line, int& column, size_t& byte) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  line = 1;
+  column = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        byte = i;
+        return false;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return true;
+}
+
 bool ParseJsonText(std::string_view text, Json& out, std::string& problem) {
+  int line = 0, column = 0;
+  size_t byte = 0;
+  if (!JsonDepthWithinLimit(text, line, column, byte)) {
+    problem = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": nested deeper than " +
+              std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
   try {
     out = Json::parse(text.begin(), text.end());
     return true;

@@ -73,6 +73,12 @@ bool Localization::TryGetText(std::string_view term, std::string& out) {
   return false;
 }
 
+bool Localization::HasTerm(std::string_view term) {
+  Localization& l = Get();
+  l.EnsureTables();
+  return std::any_of(l.tables_.begin(), l.tables_.end(), [&](auto& t) { return t->HasTerm(term); });
+}
+
 std::string Localization::GetText(std::string_view term) {
   std::string out;
   if (TryGetText(term, out)) return out;

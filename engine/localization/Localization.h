@@ -41,6 +41,8 @@ class Localization : public EngineService {
   static std::string GetText(std::string_view term);
   /// False (and `out` untouched, nothing logged) when the text is missing.
   static bool TryGetText(std::string_view term, std::string& out);
+  /// True when some table holds `term` (in any language).
+  static bool HasTerm(std::string_view term);
 
   /// Tables added later win over earlier ones for the same term.
   static void AddTable(std::shared_ptr<LocalizationTable> table);

@@ -23,7 +23,9 @@ void LocalizedText::Apply() {
     return;
   }
   if (term.empty()) return;
-  label->SetText(Localization::GetText(term));
+  std::string text = Localization::GetText(term);
+  if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+  label->SetText(text);
 }
 
 void LocalizedText::OnEnable() {
@@ -36,6 +38,8 @@ void LocalizedText::OnDisable() { Localization::RemoveLabel(this); }
 void LocalizedText::Validate(ValidationReport& report) const {
   if (!Label()) report.Fault(GetNode(), "LocalizedText: the node has no Text to show the term on");
   if (term.empty()) report.Fault(GetNode(), "LocalizedText: term is empty");
+  else if (!Localization::HasTerm(term))
+    report.Fault(GetNode(), "LocalizedText: term \"" + term + "\" is not in the localization table");
 }
 
 }  // namespace hf

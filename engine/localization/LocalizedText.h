@@ -14,10 +14,12 @@ class Text;
 
 class LocalizedText : public Component {
   HF_COMPONENT(LocalizedText, Component)
-  HF_FIELDS(LocalizedText, term)
+  HF_FIELDS(LocalizedText, term, argument)
 
  public:
   std::string term;
+  /// Put in place of "{0}" in the term's text ("Room {0}" with 3 shows "Room 3").
+  std::string argument;
 
   const std::string& Term() const { return term; }
   /// Changes the term and shows its text.

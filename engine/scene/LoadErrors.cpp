@@ -17,6 +17,12 @@ void LoadErrors::Add(std::string_view file, std::string_view nodePath, std::stri
   AddLine(std::move(line));
 }
 
+void LoadErrors::AddMissing(std::string_view file, std::string_view nodePath, std::string_view field,
+                            std::string_view problem) {
+  Add(file, nodePath, field, problem);
+  if (missing_.empty() && !lines_.empty()) missing_ = lines_.back();
+}
+
 void LoadErrors::AddLine(std::string line) {
   // A prefab used many times repeats its faults; one line each says it all.
   if (std::find(lines_.begin(), lines_.end(), line) != lines_.end()) return;

@@ -18,6 +18,10 @@ class LoadErrors {
   void Add(std::string_view file, std::string_view nodePath, std::string_view field, std::string_view problem);
   /// Adds a line that is already formatted.
   void AddLine(std::string line);
+  /// Like Add, for a file the load needs that is not there (a prefab): the scene cannot be played.
+  void AddMissing(std::string_view file, std::string_view nodePath, std::string_view field, std::string_view problem);
+  /// The first line added by AddMissing, or "".
+  const std::string& FirstMissing() const { return missing_; }
   const std::vector<std::string>& Lines() const { return lines_; }
   bool Empty() const { return lines_.empty(); }
   void SetLogging(bool log) { log_ = log; }
@@ -25,6 +29,7 @@ class LoadErrors {
  private:
   bool log_;
   std::vector<std::string> lines_;
+  std::string missing_;
 };
 
 /// The candidate closest to `word` by edit distance, when close enough to be a likely misspelling ("" otherwise).

@@ -125,7 +125,7 @@ bool DefReader::ExpandPrefab(const std::string& name, const std::string* file, c
   auto p = Prefabs::Load(name);
   if (!p->Ok()) {
     if (p->missing)
-      errors_.Add(*file, instancePath, "prefab", "no prefab \"" + name + "\" (" + p->problem + ")");
+      errors_.AddMissing(*file, instancePath, "prefab", "no prefab \"" + name + "\" (" + p->problem + ")");
     else
       errors_.Add(p->file, "", "", p->problem);
     return false;

@@ -47,6 +47,8 @@ class SceneLoader {
   std::unique_ptr<Scene> TakeScene();
   /// Every error line so far: "<file>: <node path>: <field>: <problem>".
   const std::vector<std::string>& Errors() const { return errors_.Lines(); }
+  /// The first error about a file the scene needs that is not there (a prefab), or "".
+  const std::string& MissingFile() const { return errors_.FirstMissing(); }
   const std::string& File() const { return file_; }
 
  private:

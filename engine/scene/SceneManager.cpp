@@ -34,6 +34,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::Start(int buildIndex, bool all
     Log::Error(line);
     op->errors_.push_back(line);
     op->failed_ = true;
+    Stopping(*op, "");
     return op;
   }
   op->sceneName_ = list->NameOf(buildIndex);
@@ -56,12 +57,15 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadScene(int buildIndex) {
   if (op->failed_) return op;
   op->loader_->Finish();
   Collect(*op);
+  std::string missing = op->loader_->MissingFile();
   std::unique_ptr<Scene> scene = op->loader_->TakeScene();
   op->loader_.reset();
   if (!scene) {
     op->failed_ = true;
+    Stopping(*op, "");
     return op;
   }
+  if (!missing.empty()) Stopping(*op, missing);
   engine_->ActivateScene(std::move(scene));
   op->done_ = true;
   return op;
@@ -81,10 +85,12 @@ void SceneManager::LateStep(float, float) {
     }
     if (loader.Failed()) {
       op.failed_ = true;
+      Stopping(op, "");
       op.loader_.reset();
       queue_.pop_front();
       continue;
     }
+    if (!loader.MissingFile().empty()) Stopping(op, loader.MissingFile());
     if (!op.allowSceneActivation_) return;
     std::unique_ptr<Scene> scene = loader.TakeScene();
     op.handedOver_ = scene.get();
@@ -117,6 +123,19 @@ void SceneManager::EndOfFrame() {
     op->handedOver_ = nullptr;
     op->loader_.reset();
   }
+}
+
+void SceneManager::Stopping(const SceneLoadOperation& op, const std::string& missing) {
+  if (!stoppingError_.empty()) return;
+  if (!missing.empty()) stoppingError_ = missing;
+  else if (!op.errors_.empty()) stoppingError_ = op.errors_.front();
+  else stoppingError_ = "scene " + std::to_string(op.buildIndex_) + " " + op.sceneName_ + " could not be loaded";
+}
+
+std::string SceneManager::TakeStoppingError() {
+  std::string e;
+  e.swap(stoppingError_);
+  return e;
 }
 
 int SceneManager::SceneCount() const { return SceneList::Current()->Count(); }

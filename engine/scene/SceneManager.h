@@ -69,6 +69,11 @@ class SceneManager final : public EngineService {
   /// of the scene being replaced: it is destroyed inside this call).
   std::shared_ptr<SceneLoadOperation> LoadScene(int buildIndex);
 
+  /// The error line of the first load since the last call that cannot give a playable scene
+  /// (not in the list, its file missing or unreadable, a prefab of it missing), or "". The
+  /// game cannot go on from there: the runner says so and stops.
+  std::string TakeStoppingError();
+
   /// Number of scenes in the build list.
   int SceneCount() const;
   /// The active scene's name and build number.
@@ -90,6 +95,8 @@ class SceneManager final : public EngineService {
 
   Engine* engine_;
   std::deque<std::shared_ptr<SceneLoadOperation>> queue_;
+  std::string stoppingError_;
+  void Stopping(const SceneLoadOperation& op, const std::string& missing);
   int nodesPerFrame_ = 150;
 };
 

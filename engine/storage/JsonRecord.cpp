@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
 
 namespace hf::jsonrecord {
 
@@ -28,6 +29,12 @@ std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 bool Parse(std::string_view text, Json& out, std::string& error) {
   error.clear();
   if (IsBlank(text)) return false;
+  int line = 0, column = 0;
+  size_t byte = 0;
+  if (!JsonDepthWithinLimit(text, line, column, byte)) {
+    error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (at byte " + std::to_string(byte) + ")";
+    return false;
+  }
   try {
     out = Json::parse(text);
     return true;

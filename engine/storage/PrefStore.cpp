@@ -36,18 +36,35 @@ constexpr const char* kUpsert =
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
 // The file itself is the problem (moving it aside helps) rather than the moment
-// (another process holds a lock, the disk is full or failing, memory ran out).
+// (another process holds a lock, the disk is full or failing, memory ran out) or
+// the permissions (a file we may not write is still a good save).
 bool IsFileFault(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
       return true;
     default:
       return false;
   }
+}
+
+// The process may not write (or not even open for writing) the file or its directory.
+bool IsPermissionFault(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What PRAGMA quick_check says of rows that break the table's own constraints: the
+// file reads fine, the row in question reads as absent when its values are loaded.
+bool IsRowConstraintReport(const std::string& line) {
+  return line.rfind("CHECK constraint failed in prefs", 0) == 0 || line.rfind("NULL value in prefs.", 0) == 0;
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -75,6 +92,16 @@ int RunSql(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
     if (first && firstRow) *firstRow = ColumnText(s, 0);
     first = false;
   }
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Every row of column 0 of a statement's result.
+int RunSqlRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) rows.push_back(ColumnText(s, 0));
   sqlite3_finalize(s);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -189,6 +216,22 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
   OpenResult r = store->Connect(path, error);
   if (r == OpenResult::Ok) return store;
 
+  if (r == OpenResult::ReadOnly) {
+    // A save we may not write is still the player's: play on it, keep it as it is.
+    std::string again;
+    OpenResult ro = store->Connect(path, again, true);
+    if (ro == OpenResult::Ok) {
+      Log::Error(path + ": " + error + "; playing on what it holds, but progress cannot be kept this run");
+      return store;
+    }
+    if (ro != OpenResult::Damaged) {
+      Log::Error(path + ": cannot be opened (" + error + "; " + again +
+                 "); preferences are kept in memory only this run");
+      return InMemory();
+    }
+    error = again;
+  }
+
   if (r == OpenResult::Unusable) {
     Log::Error(path + ": cannot be opened (" + error + "); preferences are kept in memory only this run");
     return InMemory();
@@ -211,9 +254,22 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
   return store;
 }
 
-PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& error) {
+std::unique_ptr<PrefStore> PrefStore::OpenForReading(const std::string& dataDir, std::string& error) {
+  const std::string dir = dataDir.empty() ? std::string(".") : dataDir;
+  const std::string path = (fs::path(dir) / FileName).string();
+  std::unique_ptr<PrefStore> store(new PrefStore());
+  std::string why;
+  if (store->Connect(path, why, true) != OpenResult::Ok) {
+    error = path + ": " + why;
+    return nullptr;
+  }
+  return store;
+}
+
+PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& error, bool readOnly) {
   Disconnect();
   values_.clear();
+  readOnly_ = false;
   const bool inMemory = path == kMemoryPath;
   path_ = path;
 
@@ -229,6 +285,7 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
     auto st = fs::status(path, ec);
     existed = !ec && st.type() != fs::file_type::not_found;
     if (existed && st.type() != fs::file_type::regular) return fail(OpenResult::Damaged, "not a regular file");
+    if (!existed && readOnly) return fail(OpenResult::Unusable, "no such file");
     // SQLite would open a stray -wal beside a file that is not a database and rewrite
     // its -shm; the header tells us first, without touching anything.
     if (existed && fs::file_size(path, ec) > 0 && !ec && !HasDatabaseHeader(path))
@@ -236,8 +293,10 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
   }
   // Only a file that is there can be at fault; a missing one we could not create is the directory's doing.
   auto failRc = [&](int rc, const std::string& what) {
-    bool fileFault = existed && IsFileFault(rc);
-    return fail(fileFault ? OpenResult::Damaged : OpenResult::Unusable, what + ErrorText(db_, rc));
+    OpenResult r = OpenResult::Unusable;
+    if (existed && IsFileFault(rc)) r = OpenResult::Damaged;
+    else if (existed && !readOnly && IsPermissionFault(rc)) r = OpenResult::ReadOnly;
+    return fail(r, what + ErrorText(db_, rc));
   };
   // A statement the schema cannot answer ("no such column") means the table is not ours.
   auto failSchema = [&](int rc) {
@@ -245,19 +304,23 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
     return failRc(rc, "unreadable schema: ");
   };
 
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return failRc(rc, "");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // Until the file has passed its checks nothing is written to it, and closing must
   // not fold a -wal into it: a damaged file is moved aside as it was found.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (!inMemory && sqlite3_db_readonly(db_, "main") == 1) return fail(OpenResult::Damaged, "the file is read-only");
+  if (!inMemory && !readOnly && sqlite3_db_readonly(db_, "main") == 1)
+    return fail(OpenResult::ReadOnly, "the file is read-only");
 
-  std::string check;
-  rc = RunSql(db_, "PRAGMA quick_check", &check);
+  std::vector<std::string> check;
+  rc = RunSqlRows(db_, "PRAGMA quick_check", check);
   if (rc != SQLITE_OK) return failRc(rc, "");
-  if (check != "ok") return fail(OpenResult::Damaged, "failed its quick check (" + check + ")");
+  for (const std::string& line : check)
+    if (line != "ok" && !IsRowConstraintReport(line))
+      return fail(OpenResult::Damaged, "failed its quick check (" + line + ")");
 
   std::string kind;
   rc = RunSql(db_, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &kind);
@@ -288,12 +351,14 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
     }
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) return failRc(rc, "unreadable rows: ");
-    // Also proves the key is the table's primary key, which every write relies on.
-    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc != SQLITE_OK) return failSchema(rc);
+    if (!readOnly) {
+      // Also proves the key is the table's primary key, which every write relies on.
+      rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+      if (rc != SQLITE_OK) return failSchema(rc);
+    }
   }
 
-  if (!inMemory) {
+  if (!inMemory && !readOnly) {
     std::string mode;
     rc = RunSql(db_, "PRAGMA journal_mode = WAL", &mode);
     if (rc != SQLITE_OK) return failRc(rc, "");
@@ -301,13 +366,14 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
     rc = RunSql(db_, "PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) return failRc(rc, "");
   }
-  if (kind.empty()) {
+  if (kind.empty() && !readOnly) {
     rc = RunSql(db_, kSchema);
     if (rc != SQLITE_OK) return failRc(rc, "cannot create the table: ");
     rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return failRc(rc, "");
   }
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (!readOnly) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  readOnly_ = readOnly;
 
   // A row another tool wrote in a shape we don't know stays on disk; it reads as absent.
   for (auto& key : skipped)
@@ -366,33 +432,89 @@ void PrefStore::SetWriteListener(WriteListener listener) {
   listener_ = std::move(listener);
 }
 
+std::string PrefStore::WriteRow(std::string_view key, const Value& value, const std::string& text) {
+  bool bound = BindText(upsert_, 1, key);
+  if (auto* i = std::get_if<int>(&value)) {
+    bound = bound && BindText(upsert_, 2, "int") && sqlite3_bind_int(upsert_, 3, *i) == SQLITE_OK;
+  } else {
+    bound = bound && BindText(upsert_, 2, "string") && BindText(upsert_, 3, text);
+  }
+  // Outside a transaction each statement commits on its own before step returns.
+  int rc = bound ? sqlite3_step(upsert_) : sqlite3_errcode(db_);
+  std::string failure;
+  if (rc != SQLITE_DONE) failure = ErrorText(db_, rc);
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  return failure;
+}
+
 void PrefStore::Write(std::string_view key, Value value) {
   std::string text = std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value);
   std::string failure;
   WriteListener listener;
   {
     std::lock_guard lock(mutex_);
-    if (upsert_) {
-      bool bound = BindText(upsert_, 1, key);
-      if (auto* i = std::get_if<int>(&value)) {
-        bound = bound && BindText(upsert_, 2, "int") && sqlite3_bind_int(upsert_, 3, *i) == SQLITE_OK;
-      } else {
-        bound = bound && BindText(upsert_, 2, "string") && BindText(upsert_, 3, text);
-      }
-      // Outside a transaction each statement commits on its own before step returns.
-      int rc = bound ? sqlite3_step(upsert_) : sqlite3_errcode(db_);
-      if (rc != SQLITE_DONE) failure = ErrorText(db_, rc);
-      sqlite3_reset(upsert_);
-      sqlite3_clear_bindings(upsert_);
-    }
+    if (upsert_ && !readOnly_) failure = WriteRow(key, value, text);
     values_.insert_or_assign(std::string(key), std::move(value));
-    if (failure.empty()) listener = listener_;
+    // A read-only store announces nothing: nothing reached the disk, as it said at open.
+    if (failure.empty() && !readOnly_) {
+      if (depth_ > 0) pending_.emplace_back(std::string(key), text);
+      else listener = listener_;
+    }
   }
   if (!failure.empty()) {
     Log::Error(path_ + ": cannot store \"" + std::string(key) + "\" (" + failure + "); it is kept for this run only");
     return;
   }
   if (listener) listener(std::string(key), text);
+}
+
+// ------------------------------------------------------------------ transactions
+
+PrefStore::Transaction::Transaction(PrefStore& store) : store_(store) { store_.Begin(); }
+PrefStore::Transaction::~Transaction() { store_.Commit(); }
+
+void PrefStore::Begin() {
+  std::string failure;
+  {
+    std::lock_guard lock(mutex_);
+    if (depth_++ > 0 || !upsert_ || readOnly_) return;
+    // IMMEDIATE takes the write lock now, so the commit cannot find it taken.
+    int rc = RunSql(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) inSqlTransaction_ = true;
+    else failure = ErrorText(db_, rc);
+  }
+  if (!failure.empty())
+    Log::Error(path_ + ": cannot begin a transaction (" + failure + "); its writes are stored one by one");
+}
+
+void PrefStore::Commit() {
+  std::string failure;
+  std::vector<std::pair<std::string, std::string>> written;
+  WriteListener listener;
+  {
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (inSqlTransaction_) {
+      inSqlTransaction_ = false;
+      int rc = RunSql(db_, "COMMIT");
+      if (rc != SQLITE_OK) {
+        failure = ErrorText(db_, rc);
+        RunSql(db_, "ROLLBACK");
+      }
+    }
+    written.swap(pending_);
+    listener = listener_;
+  }
+  if (!failure.empty()) {
+    std::string keys;
+    for (auto& [key, text] : written) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    Log::Error(path_ + ": cannot store " + (keys.empty() ? std::string("a transaction") : keys) + " (" + failure +
+               "); kept for this run only");
+    return;
+  }
+  if (listener)
+    for (auto& [key, text] : written) listener(key, text);
 }
 
 }  // namespace hf

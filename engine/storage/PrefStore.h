@@ -1,13 +1,24 @@
 #pragma once
 // The preference store: ints and strings by key, kept in one SQLite database
 // per data directory (<dataDir>/homefix.db, WAL journal). Every write is
-// committed before it returns, so a killed process loses nothing it stored.
+// committed before it returns, so a killed process loses nothing it stored;
+// writes made while a Transaction is alive are committed together instead.
+//
+//   {
+//     PrefStore::Transaction together(store);
+//     store.SetString(taskKey, record);
+//     store.SetInt("LevelIndex", next);
+//   }  // both are on disk now, or (killed before this line) neither is
 //
 // A key holds the type it was last written with: reading an int key as a
 // string (or the other way) gives the default, as a phone's store does.
-// Nothing is ever deleted. A database that cannot be opened or is damaged is
-// moved aside next to itself (homefix.db.damaged-<UTC time>[-n], with its
-// -wal and -shm) and the store starts empty; one error line says so.
+// Nothing is ever deleted. A row in a shape the store does not know reads as
+// absent (one line naming its key) and stays on disk. A file SQLite cannot
+// read as a database is moved aside next to itself
+// (homefix.db.damaged-<UTC time>[-n], with its -wal and -shm) and the store
+// starts empty; one error line says so. A database the process may read but
+// not write (a read-only file or directory) is read as it is: the run plays
+// on its values, writes live in memory only, and one line says so.
 //
 // Main thread use is the norm; every call is also safe from other threads.
 
@@ -42,6 +53,23 @@ class PrefStore {
   static std::unique_ptr<PrefStore> Open(const std::string& dataDir);
   /// A store that keeps nothing after it is destroyed (tests, or no usable disk).
   static std::unique_ptr<PrefStore> InMemory();
+  /// Reads <dataDir>/homefix.db as it is, for looking only: creates, moves and writes
+  /// nothing (also while a game is running on it). Null, with `error`, when it cannot be read.
+  static std::unique_ptr<PrefStore> OpenForReading(const std::string& dataDir, std::string& error);
+
+  /// Writes on this store while one is alive are committed together when the outermost one
+  /// ends (they nest; writes from other threads in the meantime join in). Readers see each
+  /// value at once; write listeners hear of them after the commit.
+  class Transaction {
+   public:
+    explicit Transaction(PrefStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    PrefStore& store_;
+  };
 
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -62,8 +90,10 @@ class PrefStore {
 
   /// The database file, or ":memory:" for a store that keeps nothing (also after a fallback).
   const std::string& Path() const { return path_; }
-  /// False when writes only live in memory (InMemory, or Open fell back to memory).
-  bool IsPersistent() const { return db_ != nullptr && path_ != kMemoryPath; }
+  /// False when writes only live in memory (InMemory, Open fell back to memory, or read-only).
+  bool IsPersistent() const { return db_ != nullptr && path_ != kMemoryPath && !readOnly_; }
+  /// True when the file is read but never written (it or its directory is read-only).
+  bool IsReadOnly() const { return readOnly_; }
 
   /// One listener per store; null removes it. Called outside the store's lock.
   void SetWriteListener(WriteListener listener);
@@ -73,12 +103,18 @@ class PrefStore {
   using Value = std::variant<int, std::string>;
 
   PrefStore() = default;
-  /// Damaged: the file itself is at fault and may be moved aside; Unusable: it may not.
-  enum class OpenResult { Ok = 0, Damaged = 1, Unusable = 2 };
+  /// Damaged: the file itself is at fault and may be moved aside; Unusable: it may not;
+  /// ReadOnly: it may be read but not written.
+  enum class OpenResult { Ok = 0, Damaged = 1, Unusable = 2, ReadOnly = 3 };
   /// Opens `path` and checks it; on failure `error` says why and nothing is open.
-  OpenResult Connect(const std::string& path, std::string& error);
+  /// With `readOnly` the file is only read (and must exist).
+  OpenResult Connect(const std::string& path, std::string& error, bool readOnly = false);
   void Disconnect();
   void Write(std::string_view key, Value value);
+  void Begin();
+  void Commit();
+  /// Runs the upsert for one value; the error text, or empty when it went through. Under mutex_.
+  std::string WriteRow(std::string_view key, const Value& value, const std::string& text);
 
   std::string path_ = kMemoryPath;
   sqlite3* db_ = nullptr;
@@ -87,6 +123,12 @@ class PrefStore {
   // disk refuses it the value still lives here, so the run stays consistent.
   std::map<std::string, Value, std::less<>> values_;
   WriteListener listener_;
+  bool readOnly_ = false;
+  // Open Transaction objects; while above 0 the database is inside BEGIN ... COMMIT.
+  int depth_ = 0;
+  bool inSqlTransaction_ = false;
+  // Written in the open transaction, to be announced (key, text) once it commits.
+  std::vector<std::pair<std::string, std::string>> pending_;
   mutable std::mutex mutex_;
 };
 

@@ -5,6 +5,7 @@
 //   Prefs::SetInt(Data::levelIndex, LocalData::curLevelIndex);
 //   Prefs::SetRecord(key, levelInfo);            // compact JSON, see JsonRecord.h
 //   Prefs::GetRecord(key, levelInfo);            // keeps levelInfo when absent or unreadable
+//   { Prefs::Transaction together; ... }         // the writes inside are committed as one
 
 #include <memory>
 #include <string>
@@ -42,6 +43,16 @@ struct Prefs {
     if (!HasKey(key)) return false;
     return FromJson(GetString(key), record, key);
   }
+
+  /// The run's store commits the writes made while one is alive as one (see PrefStore::Transaction).
+  /// The store must not be replaced while one is alive.
+  class Transaction {
+   public:
+    Transaction() : together_(Store()) {}
+
+   private:
+    PrefStore::Transaction together_;
+  };
 
   /// Called after every committed write of the run's store (the runner's trace). Null removes it.
   static void SetWriteListener(WriteListener listener);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/CanvasGroup.h"
+
 namespace hf {
 
 HF_REGISTER_COMPONENT(Toggle)
@@ -67,7 +69,11 @@ void Toggle::OnDisable() {
 void Toggle::OnUiClick() { SetIsOn(!isOn); }
 
 void Toggle::RefreshGraphic() {
-  if (Graphic* g = graphic.Get()) g->SetOwnerAlpha(isOn ? 1.0f : 0.0f);
+  Graphic* g = graphic.Get();
+  if (!g) return;
+  // A graphic with a canvas group fades as a whole, labels on it included.
+  if (auto* group = g->GetComponent<CanvasGroup>()) group->SetAlpha(isOn ? 1.0f : 0.0f);
+  else g->SetOwnerAlpha(isOn ? 1.0f : 0.0f);
 }
 
 void ToggleGroup::Add(Toggle* t) {

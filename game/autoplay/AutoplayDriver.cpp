@@ -1,6 +1,8 @@
 #include "game/autoplay/AutoplayDriver.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -123,6 +125,7 @@ void AutoplayDriver::Update(double now, hf::InputState& input) {
     return Stuck("in " + hf::Engine::Current().ActiveScene().Name() + " (nothing moved on for " +
                  std::to_string(static_cast<int>(idleLimit)) + " s)");
   if (input.HasPendingEvents()) return;
+  if (swipe_.Busy()) return swipe_.Step(input, dt);
   if (hf::AdNetwork::Get().CurrentShowing()) {
     // Advertisements run on the wall clock. A headless run simulates its frames as fast as it can,
     // so while one is on screen it keeps to real time: the wait costs game seconds as it would a player.
@@ -203,13 +206,19 @@ bool AutoplayDriver::TapNextTask(double now, hf::InputState& input) {
   hf::Node* level = game ? game->levelParent.Get() : nullptr;
   if (!level || !cam || game->IsPlay() || (menu && menu->IsDone())) return false;
   hf::Engine& engine = hf::Engine::Current();
+  // Off the screen's edge by this share of its width, a task counts as out of view.
+  const float margin = 0.04f * static_cast<float>(engine.ScreenWidth());
+  hf::Node* outOfView = nullptr;
   for (int i = 0; i < level->ChildCount(); ++i) {
     hf::Node* n = level->GetChild(i);
     auto* task = n->GetComponent<LevelStatus>();
     auto* box = n->GetComponent<hf::BoxCollider>();
     if (!n->ActiveInHierarchy() || !task || !box || !box->Enabled()) continue;
     hf::Vector3 p = cam->WorldToScreenPoint(box->WorldCenter());
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > engine.ScreenWidth() || p.y > engine.ScreenHeight()) continue;
+    if (p.z <= 0 || p.x < margin || p.y < 0 || p.x > engine.ScreenWidth() - margin || p.y > engine.ScreenHeight()) {
+      if (!outOfView) outOfView = n;
+      continue;
+    }
     input.QueueDown({p.x, p.y});
     input.QueueUp({p.x, p.y});
     hf::Trace::Emit("autoplay", "tap " + n->Name());
@@ -217,5 +226,29 @@ bool AutoplayDriver::TapNextTask(double now, hf::InputState& input) {
     nextGestureAt_ = now + 1;
     return true;
   }
-  return false;
+  if (!outOfView) return false;
+  SwipeToward(outOfView, now);
+  return true;
+}
+
+void AutoplayDriver::SwipeToward(hf::Node* task, double now) {
+  GameManager* game = GameManager::Instance();
+  hf::Node* room = game->mainCamera.Get();
+  if (!room) return;
+  hf::Vector3 to = task->Position() - room->Position();
+  float want = std::atan2(to.x, to.z) * hf::Mathf::Rad2Deg;
+  want = std::clamp(want, game->minRotate, game->maxRotate);
+  float turn = want - game->Offs().y;
+  if (std::fabs(turn) < 1) {
+    // Turned as far as it goes and still out of view: nothing a swipe can do; try later.
+    nextGestureAt_ = now + 1;
+    return;
+  }
+  hf::Engine& engine = hf::Engine::Current();
+  // Low on the screen, clear of the menu's buttons along the top and the bottom edge.
+  hf::Vector2 from{0.5f * static_cast<float>(engine.ScreenWidth()), 0.3f * static_cast<float>(engine.ScreenHeight())};
+  float pixels = turn / GameManager::rotateSpeed;
+  swipe_.Drag(from, {from.x + pixels, from.y}, 0.4f);
+  hf::Trace::Emit("autoplay", "swipe toward " + task->Name());
+  nextGestureAt_ = now + 0.8;
 }

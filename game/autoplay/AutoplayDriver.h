@@ -4,7 +4,8 @@
 // most one gesture: a button that waits for the player (Continue, Next, the
 // reward offer, Restart) is clicked at its rectangle's centre; otherwise, in
 // the room, the first task still to do is tapped at its collider's centre seen
-// through the main camera. While a task is played its family's strategy
+// through the main camera, after a swipe that turns the room toward it when
+// it is out of view. While a task is played its family's strategy
 // (AutoplayStrategies::For) does the playing; this class only dispatches.
 //
 // It reads the trace to follow the tasks ("task <name> start|won|lost") and
@@ -17,6 +18,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "game/minigames/AutoplayHelpers.h"
 
 class AutoplayStrategy;
 class LevelStatus;
@@ -46,10 +48,13 @@ class AutoplayDriver {
  private:
   bool ClickButtons(double now, hf::InputState& input);
   bool TapNextTask(double now, hf::InputState& input);
+  /// Turns the room toward `task` with a one-finger swipe, as a player looks for it.
+  void SwipeToward(hf::Node* task, double now);
   void Click(hf::Button* button, const std::string& name, double now, hf::InputState& input);
   void Stuck(const std::string& what);
 
   std::unique_ptr<AutoplayStrategy> strategy_;
+  autoplay::GestureQueue swipe_;
   hf::Ptr<LevelStatus> playing_;  // the task the strategy serves
   std::string current_;          // name of the task started last
   double taskSince_ = -1;        // when `current_` first started (kept over restarts)

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/LevelMaterial.h"
 #include "game/flow/MenuManager.h"
+#include "game/flow/TaskReach.h"
 #include "game/foundation/BaseAction.h"
 #include "game/foundation/LocalData.h"
 #include "game/foundation/Utils.h"
@@ -142,6 +143,15 @@ hf::Node* GameManager::CreateDoneEffect(hf::Node* target) {
   return effect;
 }
 
+void GameManager::LevelDoneOnLoad() {
+  if (isPlay) return;
+  // Swiping stays off, as after the last task.
+  isPlay = true;
+  LocalData::SetLevelIndex();
+  // A beat of the room first, and the menu has made its sequences by then.
+  Invoke("LevelDoneOnLoad", 1, [this] { ShowLevelDone(); });
+}
+
 void GameManager::CheckLevelIsDone() {
   BaseAction::OverGame(curGameName);
   if (curLevelGameCount > 0) {
@@ -149,6 +159,10 @@ void GameManager::CheckLevelIsDone() {
     SetHandDefaultPosition();
     return;
   }
+  ShowLevelDone();
+}
+
+void GameManager::ShowLevelDone() {
   // The level is finished; swiping stays off until the scene is left.
   if (hf::Node* doneModel = FindInScene("DoneModel")) {
     if (hf::Node* models = doneModel->Find("Models")) models->SetActive(true);
@@ -216,6 +230,7 @@ void GameManager::Validate(hf::ValidationReport& report) const {
       if (!task->GetComponent<LevelStatus>()) report.Fault(task, "a child of the level parent is not a task");
       else if (!task->ActiveSelf()) report.Fault(task, "a task below the level parent starts inactive");
     }
+    TaskReach::Check(*this, report);
   }
   if (HandController* hand = playerHand.Get(); hand && toolsParent)
     for (int t = 0; t <= 9; ++t)

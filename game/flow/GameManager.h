@@ -76,6 +76,10 @@ class GameManager : public Singleton<GameManager> {
   void NextGame();
   /// One task is done; the last one advances the progression at once.
   void GameDone();
+  /// Every task of the level was stored done before the scene loaded, the progression not
+  /// yet advanced past it: advances it as the last task's save would have, then shows the
+  /// finished room and the level-done sequence.
+  void LevelDoneOnLoad();
   /// A copy of the done effect under `target` (a task's "DonePosition").
   hf::Node* CreateDoneEffect(hf::Node* target);
   /// The hands back where they were, rest pose, no tool.
@@ -91,6 +95,7 @@ class GameManager : public Singleton<GameManager> {
 
  private:
   void CheckLevelIsDone();
+  void ShowLevelDone();
   void HideTools();
 
   bool isPlay = false;

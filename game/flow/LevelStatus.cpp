@@ -35,7 +35,10 @@ void LevelStatus::Start() {
     // Restored done: counted off here, never saved again in this scene.
     isOver = true;
     isCounted = true;
-    if (GameManager* game = GameManager::Instance()) game->SetCurLevelGameCount(game->CurLevelGameCount() - 1);
+    if (GameManager* game = GameManager::Instance()) {
+      game->SetCurLevelGameCount(game->CurLevelGameCount() - 1);
+      if (game->CurLevelGameCount() <= 0) game->LevelDoneOnLoad();
+    }
     LevelDone();
   }
 }
@@ -85,6 +88,8 @@ void LevelStatus::SaveData() {
   if (isCounted) return;
   isCounted = true;
   isOver = true;
+  // The record and the progression the last task advances are stored as one.
+  hf::Prefs::Transaction together;
   hf::Prefs::SetRecord(StorageKey(), levelInfo);
   if (GameManager* game = GameManager::Instance()) game->GameDone();
 }
@@ -100,6 +105,8 @@ bool LevelStatus::EndPlay() {
 bool LevelStatus::Win() {
   if (!EndPlay()) return false;
   if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
+  // The reward the win counts and the task's record are stored as one.
+  hf::Prefs::Transaction together;
   if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
   levelInfo.isDone = true;
   SaveData();

@@ -120,11 +120,19 @@ void MenuManager::ResetGameOver() {
 // ------------------------------------------------------------------ during a task
 
 void MenuManager::GamePlay() {
+  isSkipShown = true;
   if (hf::CanvasGroup* group = SkipGroup()) hf::UiTweens::Fade(group, 1, 0.5f);
 }
 
+void MenuManager::HideSkipBtn() {
+  isSkipShown = false;
+  if (hf::CanvasGroup* group = SkipGroup()) hf::UiTweens::Fade(group, 0, 0.5f);
+}
+
 void MenuManager::ClickSkip() {
-  if (isDone) return;
+  // The button stays in the corner at alpha 0 between tasks and still takes rays, so a
+  // tap there would otherwise skip a task that is over or not yet begun.
+  if (!isSkipShown || isDone) return;
   isDone = true;
   hf::Ptr<MenuManager> self(this);
   AdService::ShowRewardedAd(
@@ -139,6 +147,7 @@ void MenuManager::ClickSkip() {
 
 void MenuManager::SkipAction() {
   hf::Ptr<MenuManager> self(this);
+  isSkipShown = false;
   if (hf::CanvasGroup* group = SkipGroup())
     hf::UiTweens::Fade(group, 0, 0.5f).OnComplete([self] {
       if (MenuManager* me = self.Get()) me->isDone = false;
@@ -152,7 +161,7 @@ void MenuManager::GameOver(bool isVictory) {
   if (isDone) return;
   isDone = true;
   hf::Trace::Emit("task", CurGameName() + (isVictory ? " won" : " lost"));
-  if (hf::CanvasGroup* group = SkipGroup()) hf::UiTweens::Fade(group, 0, 0.5f);
+  HideSkipBtn();
   if (isVictory) {
     SetActive(Part("GameOver/Title/Victory"), true);
     SetActive(Part("GameOver/Btn/NextBtn"), true);

@@ -32,7 +32,8 @@ class MenuManager : public Singleton<MenuManager> {
   HF_COMPONENT(MenuManager, Singleton<MenuManager>)
 
  public:
-  /// Fades the skip button in. Called by each mini-game when its play begins.
+  /// Fades the skip button in. Called by each mini-game when its play begins; the
+  /// button takes clicks from here until its fade-out starts (task end or skip).
   void GamePlay();
   /// Ends the current task as won or lost; ignored while an end or a skip is handled.
   void GameOver(bool isVictory);
@@ -53,6 +54,8 @@ class MenuManager : public Singleton<MenuManager> {
 
   /// True while a task end or a skip is being handled.
   bool IsDone() const { return isDone; }
+  /// The skip button is shown and takes clicks.
+  bool IsSkipShown() const { return isSkipShown; }
   const hf::TweenSequence& GameOverAnim() const { return gameOverAnim; }
   /// The level-done sequence, once LevelDoneAnim has started it.
   const hf::TweenSequence& LevelDoneSequence() const { return levelDoneAnim; }
@@ -70,6 +73,7 @@ class MenuManager : public Singleton<MenuManager> {
   void AddGameCount(bool isVictory);
   void ClickSkip();
   void SkipAction();
+  void HideSkipBtn();
   void BuildGameOverAnim();
   void ResetGameOver();
   void WireButton(hf::Node* node, const char* method, void (MenuManager::*action)());
@@ -85,5 +89,6 @@ class MenuManager : public Singleton<MenuManager> {
   hf::TweenSequence levelDoneAnim;
   std::shared_ptr<hf::RenderTexture> photoTexture;
   bool isDone = false;
+  bool isSkipShown = false;
   bool continuePressed = false;
 };

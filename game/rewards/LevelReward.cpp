@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/Validation.h"
 #include "engine/storage/Prefs.h"
@@ -26,13 +27,17 @@
 #include "game/services/AdsManager.h"
 
 namespace {
-int DrawMaxProgress() { return hf::Random::Range(3, 6); }
+constexpr int kLargestStage = 5;
+int DrawMaxProgress() { return hf::Random::Range(3, kLargestStage + 1); }
 }  // namespace
 
 // ------------------------------------------------------------------ creation
 
 void LevelReward::Awake() {
-  if (!hf::Prefs::GetRecord(Data::LevelRewardData, levelRewardData) && !hf::Prefs::HasKey(Data::LevelRewardData)) {
+  LevelRewardData stored = levelRewardData;
+  if (hf::Prefs::GetRecord(Data::LevelRewardData, stored)) {
+    if (IsInRange(stored)) levelRewardData = stored;
+  } else if (!hf::Prefs::HasKey(Data::LevelRewardData)) {
     levelRewardData.maxProgress = DrawMaxProgress();
     SaveLevelRewardData();
   }
@@ -169,6 +174,8 @@ void LevelReward::ReceiveReward() {
   isReceiveReward = true;
   int offered = levelRewardData.curRewardIndex - 1;
   if (offered >= 0 && offered < static_cast<int>(allRewardInfos.size())) {
+    // The piece is new and owned, or (the run ended between) neither.
+    hf::Prefs::Transaction together;
     newFurnitureList.push_back(allRewardInfos[offered]);
     SaveNewFurnitureData();
     UnlockedFurniture();
@@ -230,6 +237,20 @@ void LevelReward::SaveUnlockedFurnitureData() const {
 }
 
 // ------------------------------------------------------------------ helpers
+
+bool LevelReward::IsInRange(const LevelRewardData& d) const {
+  const int rewards = static_cast<int>(allRewardInfos.size());
+  // Counted up by one a win: out of these bounds a count could only run over.
+  if (d.curRewardIndex >= 0 && d.curRewardIndex <= rewards && d.doneProgress >= 0 &&
+      d.doneProgress <= kLargestStage && d.maxProgress >= 0 && d.maxProgress <= kLargestStage)
+    return true;
+  hf::Log::Error(Data::LevelRewardData + ": LevelRewardData record: curRewardIndex " +
+                 std::to_string(d.curRewardIndex) + ", doneProgress " + std::to_string(d.doneProgress) +
+                 ", maxProgress " + std::to_string(d.maxProgress) + " outside 0.." + std::to_string(rewards) +
+                 ", 0.." + std::to_string(kLargestStage) + ", 0.." + std::to_string(kLargestStage) +
+                 "; read as absent");
+  return false;
+}
 
 float LevelReward::Progress() const {
   if (levelRewardData.maxProgress <= 0) return 0;

@@ -76,6 +76,8 @@ class LevelReward : public hf::Component {
  private:
   hf::Node* Part(const char* name) const;
   hf::CanvasGroup* PanelGroup() const;
+  /// A stored record whose counts could never have been written (one line when not).
+  bool IsInRange(const LevelRewardData& d) const;
   void ShowProgressText(float progress) const;
   void StartTip() const;
   void ClickNoThanks();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSupport.h"
 #include "engine/render/Texture.h"
 
 namespace fs = std::filesystem;
@@ -23,25 +24,8 @@ namespace {
 const std::string kFixtures = std::string(HOMEFIX_TEST_FIXTURES) + "/app";
 const std::string kContent = kFixtures + "/content";
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-  std::vector<std::string> OutLines() const { return Split(out); }
-  std::vector<std::string> ErrLines() const { return Split(err); }
-  static std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> lines;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using hftest::ReadAll;
+using hftest::Result;
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -64,25 +48,7 @@ class PlayerTest : public ::testing::Test {
   Result RunProgram(const std::string& program, const std::vector<std::string>& args) {
     fs::path out = dir_ / ("out" + std::to_string(runs_)), err = dir_ / ("err" + std::to_string(runs_));
     ++runs_;
-    pid_t pid = fork();
-    if (pid == 0) {
-      FILE* o = std::freopen(out.c_str(), "w", stdout);
-      FILE* e = std::freopen(err.c_str(), "w", stderr);
-      if (!o || !e) _exit(126);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(program.c_str()));
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execvp(program.c_str(), argv.data());
-      _exit(127);
-    }
-    Result r;
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
+    return hftest::RunProgram(program, args, out, err);
   }
   Result Run(const std::vector<std::string>& args) { return RunProgram(HOMEFIX_EXE, args); }
 
@@ -351,6 +317,19 @@ TEST_F(PlayerTest, ValidatePrintsOneLinePerFaultAndFailsOnAny) {
   ASSERT_EQ(lines.size(), 1u) << bad.out;
   EXPECT_NE(lines[0].find("scenes/Broken.json"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("NoSuchComponent"), std::string::npos) << lines[0];
+}
+
+TEST_F(PlayerTest, LevelsPrintsOneLinePerLevelWithItsThemeTypeAndTasks) {
+  const std::string gameContent =
+      (std::filesystem::path(HOMEFIX_TEST_FIXTURES).parent_path().parent_path() / "content").string();
+  Result r = Run({"levels", "--content", gameContent});
+  EXPECT_EQ(r.status, 0) << r.err;
+  auto lines = r.OutLines();
+  ASSERT_EQ(lines.size(), 41u) << r.out;
+  EXPECT_EQ(lines[0].rfind(" 1 ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("Microwave"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[39].rfind("40 ", 0), 0u) << lines[39];
+  EXPECT_EQ(lines[40].rfind("40 levels;", 0), 0u) << lines[40];
 }
 
 // ------------------------------------------------------------------ the window

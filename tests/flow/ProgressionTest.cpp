@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "game/flow/LevelMaterial.h"
 #include "game/foundation/Data.h"
@@ -75,6 +76,44 @@ TEST_F(ProgressionTest, StoredListIsUsedAsItIsButAnEmptyOneReadsAsAbsent) {
   hf::Prefs::SetInt(Data::levelIndex, 0);
   LocalData::GameInit();
   EXPECT_EQ(LocalData::GetLevelIndex(), 1);
+}
+
+// Scene 0 is the loading scene and 41 the build scene: neither may be played as a level.
+TEST_F(ProgressionTest, AStoredListWithASceneOutsideTheLevelsReadsAsAbsentWithOneLogLine) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    int index;
+    int expectedScene;
+    bool fault;
+  };
+  const Case cases[] = {
+      {"LoadingScene", "{\"target\":[3,0,2]}", 1, 2, true},
+      {"BuildScene", "{\"target\":[41]}", 0, 1, true},
+      {"FarOutside", "{\"target\":[7,99]}", 0, 1, true},
+      {"Negative", "{\"target\":[-1,4]}", 1, 2, true},
+      {"BothEndsOfTheLevels", "{\"target\":[40,1]}", 0, 40, false},
+      {"ShortListKept", "{\"target\":[5,3]}", 1, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> errors;
+    hf::Log::SetSink([&](bool isError, std::string_view line) {
+      if (isError) errors.emplace_back(line);
+    });
+    hf::Prefs::SetString(Data::levelList, c.stored);
+    hf::Prefs::SetInt(Data::levelIndex, c.index);
+    LocalData::GameInit();
+    hf::Log::SetSink(nullptr);
+    EXPECT_EQ(LocalData::GetLevelIndex(), c.expectedScene);
+    EXPECT_EQ(errors.size(), c.fault ? 1u : 0u);
+    if (c.fault) {
+      EXPECT_EQ(LocalData::levelList, Ascending());
+      ASSERT_FALSE(errors.empty());
+      EXPECT_NE(errors[0].find("\"LevelList\""), std::string::npos) << errors[0];
+    }
+    EXPECT_EQ(hf::Prefs::GetString(Data::levelList), c.stored) << "nothing stored is lost";
+  }
 }
 
 struct MaterialTest : ::testing::Test {

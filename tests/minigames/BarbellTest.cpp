@@ -51,11 +51,12 @@ class BarbellTest : public MiniGameTest {
 
 TEST_F(BarbellTest, PlatesDroppedOverTheirPlacesLandWobbleAndWinTheTask) {
   LoadBarbell();
+  float swingStart = barbell->gamePoint->LocalPosition().x;
   Start();
   DumbbellPlate* first = barbell->CurrentPlate();
   DropAt(first->point.x);
   for (int i = 0; i < 120 && barbell->NowIndex() == 0; ++i) engine.Step();
-  EXPECT_NEAR(barbell->gamePoint->LocalPosition().x, 0.7f, 0.05f) << "the next plate swings from the start";
+  EXPECT_NEAR(barbell->gamePoint->LocalPosition().x, swingStart, 0.05f) << "the next plate swings from the start";
   EXPECT_TRUE(first->IsEnd());
   EXPECT_EQ(first->GetNode()->Parent(), barbell->barbell.Get());
   EXPECT_NEAR((first->GetNode()->LocalPosition() - first->point).Magnitude(), 0, 1e-3f);

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
@@ -33,7 +38,12 @@ const hf::Vector3 kAt{3.4f, 0, 0};
 const hf::Vector3 kTurn{0, 90, 0};
 
 class FridgeTest : public MiniGameTest {
- protected:
+ public:
+  using MiniGameTest::Click;
+  using MiniGameTest::Frames;
+  using MiniGameTest::Seconds;
+  using MiniGameTest::Tap;
+
   void LoadFridge(hf::Json taskNode = nullptr) {
     Load({{kFridge, std::string(kFridge) + "Model", kAt, kTurn, std::move(taskNode)}});
     fridge = Task<Fridge>(kFridge);
@@ -273,6 +283,90 @@ TEST_F(FridgeTest, ClosedBoxCannotBeOpenedWhileAnotherIsOut) {
   EXPECT_EQ(fridge->CurFridgeBox(), Box(4));
 }
 
+// Presses at awkward moments: whatever the timing, a closed box is back in place with its
+// own collider on and its slots off, at most one box is out, and the game knows which.
+struct BoxRaceCase {
+  const char* name;
+  std::function<void(FridgeTest&)> presses;
+  int openBox;  // 0: none
+};
+void PrintTo(const BoxRaceCase& c, std::ostream* os) { *os << c.name; }
+
+class FridgeBoxRaceTest : public FridgeTest, public ::testing::WithParamInterface<BoxRaceCase> {};
+
+TEST_P(FridgeBoxRaceTest, ClosingEndsClosedWithItsColliderOnAndOneBoxAtMostIsOut) {
+  LoadFridge();
+  std::vector<hf::Vector3> rest;
+  for (int i = 1; i <= 4; ++i) rest.push_back(Box(i)->GetNode()->LocalPosition());
+  Start();
+  GetParam().presses(*this);
+  Seconds(1);  // every animation has ended
+
+  int out = 0;
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE("Box" + std::to_string(i));
+    FridgeBox* box = Box(i);
+    bool open = box->IsOpen();
+    out += open;
+    EXPECT_EQ(open, i == GetParam().openBox);
+    EXPECT_EQ(box->GetComponent<hf::Collider>()->Enabled(), !open) << "own collider on exactly while in";
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(Slot(i, s)->Coll()->Enabled(), open) << "slot " << s;
+    if (!open) EXPECT_NEAR(hf::Vector3::Distance(box->GetNode()->LocalPosition(), rest[i - 1]), 0, 1e-4f);
+  }
+  EXPECT_LE(out, 1);
+  EXPECT_EQ(fridge->IsOpenBox(), out == 1);
+  EXPECT_EQ(fridge->CurFridgeBox(), GetParam().openBox ? Box(GetParam().openBox) : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timings, FridgeBoxRaceTest,
+    ::testing::Values(
+        BoxRaceCase{"DoneWithinATenthOfASecondOfTheBoxSlidingOutThenOpenAgain",
+                    [](FridgeTest& t) {
+                      t.Tap(t.Box(1)->GetNode());
+                      t.Frames(2);
+                      t.Click(t.fridge->doneBtn.Get());
+                      t.Seconds(1);
+                      t.Tap(t.Box(1)->GetNode());
+                    },
+                    1},
+        BoxRaceCase{"DoneWithinATenthOfASecondOfTheBoxSlidingOut",
+                    [](FridgeTest& t) {
+                      t.Tap(t.Box(1)->GetNode());
+                      t.Frames(2);
+                      t.Click(t.fridge->doneBtn.Get());
+                    },
+                    0},
+        // The second press lands while the first push-back runs; a box opened in between
+        // must not be taken for closed when the second would have ended.
+        BoxRaceCase{"DonePressedTwiceThenTwoOtherBoxes",
+                    [](FridgeTest& t) {
+                      t.Open(1);
+                      t.Click(t.fridge->doneBtn.Get());
+                      t.Seconds(0.15);
+                      t.Click(t.fridge->doneBtn.Get());
+                      t.Seconds(0.15);
+                      t.Tap(t.Box(2)->GetNode());
+                      t.Seconds(0.4);
+                      t.Tap(t.Box(3)->GetNode());
+                    },
+                    2},
+        BoxRaceCase{"AnotherBoxWhileOneIsClosing",
+                    [](FridgeTest& t) {
+                      t.Open(1);
+                      t.Click(t.fridge->doneBtn.Get());
+                      t.Seconds(0.1);
+                      t.Tap(t.Box(2)->GetNode());
+                    },
+                    0},
+        BoxRaceCase{"AnotherBoxWhileOneIsOpening",
+                    [](FridgeTest& t) {
+                      t.Tap(t.Box(1)->GetNode());
+                      t.Tap(t.Box(2)->GetNode());
+                    },
+                    1}),
+    [](const ::testing::TestParamInfo<BoxRaceCase>& info) { return std::string(info.param.name); });
+
 TEST_F(FridgeTest, OpeningABoxThatHoldsItemsSlidesTheResetButtonIn) {
   LoadFridge();
   Start();
@@ -301,13 +395,15 @@ TEST_F(FridgeTest, TapSelectsThroughTheDragSurfaceAndASecondTapDeselects) {
   ASSERT_TRUE(hf::Physics::RaycastFromScreen(ScreenPointOf(milk->GetNode()), hit));
   EXPECT_TRUE(hit.node->CompareTag("FridgeList"));
 
+  const hf::Vector3 milkRest = milk->GetNode()->LocalPosition();
   Select("Milk");
   EXPECT_EQ(fridge->CurSwitchItemBox(), milk);
   EXPECT_TRUE(milk->IsOpen());
+  EXPECT_GT(hf::Vector3::Distance(milk->GetNode()->LocalPosition(), milkRest), 0.1f) << "raised";
   Select("Soda");
   EXPECT_EQ(fridge->CurSwitchItemBox(), soda);
   EXPECT_FALSE(milk->IsOpen());
-  EXPECT_NEAR(hf::Vector3::Distance(milk->GetNode()->LocalPosition(), milk->GetNode()->LocalPosition()), 0, 1e-6f);
+  EXPECT_NEAR(hf::Vector3::Distance(milk->GetNode()->LocalPosition(), milkRest), 0, 1e-4f) << "lowered back to rest";
   Select("Soda");
   EXPECT_EQ(fridge->CurSwitchItemBox(), nullptr);
   EXPECT_FALSE(soda->IsOpen());

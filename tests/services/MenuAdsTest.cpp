@@ -51,6 +51,7 @@ class MenuAdsTest : public AdsTest {
     menu = n->AddComponent<MenuManager>();
     n->SetActive(true);
     engine.Step();
+    menu->GamePlay();  // a task is being played: the skip button is shown
   }
   bool InterstitialOnScreen() const {
     auto showing = hf::AdNetwork::Get().CurrentShowing();

@@ -104,6 +104,9 @@ TEST(JsonRecordTest, MissingMembersKeepTheirValuesAndUnknownOnesAreIgnored) {
 
   EXPECT_TRUE(FromJson("{}", info));
   EXPECT_EQ(info, (TaskInfo{Kind::Microwave, true, 3}));
+  // Nesting up to the limit is read; brackets inside strings are text, not nesting.
+  EXPECT_TRUE(FromJson(R"({"extra":)" + std::string(127, '[') + std::string(127, ']') + "}", info));
+  EXPECT_TRUE(FromJson(R"({"extra":"\")" + std::string(500, '[') + R"("})", info));
 
   // A nested record read from an object replaces only the members it names.
   Mixed m;
@@ -133,7 +136,9 @@ TEST(JsonRecordTest, UnreadableTextLeavesTheWholeRecordAsItWasWithOneLine) {
       {R"({"levelType":"Blender"})", "levelType"},
       {R"({"chooseIndex":1.5})", "chooseIndex"},
       {R"({"chooseIndex":[1]})", "chooseIndex"},
-      {std::string(100000, '['), "not JSON"},
+      {std::string(100000, '['), "nested deeper than 128"},
+      // Well-formed, but deep enough to exhaust the stack of a reader that follows it.
+      {R"({"extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than 128"},
   };
   const TaskInfo before{Kind::Microwave, false, 3};
   for (const Case& c : cases) {

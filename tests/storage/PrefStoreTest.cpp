@@ -172,20 +172,76 @@ TEST(PrefStoreTest, KeysAndValuesThatLookLikeSqlAreStoredLiterally) {
   EXPECT_EQ(raw.Value("a'b\"c"), "x'); DROP TABLE prefs; --");
 }
 
-TEST(PrefStoreTest, AKilledProcessLosesNothingItHadStored) {
-  ScratchDir tmp;
-  const std::string dir = tmp.Path().string();
-  WriteThenGetKilled(dir, [](PrefStore& store) {
-    for (int i = 0; i < 50; ++i) store.SetInt("Count" + std::to_string(i), i);
-    store.SetString("Last", "written just before the kill");
-  });
+TEST(PrefStoreTest, AKilledProcessLosesNothingItHadStoredAndATransactionIsAllOrNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(PrefStore&)> write;  // then the process is killed
+    std::vector<std::pair<std::string, int>> after;  // -1: absent
+  };
+  const Case cases[] = {
+      {"single writes",
+       [](PrefStore& s) {
+         for (int i = 0; i < 50; ++i) s.SetInt("Count" + std::to_string(i), i);
+       },
+       {{"Count0", 0}, {"Count49", 49}}},
+      {"killed inside the end of a level: none of it",
+       [](PrefStore& s) {
+         s.SetInt("Before", 1);
+         PrefStore::Transaction together(s);
+         s.SetString("Level01Microwave_0", "done");
+         s.SetInt("LevelIndex", 1);
+         kill(getpid(), SIGKILL);  // before the transaction ends
+       },
+       {{"Before", 1}, {"Level01Microwave_0", -1}, {"LevelIndex", -1}}},
+      {"killed after it: all of it",
+       [](PrefStore& s) {
+         {
+           PrefStore::Transaction together(s);
+           s.SetString("Level01Microwave_0", "done");
+           PrefStore::Transaction nested(s);  // joins the outer one
+           s.SetInt("LevelRounds", 2);
+           s.SetInt("LevelIndex", 1);
+         }
+         s.SetInt("After", 1);
+       },
+       {{"Level01Microwave_0", 0}, {"LevelRounds", 2}, {"LevelIndex", 1}, {"After", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir tmp;
+    const std::string dir = tmp.Path().string();
+    WriteThenGetKilled(dir, c.write);
+    ErrorLog log;
+    auto store = PrefStore::Open(dir);
+    for (auto& [key, value] : c.after) {
+      SCOPED_TRACE(key);
+      if (value < 0) EXPECT_FALSE(store->HasKey(key));
+      else if (key == "Level01Microwave_0") EXPECT_EQ(store->GetString(key), "done");
+      else EXPECT_EQ(store->GetInt(key, -1), value);
+    }
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(MovedAside(tmp.Path()).empty());
+  }
+}
 
-  ErrorLog log;
-  auto store = PrefStore::Open(dir);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(store->GetInt("Count" + std::to_string(i), -1), i);
-  EXPECT_EQ(store->GetString("Last"), "written just before the kill");
-  EXPECT_TRUE(log.lines.empty());
-  EXPECT_TRUE(MovedAside(tmp.Path()).empty());
+TEST(PrefStoreTest, ATransactionIsReadAtOnceAndAnnouncedWhenCommitted) {
+  ScratchDir tmp;
+  auto store = PrefStore::Open(tmp.Path().string());
+  std::vector<std::string> heard;
+  store->SetWriteListener([&](const std::string& k, const std::string& v) { heard.push_back(k + "=" + v); });
+  {
+    PrefStore::Transaction together(*store);
+    store->SetInt("A", 1);
+    store->SetString("B", "two");
+    EXPECT_EQ(store->GetInt("A"), 1);
+    EXPECT_TRUE(heard.empty());
+    RawDb other(store->Path());
+    EXPECT_EQ(other.Value("A"), "<absent>") << "not committed yet";
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"A=1", "B=two"}));
+  store.reset();
+  auto again = PrefStore::Open(tmp.Path().string());
+  EXPECT_EQ(again->GetString("B"), "two");
 }
 
 TEST(PrefStoreTest, ADamagedDatabaseIsMovedAsideIntactAndTheStoreStartsEmpty) {
@@ -365,6 +421,9 @@ TEST(PrefStoreTest, RowsInAShapeItDoesNotKnowReadAsAbsentAndStayOnDisk) {
     RawDb raw(tmp / "homefix.db");
     ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES ('Blob', 'string', x'00ff'), ('Huge', 'int', 9000000000)"),
               SQLITE_OK);
+    // A row that breaks the table's own check: the file is still a sound database.
+    ASSERT_EQ(raw.Exec("PRAGMA ignore_check_constraints = ON; INSERT INTO prefs VALUES ('Float', 'float', 1.5)"),
+              SQLITE_OK);
   }
   ErrorLog log;
   {
@@ -372,12 +431,101 @@ TEST(PrefStoreTest, RowsInAShapeItDoesNotKnowReadAsAbsentAndStayOnDisk) {
     EXPECT_EQ(store->GetInt("Good"), 1);
     EXPECT_FALSE(store->HasKey("Blob"));
     EXPECT_FALSE(store->HasKey("Huge"));
+    EXPECT_FALSE(store->HasKey("Float"));
+    EXPECT_TRUE(store->IsPersistent());
     store->SetInt("Good", 2);
   }
-  EXPECT_EQ(log.lines.size(), 2u);
+  ASSERT_EQ(log.lines.size(), 3u);
+  for (const char* key : {"\"Blob\"", "\"Huge\"", "\"Float\""})
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](auto& l) { return l.find(key) != l.npos; })) << key;
+  EXPECT_TRUE(MovedAside(tmp.Path()).empty());
   RawDb raw(tmp / "homefix.db");
   EXPECT_EQ(raw.Value("Huge"), "9000000000");
   EXPECT_EQ(raw.Value("Good"), "2");
+}
+
+// Runs `check` as a user who may not write what `deny` makes read-only. Root may
+// write anything, so as root it runs in a child process that gives that up first.
+void AsPlayerWithout(const fs::path& dir, const std::function<void(const fs::path&)>& deny,
+                     const std::function<void()>& check) {
+  if (geteuid() != 0) {
+    deny(dir);
+    check();
+    fs::permissions(dir, fs::perms::owner_all);
+    for (auto& e : fs::directory_iterator(dir)) fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write);
+    return;
+  }
+  const uid_t nobody = 65534;
+  ASSERT_EQ(chown(dir.c_str(), nobody, nobody), 0);
+  for (auto& e : fs::directory_iterator(dir)) ASSERT_EQ(chown(e.path().c_str(), nobody, nobody), 0);
+  deny(dir);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+    check();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed in the child (see above)";
+}
+
+TEST(PrefStoreTest, AReadOnlySaveIsPlayedOnAsItIsAndNothingIsMoved) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> deny;
+  };
+  const Case cases[] = {
+      {"read-only file", [](const fs::path& d) { fs::permissions(d / "homefix.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); }},
+      {"read-only file beside its journal of a killed run",
+       [](const fs::path& d) {
+         for (auto& e : fs::directory_iterator(d))
+           fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir tmp;
+    const std::string dir = tmp.Path().string();
+    {
+      auto store = PrefStore::Open(dir);
+      store->SetInt("LevelIndex", 7);
+      store->SetString("Level01Microwave_0", "done");
+    }
+    if (std::string(c.name).find("journal") != std::string::npos)
+      WriteThenGetKilled(dir, [](PrefStore& s) { s.SetInt("LevelRounds", 2); });
+    const std::string before = ReadBytes(tmp / "homefix.db");
+    AsPlayerWithout(tmp.Path(), c.deny, [&] {
+      ErrorLog log;
+      auto store = PrefStore::Open(dir);
+      EXPECT_TRUE(store->IsReadOnly());
+      EXPECT_FALSE(store->IsPersistent());
+      EXPECT_EQ(store->GetInt("LevelIndex"), 7);
+      EXPECT_EQ(store->GetString("Level01Microwave_0"), "done");
+      store->SetInt("LevelIndex", 8);  // the run goes on with it, the disk never sees it
+      EXPECT_EQ(store->GetInt("LevelIndex"), 8);
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find("progress cannot be kept"), std::string::npos) << log.lines[0];
+      EXPECT_NE(log.lines[0].find(tmp / "homefix.db"), std::string::npos) << log.lines[0];
+    });
+    EXPECT_TRUE(MovedAside(tmp.Path()).empty());
+    EXPECT_TRUE(ReadBytes(tmp / "homefix.db") == before) << "the save changed";
+    fs::permissions(tmp / "homefix.db", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PrefStore::Open(dir)->GetInt("LevelIndex"), 7);
+  }
+}
+
+TEST(PrefStoreTest, ReadingForALookCreatesMovesAndWritesNothing) {
+  ScratchDir tmp;
+  std::string error;
+  EXPECT_FALSE(PrefStore::OpenForReading(tmp / "none", error));
+  EXPECT_FALSE(fs::exists(tmp / "none"));
+  WriteBytes(tmp / "homefix.db", "not a database");
+  EXPECT_FALSE(PrefStore::OpenForReading(tmp.Path().string(), error));
+  EXPECT_NE(error.find("not a database"), std::string::npos) << error;
+  EXPECT_TRUE(MovedAside(tmp.Path()).empty());
+  EXPECT_EQ(ReadBytes(tmp / "homefix.db"), "not a database");
 }
 
 TEST(PrefStoreTest, ReadsADatabaseSavedByAnEarlierBuild) {

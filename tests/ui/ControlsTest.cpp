@@ -2,6 +2,7 @@
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
 #include "ui/UiTestScene.h"
 
@@ -192,6 +193,19 @@ TEST_F(Toggles, TheLastOneOnStaysOnUnlessTheGroupAllowsAllOff) {
   EXPECT_FALSE(a->IsOn());
   EXPECT_FALSE(group->AnyTogglesOn());
   EXPECT_EQ(changes, (std::vector<std::string>{"A off"}));
+}
+
+TEST_F(Toggles, AGraphicWithACanvasGroupHidesWithItsLabels) {
+  // A settings switch: green with "On" written on it, grey "Off" beneath.
+  Toggle* t = MakeToggle("Switch", 0, true);
+  t->SetGroup(nullptr);
+  Image* mark = AddImage(t->GetNode(), "Checkmark", {0, 0}, {100, 100});
+  auto* group = mark->GetNode()->AddComponent<CanvasGroup>();
+  t->graphic = mark;
+  t->SetIsOn(false);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+  t->SetIsOn(true);
+  EXPECT_FLOAT_EQ(group->alpha, 1);
 }
 
 TEST_F(Toggles, ClearingTheGroupIsAlwaysAllowed) {

@@ -23,7 +23,7 @@ KINDS = [
      "levelType": "Choose", "themes": ["kitchen", "living"]},
     {"task": "Fire", "model": "FireModel", "family": "fire", "surface": "back", "half": 0.7,
      "levelType": "Default", "themes": ["living", "study", "bedroom"]},
-    {"task": "Barbell", "model": "BarbellModel", "family": "barbell", "surface": "floor", "half": 0.85,
+    {"task": "Barbell", "model": "BarbellModel", "family": "barbell", "surface": "floor", "half": 0.65,
      "levelType": "Choose", "themes": ["bedroom", "study", "living"]},
 ]
 
@@ -317,15 +317,15 @@ def fire():
 # ---------------------------------------------------------------- barbell
 
 BAR_HEIGHT = 0.55
-PLATE_ENDS = [0.6, -0.6]      # where the plates go along the bar, in the bar's frame
+PLATE_ENDS = [0.5, -0.5]      # where the plates go along the bar, in the bar's frame
 PLATE_COLORS = ["#2d6a8f", "#c8553d"]
-HOLDER = (0.7, 1.3, 0)        # the holder swings from here to local X -0.7 and back
+HOLDER = (0.6, 1.3, 0)        # the holder swings from here to local X -0.7 and back
 
 
 def barbell_meshes():
-    meshgen.write_obj("meshes/BarbellBar.obj", meshgen.cylinder(0.016, 1.6, 16).moved((0, -0.8, 0)).moved(rot=(0, 0, 90)),
+    meshgen.write_obj("meshes/BarbellBar.obj", meshgen.cylinder(0.016, 1.3, 16).moved((0, -0.65, 0)).moved(rot=(0, 0, 90)),
                       "bar along X")
-    sleeve = meshgen.cylinder(0.026, 0.3, 16).moved((0, -0.15, 0)).moved(rot=(0, 0, 90))
+    sleeve = meshgen.cylinder(0.026, 0.24, 16).moved((0, -0.12, 0)).moved(rot=(0, 0, 90))
     meshgen.write_obj("meshes/BarbellSleeve.obj", sleeve, "bar sleeve")
     plate = meshgen.lathe([(0.02, -0.025), (0.15, -0.025), (0.16, -0.015), (0.16, 0.015), (0.15, 0.025),
                            (0.02, 0.025)], 28, caps=False).moved(rot=(0, 0, 90))
@@ -345,8 +345,8 @@ def plate_mesh(name, color, pos=(0, 0, 0), rot=None, active=True, extra=None):
 
 def bar_meshes():
     return [mesh("Bar", "meshes/BarbellBar.obj", "#c9ccd1"),
-            mesh("SleeveR", "meshes/BarbellSleeve.obj", "#9aa4ab", pos=(0.65, 0, 0)),
-            mesh("SleeveL", "meshes/BarbellSleeve.obj", "#9aa4ab", pos=(-0.65, 0, 0))]
+            mesh("SleeveR", "meshes/BarbellSleeve.obj", "#9aa4ab", pos=(0.53, 0, 0)),
+            mesh("SleeveL", "meshes/BarbellSleeve.obj", "#9aa4ab", pos=(-0.53, 0, 0))]
 
 
 def barbell():
@@ -361,22 +361,22 @@ def barbell():
     zones = [node("CatchR" if end > 0 else "CatchL", [{"type": "BoxCollider", "isTrigger": True,
                                                        "center": [0, 0.22, 0], "size": [0.14, 0.3, 0.3]}],
                   pos=(end, 0, 0), tag="BarbellPoint") for end in PLATE_ENDS]
-    bar = node("Bar", [{"type": "BoxCollider", "size": [1.6, 0.034, 0.034]},
+    bar = node("Bar", [{"type": "BoxCollider", "size": [1.3, 0.034, 0.034]},
                        {"type": "DumbbellPlateCheck", "meshCollider": "."}],
                pos=(0, BAR_HEIGHT, 0), children=bar_meshes() + zones)
     messy = node("Messy", children=[
-        plate_mesh("LooseA", PLATE_COLORS[0], pos=(0.55, 0.025, -0.35), rot=(0, 30, 90)),
-        plate_mesh("LooseB", PLATE_COLORS[1], pos=(-0.6, 0.025, -0.3), rot=(0, -20, 90)),
+        plate_mesh("LooseA", PLATE_COLORS[0], pos=(0.45, 0.025, -0.35), rot=(0, 30, 90)),
+        plate_mesh("LooseB", PLATE_COLORS[1], pos=(-0.5, 0.025, -0.3), rot=(0, -20, 90)),
     ])
     task = node("Barbell", [
         {"type": "Barbell", "levelInfo": {"levelType": 1, "isDone": False, "chooseIndex": 0},
          "playCamera": "PlayCamera", "cameraFieldOfView": 60,
          "tidyModels": "/BarbellModel/Tidy", "messyModels": "Messy", "barbell": "Bar", "gamePoint": "GamePoint",
          "dumbbellPlateList": ["Plates/Plate%d" % (i + 1) for i in range(len(PLATE_ENDS))]},
-        {"type": "BoxCollider", "center": [0, 0.45, -0.05], "size": [1.75, 0.9, 0.9]}], children=[
+        {"type": "BoxCollider", "center": [0, 0.45, -0.05], "size": [1.45, 0.9, 0.9]}], children=[
         prompt("Load the barbell", "Task/Barbell", 1.15),
         node("DonePosition", pos=(0, 0.8, -0.2)),
-        play_camera((0, 1.15, -2.75), (8, 0, 0)),
+        play_camera((0, 1.15, -2.4), (8, 0, 0)),
         bar,
         node("GamePoint", pos=HOLDER),
         node("Plates", pos=HOLDER, children=plates),
@@ -390,11 +390,11 @@ def barbell():
     rack = []
     for side in (1, -1):
         rack += [mesh("Upright%s" % ("R" if side > 0 else "L"), "meshes/BarbellUpright.obj", "#3b3f45",
-                      pos=(0.42 * side, 0, 0)),
+                      pos=(0.36 * side, 0, 0)),
                  mesh("Foot%s" % ("R" if side > 0 else "L"), "meshes/BarbellFoot.obj", "#3b3f45",
-                      pos=(0.42 * side, 0, 0)),
+                      pos=(0.36 * side, 0, 0)),
                  mesh("Hook%s" % ("R" if side > 0 else "L"), "meshes/BarbellHook.obj", "#e9c46a",
-                      pos=(0.42 * side, BAR_HEIGHT - 0.04, -0.02))]
+                      pos=(0.36 * side, BAR_HEIGHT - 0.04, -0.02))]
     tidy = node("Tidy", active=False, children=[node("Bar", pos=(0, BAR_HEIGHT, 0), children=bar_meshes() + [
         plate_mesh("PlateR", PLATE_COLORS[0], pos=(PLATE_ENDS[0], 0, 0)),
         plate_mesh("PlateL", PLATE_COLORS[1], pos=(PLATE_ENDS[1], 0, 0))])])

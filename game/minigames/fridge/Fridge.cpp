@@ -7,6 +7,7 @@
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
@@ -210,12 +211,18 @@ void Fridge::CancelResetStatus() {
 // ------------------------------------------------------------------ done button
 
 void Fridge::DoneNowItemBox() {
-  if (FridgeBox* box = curFridgeBox.Get()) box->ResetAnim();
+  // One press per box out: a second press (the button is still under the finger while it
+  // slides away) would push the box back again and, at that second end, tell the game no
+  // box is out while the next one already is.
+  FridgeBox* box = curFridgeBox.Get();
+  if (!box) return;
+  box->ResetAnim();
   if (isResetStatus) curSwitchItemBox.Reset();
   isResetStatus = false;
   isOpenReset = false;
   ScaleResetButton(1);
   CloseFridgeBoxStatus();
+  curFridgeBox.Reset();
   SlideButton(doneBtn, kButtonOut);
   SlideButton(resetBtn, kButtonOut);
 }
@@ -243,6 +250,8 @@ void Fridge::LevelVictory(bool isVictory) {
     me->DoneNowItemBox();
     if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(me->donePosition.Get());
   });
+  // The reward the win counts and the task's record are stored as one.
+  hf::Prefs::Transaction together;
   if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
   levelInfo.isDone = true;
   SaveData();

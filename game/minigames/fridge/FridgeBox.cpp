@@ -16,12 +16,18 @@ void FridgeBox::SetColliderEnabled(bool on) {
   if (auto* coll = GetComponent<hf::Collider>()) coll->SetEnabled(on);
 }
 
+void FridgeBox::StopAnim() {
+  // Killed, so its completion never runs: only the latest animation decides the box's state.
+  if (anim.IsActive()) anim.Kill();
+}
+
 void FridgeBox::OpenAnim(hf::Vector3 position, hf::Vector3 rotate) {
+  StopAnim();
   fridge::PlaySound(AudioType::FridgePull);
   BaseAction::OpenFridgeBox(true);
   isOpen = true;
   hf::Node* node = GetNode();
-  hf::Tweens::Sequence()
+  anim = hf::Tweens::Sequence()
       .Insert(0, hf::Tweens::MoveLocal(node, position, 0.25f))
       .Insert(0.1f, hf::Tweens::RotateLocal(node, rotate, 0.25f))
       .SetTarget(node)
@@ -34,9 +40,10 @@ void FridgeBox::OpenAnim(hf::Vector3 position, hf::Vector3 rotate) {
 }
 
 void FridgeBox::ResetAnim() {
+  StopAnim();
   fridge::PlaySound(AudioType::FridgePush);
   hf::Node* node = GetNode();
-  hf::Tweens::Sequence()
+  anim = hf::Tweens::Sequence()
       .Insert(0, hf::Tweens::Scale(node, 1, 0.25f))
       .Insert(0, hf::Tweens::RotateLocal(node, defaultRotate, 0.25f))
       .Insert(0, hf::Tweens::MoveLocal(node, defaultPos, 0.25f))

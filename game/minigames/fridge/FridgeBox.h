@@ -4,6 +4,7 @@
 // off, so rays reach the slots inside; pushed back it turns it on again.
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
 
 class FridgeBox : public hf::Component {
   HF_COMPONENT(FridgeBox, hf::Component)
@@ -16,8 +17,10 @@ class FridgeBox : public hf::Component {
   void SetCurBoxItemNum(int num) { curBoxItemNum = num; }
 
   /// Pulls the box out to a local pose (position; Euler angles in degrees) over 0.35 s.
+  /// A push-back still running stops where it is.
   void OpenAnim(hf::Vector3 position, hf::Vector3 rotate);
-  /// Pushes the box back to the pose it had on creation over 0.25 s.
+  /// Pushes the box back to the pose it had on creation over 0.25 s. A pull-out still
+  /// running stops where it is, so its end never turns the slots on in a closed box.
   void ResetAnim();
 
   /// Tag "FridgeBox", a collider off until play, slots as the only children.
@@ -28,10 +31,13 @@ class FridgeBox : public hf::Component {
 
  private:
   void SetColliderEnabled(bool on);
+  void StopAnim();
 
   /// True from the start of the pull-out to the end of the push-back.
   bool isOpen = false;
   hf::Vector3 defaultPos;
   hf::Vector3 defaultRotate;
   int curBoxItemNum = 0;
+  /// The pull-out or push-back running, if any.
+  hf::TweenSequence anim;
 };

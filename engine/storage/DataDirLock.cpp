@@ -1,0 +1,46 @@
+#include "engine/storage/DataDirLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace hf {
+
+std::unique_ptr<DataDirLock> DataDirLock::Take(const std::string& dataDir, std::string& error) {
+  error.clear();
+  const std::string dir = dataDir.empty() ? std::string(".") : dataDir;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string path = (fs::path(dir) / FileName).string();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // The store then says what it can do with the directory; no lock is no reason not to play.
+    error = path + ": cannot make the lock file (" + std::strerror(errno) + "); a second game on this save would not be stopped";
+    return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
+  }
+  // flock, not fcntl: SQLite's own fcntl locks on the database must not meet ours.
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK) {
+      error = dir + ": another game is running on this save (" + path + " is locked)";
+      return nullptr;
+    }
+    error = path + ": cannot lock (" + std::strerror(e) + "); a second game on this save would not be stopped";
+    return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
+  }
+  return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace hf

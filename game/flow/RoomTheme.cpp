@@ -1,0 +1,3 @@
+#include "game/flow/RoomTheme.h"
+
+HF_REGISTER_COMPONENT(RoomTheme)

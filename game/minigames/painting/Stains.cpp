@@ -1,0 +1,232 @@
+#include "game/minigames/painting/Stains.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Input.h"
+#include "engine/data/Validation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/MenuManager.h"
+#include "game/minigames/painting/PillowAnim.h"
+
+namespace {
+constexpr const char* kTool = "Tool";
+constexpr const char* kBroken = "Broken";
+
+std::string Show(hf::Vector3 v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.3g, %.3g, %.3g)", v.x, v.y, v.z);
+  return buf;
+}
+
+/// The slash path from `root` down to `node`; false when `node` is not below `root`.
+bool PathBelow(const hf::Node* root, const hf::Node* node, std::string& path) {
+  path.clear();
+  for (const hf::Node* n = node; n; n = n->Parent()) {
+    if (n == root) return true;
+    path = path.empty() ? n->Name() : n->Name() + "/" + path;
+  }
+  return false;
+}
+}  // namespace
+
+hf::PaintCoverage* Stains::Coverage() const {
+  return stainsPaintable ? stainsPaintable->GetComponent<hf::PaintCoverage>() : nullptr;
+}
+
+hf::Collider* Stains::SurfaceCollider() const {
+  return stainsPaintable ? stainsPaintable->GetComponent<hf::Collider>() : nullptr;
+}
+
+// ------------------------------------------------------------------ creation
+
+void Stains::Awake() {
+  LevelStatus::Awake();
+  if (GameManager* game = GameManager::Instance()) {
+    rightHand = game->RightHand();
+    leftHand = game->LeftHand();
+  }
+}
+
+// ------------------------------------------------------------------ start
+
+void Stains::GamePlay() {
+  LevelStatus::GamePlay();
+  if (hf::Node* tool = GetNode()->Find(kTool)) tool->SetActive(true);
+  if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(true);
+  if (stainsUi) stainsUi->SetActive(true);
+  if (leftHand) Own(hf::Tweens::MoveLocalZ(leftHand, -1, 0.5f).SetRelative());
+  Own(hf::Tweens::Timer(GetNode(), 1).OnComplete(Live(&Stains::BeginCleaning)));
+  if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
+}
+
+void Stains::BeginCleaning() {
+  isPlay = true;
+  if (hf::Collider* c = SurfaceCollider()) c->SetEnabled(true);
+  if (stainsPaintable) stainsPaintable->SetEnabled(true);
+  if (hf::Node* panel = stainsUi && stainsUi->ChildCount() > 0 ? stainsUi->GetChild(0) : nullptr)
+    if (auto* group = panel->GetComponent<hf::CanvasGroup>()) Own(hf::UiTweens::Fade(group, 1, 0.3f));
+  progress.Begin(defaultProgress ? defaultProgress->FillAmount() : 0);
+}
+
+// ------------------------------------------------------------------ input
+
+void Stains::Update() {
+  if (!isPlay || IsOver()) return;
+  if (hf::Input::GetPointerDown()) CheckStains();
+  if (hf::Input::GetPointer()) CheckStains();
+  if (hf::Input::GetPointerUp()) CheckProgress();
+}
+
+void Stains::CheckStains() {
+  hf::RaycastHit hit;
+  if (!hf::Physics::RaycastFromScreen(hf::Input::PointerPosition(), hit) || !hit.node->CompareTag(kBroken)) return;
+  if (rightHand) rightHand->SetPosition(hit.point + toolOffset);
+  if (currentProgress && defaultProgress) currentProgress->SetFillAmount(progress.Bar(defaultProgress->FillAmount()));
+}
+
+void Stains::CheckProgress() {
+  if (!currentProgress || !progress.Reached(currentProgress->FillAmount(), PaintingKind::Stains)) return;
+  if (!EndPlay()) return;
+  if (defaultProgress)
+    if (auto* link = defaultProgress->GetComponent<hf::PaintFillLink>()) link->SetEnabled(false);
+  currentProgress->SetFillAmount(1);
+  if (hf::Collider* c = SurfaceCollider()) c->SetEnabled(false);
+  if (stainsPaintable) stainsPaintable->SetEnabled(false);
+  if (hf::Node* panel = stainsUi && stainsUi->ChildCount() > 0 ? stainsUi->GetChild(0) : nullptr)
+    if (auto* group = panel->GetComponent<hf::CanvasGroup>()) Own(hf::UiTweens::Fade(group, 0, 0.3f));
+  isPlay = false;
+  if (model) model->SetActive(false);
+  if (hf::Node* tool = GetNode()->Find(kTool)) tool->SetActive(false);
+  if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(false);
+  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(true);
+  if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
+  if (rightHand) Own(hf::Tweens::MoveLocalZ(rightHand, -2, 0.5f).SetRelative());
+  if (doneModelAnim) doneModelAnim->Play(kDoneClip);
+  levelInfo.isDone = true;
+  SaveData();
+}
+
+// ------------------------------------------------------------------ skip and the done look
+
+void Stains::SkipGame() {
+  LevelStatus::SkipGame();
+  if (stainsUi) stainsUi->SetActive(false);
+}
+
+void Stains::DoneDefaultLevel() {
+  LevelStatus::DoneDefaultLevel();
+  if (model) model->SetActive(false);
+  for (const hf::Ptr<hf::Node>& n : doneModelList)
+    if (n)
+      if (auto* pillow = n->GetComponent<PillowAnim>()) pillow->ResetPosition();
+}
+
+// ------------------------------------------------------------------ scene checks
+
+void Stains::Validate(hf::ValidationReport& report) const {
+  LevelStatus::Validate(report);
+  const hf::Node* self = GetNode();
+  auto unset = [&](const char* field) { report.Fault(self, std::string("Stains.") + field + " is not set"); };
+
+  const hf::Node* tool = self->Find(kTool);
+  if (!tool) report.Fault(self, "Stains needs a child \"Tool\" (the cleaning tool)");
+  else if (tool->ActiveSelf()) report.Fault(tool, "Stains: \"Tool\" must start hidden (the start shows it)");
+
+  if (!model) unset("model");
+  else ExpectInside(report, model.Get(), "the stains (model)");
+
+  if (!stainsPaintable) {
+    unset("stainsPaintable");
+  } else {
+    const hf::Node* surface = stainsPaintable->GetNode();
+    bool underModel = false;
+    for (const hf::Node* n = surface; n && model; n = n->Parent()) underModel = underModel || n == model.Get();
+    if (model && !underModel)
+      report.Fault(surface, "Stains.stainsPaintable must lie under the stain model (model), which is hidden once "
+                            "done: paint is not stored, so a surface left visible would show the stains again");
+    if (!surface->CompareTag(kBroken)) report.Fault(surface, "Stains.stainsPaintable: its node must be tagged \"Broken\"");
+    if (stainsPaintable->Enabled()) report.Fault(surface, "Stains.stainsPaintable must start disabled");
+    if (hf::Collider* c = SurfaceCollider(); !c)
+      report.Fault(surface, "Stains.stainsPaintable needs a collider on its node");
+    else if (c->Enabled())
+      report.Fault(surface, "Stains.stainsPaintable: its collider must start off (it would take the room tap)");
+    const hf::PaintCoverage* counter = Coverage();
+    if (!counter) report.Fault(surface, "Stains.stainsPaintable needs a PaintCoverage on its node");
+    else if (counter->Enabled()) report.Fault(surface, "Stains: the surface's PaintCoverage must start disabled");
+    PaintingProgress::ExpectSomethingToPaint(report, stainsPaintable.Get(), "Stains.stainsPaintable");
+  }
+
+  if (!stainsUi) {
+    unset("stainsUi");
+  } else {
+    if (stainsUi->ActiveSelf()) report.Fault(stainsUi.Get(), "Stains.stainsUi must start hidden");
+    ExpectAtLeast(report, size_t(stainsUi->ChildCount()), 1, "stainsUi (progress panel)");
+    if (stainsUi->ChildCount() > 0) {
+      const hf::Node* panel = stainsUi->GetChild(0);
+      auto* group = panel->GetComponent<hf::CanvasGroup>();
+      if (!group) report.Fault(panel, "Stains.stainsUi: the progress panel needs a CanvasGroup");
+      else if (group->alpha != 0) report.Fault(panel, "Stains.stainsUi: the progress panel must start at alpha 0");
+    }
+  }
+  if (!defaultProgress) {
+    unset("defaultProgress");
+  } else {
+    auto* link = defaultProgress->GetComponent<hf::PaintFillLink>();
+    if (!link || link->counter.Get() != Coverage())
+      report.Fault(defaultProgress->GetNode(), "Stains.defaultProgress needs a PaintFillLink to the surface's PaintCoverage");
+  }
+  if (!currentProgress) unset("currentProgress");
+
+  if (doneModelAnim) {
+    ExpectOutside(report, doneModelAnim->GetNode(), "the finishing clip's player (doneModelAnim)");
+    if (!doneModelAnim->FindClip(kDoneClip))
+      report.Fault(doneModelAnim->GetNode(), "Stains.doneModelAnim has no clip \"Take 001\"");
+  }
+  for (size_t i = 0; i < doneModelList.size(); ++i) {
+    const hf::Node* n = doneModelList[i].Get();
+    if (!n) {
+      report.Fault(self, "Stains.doneModelList: entry " + std::to_string(i) + " is empty");
+      continue;
+    }
+    ExpectOutside(report, n, "each node of doneModelList");
+    if (!n->GetComponent<PillowAnim>()) report.Fault(n, "Stains.doneModelList: each node needs a PillowAnim");
+  }
+  ValidateFinalPoses(report);
+}
+
+void Stains::ValidateFinalPoses(hf::ValidationReport& report) const {
+  const hf::AnimationClip* clip = doneModelAnim ? doneModelAnim->FindClip(kDoneClip) : nullptr;
+  if (!clip) return;
+  const hf::Node* root = doneModelAnim->GetNode();
+  for (const hf::Ptr<hf::Node>& entry : doneModelList) {
+    const hf::Node* n = entry.Get();
+    const PillowAnim* pillow = n ? n->GetComponent<PillowAnim>() : nullptr;
+    if (!pillow) continue;
+    std::string path;
+    if (!PathBelow(root, n, path)) {
+      report.Fault(n, "Stains.doneModelList: the node is not moved by the finishing clip (it is not under doneModelAnim)");
+      continue;
+    }
+    // Where the clip leaves it: its last keys, or where it stands when the clip does not move it.
+    hf::Vector3 endPos = n->LocalPosition(), endScale = n->LocalScale();
+    for (const hf::AnimationTrack& track : clip->tracks) {
+      if (track.path != path || track.keys.empty()) continue;
+      if (track.property == hf::TrackProperty::LocalPosition) endPos = track.Evaluate(clip->length);
+      if (track.property == hf::TrackProperty::LocalScale) endScale = track.Evaluate(clip->length);
+    }
+    hf::Vector3 resetPos = pillow->FinalPosition(n->LocalPosition());
+    if (hf::Vector3::Distance(endPos, resetPos) > 1e-3f)
+      report.Fault(n, "PillowAnim: resets to " + Show(resetPos) + " but \"Take 001\" ends at " + Show(endPos) +
+                          "; a skipped or restored task would show another pose than a won one");
+    if (hf::Vector3::Distance(endScale, {1, 1, 1}) > 1e-3f)
+      report.Fault(n, "PillowAnim: resets to scale 1 but \"Take 001\" ends at scale " + Show(endScale));
+  }
+}
+
+HF_REGISTER_COMPONENT(Stains)
