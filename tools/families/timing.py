@@ -376,7 +376,7 @@ def barbell():
         {"type": "BoxCollider", "center": [0, 0.45, -0.05], "size": [1.45, 0.9, 0.9]}], children=[
         prompt("Load the barbell", "Task/Barbell", 1.15),
         node("DonePosition", pos=(0, 0.8, -0.2)),
-        play_camera((0, 1.15, -2.4), (8, 0, 0)),
+        play_camera((0, 1.15, -2.8), (8, 0, 0)),
         bar,
         node("GamePoint", pos=HOLDER),
         node("Plates", pos=HOLDER, children=plates),
