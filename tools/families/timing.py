@@ -23,6 +23,8 @@ KINDS = [
      "levelType": "Choose", "themes": ["kitchen", "living"]},
     {"task": "Fire", "model": "FireModel", "family": "fire", "surface": "back", "half": 0.7,
      "levelType": "Default", "themes": ["living", "study", "bedroom"]},
+    {"task": "Barbell", "model": "BarbellModel", "family": "barbell", "surface": "floor", "half": 0.65,
+     "levelType": "Choose", "themes": ["bedroom", "study", "living"]},
 ]
 
 
@@ -51,14 +53,16 @@ def play_camera(pos, rot, fov=60):
                 pos=pos, rot=rot, active=False)
 
 
-def gauge(window, hint, hint_term):
+def gauge(window, hint, hint_term, y=420, height=300):
     """The power gauge panel: zones along a 960-unit bar, the arrow left of the window, the stop button."""
     low, high = window
-    return ui("Storage", rect(pos=(0, 420), size=(1020, 300)),
-              [image("#1e2633c0"), {"type": "CanvasGroup", "alpha": 0}], children=[
+    bar_y = 10 if height >= 300 else -35
+    return ui("Storage", rect(pos=(0, y), size=(1020, height)),
+              # Only the stop button takes the finger: the hidden panel must not cover what lies under it.
+              [image("#1e2633c0", raycast=False), {"type": "CanvasGroup", "alpha": 0}], children=[
                   text_node("Hint", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(980, 80)), hint, 48,
                             bold=True, term=hint_term),
-                  ui("Bar", rect(pos=(0, 10), size=(960, 70)), [image("#00000080")], children=[
+                  ui("Bar", rect(pos=(0, bar_y), size=(960, 70)), [image("#00000080", raycast=False)], children=[
                       ui("Few", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(low, 64)),
                          [image("#5b8fd6", raycast=False)]),
                       ui("Just", rect((0, 0.5), pivot=(0, 0.5), pos=(low, 0), size=(high - low, 64)),
@@ -69,7 +73,7 @@ def gauge(window, hint, hint_term):
                          children=[ui("Tip", rect((0.5, 1), pivot=(0.5, 0), size=(46, 30)),
                                       [image("#ffd23f", raycast=False)])]),
                   ]),
-                  button("StopBtn", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -30), size=(460, 170)), "#e0483e", "Stop",
+                  button("StopBtn", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -24), size=(460, 150)), "#e0483e", "Stop",
                          64, term="Task/Stop", active=False),
               ])
 
@@ -139,7 +143,7 @@ def coffee_ui():
                 children=choices)
     return node("CoffeeUi", [{"type": "Canvas", "sortingOrder": 5, "matchWidthOrHeight": 0.5},
                              {"type": "RectTransform"}], layer=5, active=False,
-                children=[switch, gauge((400, 600), "Stop in the green zone", "Task/StopHint")])
+                children=[switch, gauge((400, 600), "Stop in the green zone", "Task/StopHint", y=-570, height=220)])
 
 
 def coffee():
@@ -267,12 +271,12 @@ def fire():
          "progressActive": "FireUi/Progress/Track/Fill", "pointer": "FireUi/Bar/Pointer", "fan": "Fan",
          "smallFireEffect": "/FireModel/Flames/Small", "mediumFireEffect": "/FireModel/Flames/Medium",
          "bigFireEffect": "/FireModel/Flames/Big", "smallSource": "/FireModel/Flames/Small",
-         "bigSource": "/FireModel/Flames/Big"},
+         "bigSource": "/FireModel/Flames/Roar"},
         {"type": "BoxCollider", "center": [0, 0.55, 0.05], "size": [1.3, 1.1, 0.5]}], children=[
         prompt("Fan the fire", "Timing/Fire", 1.25),
         node("DonePosition", pos=(0, 0.6, -0.3)),
-        node("CameraPoint", pos=(0, 1.05, -2.1), rot=(12, 0, 0)),
-        node("Fan", pos=(0.32, 0.42, -0.4), rot=(0, 0, -20), active=False, children=[
+        node("CameraPoint", pos=(-0.1, 1.15, -2.7), rot=(12, 0, 0)),
+        node("Fan", pos=(0.22, 0.45, -0.45), rot=(0, 0, -20), active=False, children=[
             mesh("Blade", "meshes/FireFanBlade.obj", "#e76f51"),
             mesh("Handle", "meshes/FireFanHandle.obj", "#7a5231"),
         ]),
@@ -288,7 +292,6 @@ def fire():
     small = flame("Small", 0.11, 0.08, 26, 0.35, [1, 0.62, 0.2, 0.9], 1)
     small["components"] += crackle
     big = flame("Big", 0.3, 0.22, 70, 0.8, [1, 0.5, 0.12, 0.9], 0, active=False)
-    big["components"] += roar
     model_node = node("FireModel", children=[
         mesh("PillarL", "meshes/FirePillar.obj", brick, pos=(-0.45, 0.36, 0.2)),
         mesh("PillarR", "meshes/FirePillar.obj", brick, pos=(0.45, 0.36, 0.2)),
@@ -304,11 +307,101 @@ def fire():
             small,
             flame("Medium", 0.2, 0.15, 45, 0.55, [1, 0.7, 0.25, 0.85], 0),
             big,
+            # The roar starts as the big fire is lit, so it sits beside it rather than on its hidden node.
+            node("Roar", roar),
         ]),
     ])
     write_json("prefabs/FireModel.json", model_node)
 
 
+# ---------------------------------------------------------------- barbell
+
+BAR_HEIGHT = 0.55
+PLATE_ENDS = [0.5, -0.5]      # where the plates go along the bar, in the bar's frame
+PLATE_COLORS = ["#2d6a8f", "#c8553d"]
+HOLDER = (0.6, 1.3, 0)        # the holder swings from here to local X -0.7 and back
+
+
+def barbell_meshes():
+    meshgen.write_obj("meshes/BarbellBar.obj", meshgen.cylinder(0.016, 1.3, 16).moved((0, -0.65, 0)).moved(rot=(0, 0, 90)),
+                      "bar along X")
+    sleeve = meshgen.cylinder(0.026, 0.24, 16).moved((0, -0.12, 0)).moved(rot=(0, 0, 90))
+    meshgen.write_obj("meshes/BarbellSleeve.obj", sleeve, "bar sleeve")
+    plate = meshgen.lathe([(0.02, -0.025), (0.15, -0.025), (0.16, -0.015), (0.16, 0.015), (0.15, 0.025),
+                           (0.02, 0.025)], 28, caps=False).moved(rot=(0, 0, 90))
+    meshgen.write_obj("meshes/BarbellPlate.obj", plate, "weight plate, its hole along X")
+    meshgen.write_obj("meshes/BarbellUpright.obj", meshgen.rounded_box((0.06, BAR_HEIGHT + 0.05, 0.06), radius=0.01,
+                                                                       center=(0, (BAR_HEIGHT + 0.05) / 2, 0)),
+                      "rack upright")
+    meshgen.write_obj("meshes/BarbellFoot.obj", meshgen.rounded_box((0.1, 0.04, 0.45), radius=0.015,
+                                                                    center=(0, 0.02, 0)), "rack foot")
+    hook = meshgen.rounded_box((0.08, 0.05, 0.05), radius=0.01)
+    meshgen.write_obj("meshes/BarbellHook.obj", hook, "rack hook")
+
+
+def plate_mesh(name, color, pos=(0, 0, 0), rot=None, active=True, extra=None):
+    return mesh(name, "meshes/BarbellPlate.obj", color, pos=pos, rot=rot, active=active, extra=extra)
+
+
+def bar_meshes():
+    return [mesh("Bar", "meshes/BarbellBar.obj", "#c9ccd1"),
+            mesh("SleeveR", "meshes/BarbellSleeve.obj", "#9aa4ab", pos=(0.53, 0, 0)),
+            mesh("SleeveL", "meshes/BarbellSleeve.obj", "#9aa4ab", pos=(-0.53, 0, 0))]
+
+
+def barbell():
+    barbell_meshes()
+    plates = []
+    for i, (end, color) in enumerate(zip(PLATE_ENDS, PLATE_COLORS)):
+        p = plate_mesh("Plate%d" % (i + 1), color, active=(i == 0), extra=[
+            {"type": "BoxCollider", "size": [0.05, 0.32, 0.32]},
+            {"type": "Rigidbody", "mass": 5, "isKinematic": True},
+            {"type": "DumbbellPlate", "parent": "../..", "point": [end, 0, 0], "meshCollider": ".", "rigid": "."}])
+        plates.append(p)
+    zones = [node("CatchR" if end > 0 else "CatchL", [{"type": "BoxCollider", "isTrigger": True,
+                                                       "center": [0, 0.22, 0], "size": [0.14, 0.3, 0.3]}],
+                  pos=(end, 0, 0), tag="BarbellPoint") for end in PLATE_ENDS]
+    bar = node("Bar", [{"type": "BoxCollider", "size": [1.3, 0.034, 0.034]},
+                       {"type": "DumbbellPlateCheck", "meshCollider": "."}],
+               pos=(0, BAR_HEIGHT, 0), children=bar_meshes() + zones)
+    messy = node("Messy", children=[
+        plate_mesh("LooseA", PLATE_COLORS[0], pos=(0.45, 0.025, -0.35), rot=(0, 30, 90)),
+        plate_mesh("LooseB", PLATE_COLORS[1], pos=(-0.5, 0.025, -0.3), rot=(0, -20, 90)),
+    ])
+    task = node("Barbell", [
+        {"type": "Barbell", "levelInfo": {"levelType": 1, "isDone": False, "chooseIndex": 0},
+         "playCamera": "PlayCamera", "cameraFieldOfView": 60,
+         "tidyModels": "/BarbellModel/Tidy", "messyModels": "Messy", "barbell": "Bar", "gamePoint": "GamePoint",
+         "dumbbellPlateList": ["Plates/Plate%d" % (i + 1) for i in range(len(PLATE_ENDS))]},
+        {"type": "BoxCollider", "center": [0, 0.45, -0.05], "size": [1.45, 0.9, 0.9]}], children=[
+        prompt("Load the barbell", "Task/Barbell", 1.15),
+        node("DonePosition", pos=(0, 0.8, -0.2)),
+        play_camera((0, 1.15, -2.8), (8, 0, 0)),
+        bar,
+        node("GamePoint", pos=HOLDER),
+        node("Plates", pos=HOLDER, children=plates),
+        messy,
+        # What a missed plate lands on.
+        node("Ground", [{"type": "BoxCollider", "size": [3, 0.4, 2]}, {"type": "DumbbellPlateCheck",
+                                                                      "meshCollider": "."}], pos=(0, -0.2, 0)),
+    ])
+    write_json("prefabs/Barbell.json", task)
+
+    rack = []
+    for side in (1, -1):
+        rack += [mesh("Upright%s" % ("R" if side > 0 else "L"), "meshes/BarbellUpright.obj", "#3b3f45",
+                      pos=(0.36 * side, 0, 0)),
+                 mesh("Foot%s" % ("R" if side > 0 else "L"), "meshes/BarbellFoot.obj", "#3b3f45",
+                      pos=(0.36 * side, 0, 0)),
+                 mesh("Hook%s" % ("R" if side > 0 else "L"), "meshes/BarbellHook.obj", "#e9c46a",
+                      pos=(0.36 * side, BAR_HEIGHT - 0.04, -0.02))]
+    tidy = node("Tidy", active=False, children=[node("Bar", pos=(0, BAR_HEIGHT, 0), children=bar_meshes() + [
+        plate_mesh("PlateR", PLATE_COLORS[0], pos=(PLATE_ENDS[0], 0, 0)),
+        plate_mesh("PlateL", PLATE_COLORS[1], pos=(PLATE_ENDS[1], 0, 0))])])
+    write_json("prefabs/BarbellModel.json", node("BarbellModel", children=[node("Rack", children=rack), tidy]))
+
+
 def write():
     coffee()
     fire()
+    barbell()

@@ -1,0 +1,3 @@
+#include "game/minigames/barbell/DumbbellPlateCheck.h"
+
+HF_REGISTER_COMPONENT(DumbbellPlateCheck)
