@@ -311,7 +311,9 @@ TEST_P(FridgeBoxRaceTest, ClosingEndsClosedWithItsColliderOnAndOneBoxAtMostIsOut
     EXPECT_EQ(open, i == GetParam().openBox);
     EXPECT_EQ(box->GetComponent<hf::Collider>()->Enabled(), !open) << "own collider on exactly while in";
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(Slot(i, s)->Coll()->Enabled(), open) << "slot " << s;
-    if (!open) EXPECT_NEAR(hf::Vector3::Distance(box->GetNode()->LocalPosition(), rest[i - 1]), 0, 1e-4f);
+    if (!open) {
+      EXPECT_NEAR(hf::Vector3::Distance(box->GetNode()->LocalPosition(), rest[i - 1]), 0, 1e-4f);
+    }
   }
   EXPECT_LE(out, 1);
   EXPECT_EQ(fridge->IsOpenBox(), out == 1);
