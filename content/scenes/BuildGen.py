@@ -939,7 +939,7 @@ def reward_panel_prefab():
                   "components": [rect(pos=(-110, 70), size=(250, 80)), image("#2EAD5B", raycast=False),
                                  {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
                   "children": [label("Label", "Received", 40, "#FFFFFF", "Reward/Done", style="Bold")]},
-                 button("AdBtn", rect(pos=(200, 0), size=(420, 150)), "#3F6FB5", "Get it", "Reward/Get", 60, [],
+                 button("AdBtn", rect(pos=(200, 0), size=(420, 150)), "#3F6FB5", "Watch an ad", "Ad/Watch", 54, [],
                         scale=[0, 0, 0], extra=[{"type": "AdButtonStatus"}], children=[{"prefab": "AdLoad"}]),
                  button("NoThanks", rect(pos=(200, -150), size=(360, 80)), "#00000000", "No, thanks",
                         "Reward/NoThanks", 40, [], text_color="#5A4632", scale=[0, 0, 0], interactable=False)]}

@@ -1,5 +1,7 @@
 #include "game/flow/LevelStatus.h"
 
+#include <cmath>
+
 #include "engine/core/Trace.h"
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
@@ -74,12 +76,23 @@ void LevelStatus::GamePlay() {
   if (!game) return;
   game->GamePlay(levelInfo.levelType, GetNode()->Name());
   if (isThereTool) game->SwitchTool(toolType, 0.5f);
-  game->SetGameCamera(playCamera.Get(), cameraFieldOfView, false);
+  game->SetGameCamera(playCamera.Get(), FieldOfViewForScreen(cameraFieldOfView), false);
 }
 
 void LevelStatus::SetTappable(bool on) {
   if (hf::Node* prompt = canvas.Get()) prompt->SetActive(on);
   if (auto* box = GetComponent<hf::BoxCollider>()) box->SetEnabled(on);
+}
+
+float LevelStatus::FieldOfViewForScreen(float designed) {
+  // Tasks are framed for a 9:16 portrait screen: a taller one keeps the same width of view
+  // (so nothing at the sides is cut off) and sees more above and below; a wider one keeps the height.
+  const hf::Engine& engine = hf::Engine::Current();
+  const float aspect = static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
+  constexpr float kDesigned = 9.0f / 16.0f;
+  if (!(aspect > 0) || aspect >= kDesigned) return designed;
+  float half = std::tan(designed * 0.5f * hf::Mathf::Deg2Rad) * kDesigned / aspect;
+  return 2 * std::atan(half) * hf::Mathf::Rad2Deg;
 }
 
 // ------------------------------------------------------------------ the end

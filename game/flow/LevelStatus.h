@@ -154,6 +154,10 @@ class LevelStatus : public hf::Component {
   /// A list indexed up to `needed` entries must hold at least that many.
   void ExpectAtLeast(hf::ValidationReport& report, size_t count, size_t needed, const char* what) const;
 
+  /// The lens for a task framed at `designed` degrees on a 9:16 screen, on this screen:
+  /// a taller screen keeps the width of the view.
+  static float FieldOfViewForScreen(float designed);
+
   /// Shows or hides the start prompt and switches the tap collider with it.
   void SetTappable(bool on);
 

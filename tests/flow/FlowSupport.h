@@ -36,6 +36,7 @@ class TestTask : public LevelStatus {
   HF_COMPONENT(TestTask, LevelStatus)
 
  public:
+  using LevelStatus::FieldOfViewForScreen;
   using LevelStatus::Live;
   using LevelStatus::Lose;
   using LevelStatus::Own;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/camera/VirtualCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -190,6 +192,38 @@ TEST_F(TaskTest, ADisabledTaskNoLongerHearsTheHub) {
   BaseAction::OverGame("Stove");
   EXPECT_EQ(stove->gameDones, 0);
 }
+
+}  // namespace
+}  // namespace hftest
+
+namespace hftest {
+namespace {
+
+struct LensCase {
+  const char* name;
+  int width, height;
+  float designed, expected;
+};
+
+void PrintTo(const LensCase& c, std::ostream* os) { *os << c.name; }
+
+class TaskLensTest : public ::testing::TestWithParam<LensCase> {};
+
+// Tasks are framed on a 9:16 screen; a taller one widens the lens so the sides stay in view.
+TEST_P(TaskLensTest, ATallerScreenKeepsTheWidthOfTheView) {
+  const LensCase& c = GetParam();
+  hf::Engine engine;
+  engine.SetScreenSize(c.width, c.height);
+  EXPECT_NEAR(TestTask::FieldOfViewForScreen(c.designed), c.expected, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TaskLensTest,
+    ::testing::Values(LensCase{"NineBySixteenAsDesigned", 1080, 1920, 60, 60},
+                      LensCase{"NineByTwentyWider", 1080, 2400, 60, 71.64f},
+                      LensCase{"NineByTwentyTwoWiderStill", 1080, 2640, 45, 59.33f},
+                      LensCase{"LandscapeKeepsTheHeight", 1920, 1080, 60, 60}),
+    [](const ::testing::TestParamInfo<LensCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hftest
