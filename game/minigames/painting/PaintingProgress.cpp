@@ -4,6 +4,10 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/data/Validation.h"
+#include "engine/paint/PaintCoverage.h"
+#include "engine/physics/Collider.h"
 
 void PaintingProgress::Begin(float raw) {
   defaultProgressNum = std::isfinite(raw) ? hf::Mathf::Clamp01(raw) : 0;
@@ -24,4 +28,31 @@ void PaintingProgress::ExpectSomethingToPaint(hf::ValidationReport& report, cons
     report.Fault(surface->GetNode(), std::string(owner) +
                                          ": the surface has nothing to paint (its mask marks no texel, or all of it "
                                          "is painted already), so rubbing could never fill the bar");
+}
+
+void PaintingProgress::ExpectRubbedSurface(hf::ValidationReport& report, const hf::Node* task, const char* type,
+                                           const hf::PaintSurface* stainsPaintable, const hf::Node* model,
+                                           const char* modelWhy) {
+  const std::string name = type;
+  const hf::Node* tool = task->Find("Tool");
+  if (!tool) report.Fault(task, name + " needs a child \"Tool\" (the cleaning tool)");
+  else if (tool->ActiveSelf()) report.Fault(tool, name + ": \"Tool\" must start hidden (the start shows it)");
+  if (!stainsPaintable) {
+    report.Fault(task, name + ".stainsPaintable is not set");
+    return;
+  }
+  const hf::Node* surface = stainsPaintable->GetNode();
+  bool underModel = false;
+  for (const hf::Node* n = surface; n && model; n = n->Parent()) underModel = underModel || n == model;
+  if (model && !underModel) report.Fault(surface, name + ".stainsPaintable must lie under " + modelWhy);
+  if (!surface->CompareTag("Broken")) report.Fault(surface, name + ".stainsPaintable: its node must be tagged \"Broken\"");
+  if (stainsPaintable->Enabled()) report.Fault(surface, name + ".stainsPaintable must start disabled");
+  if (auto* c = surface->GetComponent<hf::Collider>(); !c)
+    report.Fault(surface, name + ".stainsPaintable needs a collider on its node");
+  else if (c->Enabled())
+    report.Fault(surface, name + ".stainsPaintable: its collider must start off (it would take the room tap)");
+  auto* counter = surface->GetComponent<hf::PaintCoverage>();
+  if (!counter) report.Fault(surface, name + ".stainsPaintable needs a PaintCoverage on its node");
+  else if (counter->Enabled()) report.Fault(surface, name + ": the surface's PaintCoverage must start disabled");
+  ExpectSomethingToPaint(report, stainsPaintable, (name + ".stainsPaintable").c_str());
 }

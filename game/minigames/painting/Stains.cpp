@@ -132,33 +132,11 @@ void Stains::Validate(hf::ValidationReport& report) const {
   const hf::Node* self = GetNode();
   auto unset = [&](const char* field) { report.Fault(self, std::string("Stains.") + field + " is not set"); };
 
-  const hf::Node* tool = self->Find(kTool);
-  if (!tool) report.Fault(self, "Stains needs a child \"Tool\" (the cleaning tool)");
-  else if (tool->ActiveSelf()) report.Fault(tool, "Stains: \"Tool\" must start hidden (the start shows it)");
-
   if (!model) unset("model");
   else ExpectInside(report, model.Get(), "the stains (model)");
-
-  if (!stainsPaintable) {
-    unset("stainsPaintable");
-  } else {
-    const hf::Node* surface = stainsPaintable->GetNode();
-    bool underModel = false;
-    for (const hf::Node* n = surface; n && model; n = n->Parent()) underModel = underModel || n == model.Get();
-    if (model && !underModel)
-      report.Fault(surface, "Stains.stainsPaintable must lie under the stain model (model), which is hidden once "
-                            "done: paint is not stored, so a surface left visible would show the stains again");
-    if (!surface->CompareTag(kBroken)) report.Fault(surface, "Stains.stainsPaintable: its node must be tagged \"Broken\"");
-    if (stainsPaintable->Enabled()) report.Fault(surface, "Stains.stainsPaintable must start disabled");
-    if (hf::Collider* c = SurfaceCollider(); !c)
-      report.Fault(surface, "Stains.stainsPaintable needs a collider on its node");
-    else if (c->Enabled())
-      report.Fault(surface, "Stains.stainsPaintable: its collider must start off (it would take the room tap)");
-    const hf::PaintCoverage* counter = Coverage();
-    if (!counter) report.Fault(surface, "Stains.stainsPaintable needs a PaintCoverage on its node");
-    else if (counter->Enabled()) report.Fault(surface, "Stains: the surface's PaintCoverage must start disabled");
-    PaintingProgress::ExpectSomethingToPaint(report, stainsPaintable.Get(), "Stains.stainsPaintable");
-  }
+  PaintingProgress::ExpectRubbedSurface(report, self, "Stains", stainsPaintable.Get(), model.Get(),
+                                        "the stain model (model), which is hidden once done: paint is not stored, "
+                                        "so a surface left visible would show the stains again");
 
   if (!stainsUi) {
     unset("stainsUi");

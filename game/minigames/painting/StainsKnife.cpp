@@ -167,32 +167,10 @@ void StainsKnife::Validate(hf::ValidationReport& report) const {
   const hf::Node* self = GetNode();
   auto unset = [&](const char* field) { report.Fault(self, std::string("StainsKnife.") + field + " is not set"); };
 
-  const hf::Node* tool = self->Find(kTool);
-  if (!tool) report.Fault(self, "StainsKnife needs a child \"Tool\" (the cleaning tool)");
-  else if (tool->ActiveSelf()) report.Fault(tool, "StainsKnife: \"Tool\" must start hidden (the start shows it)");
-
   if (!model) unset("model");
   else ExpectInside(report, model.Get(), "the dirt (model)");
-  if (!stainsPaintable) {
-    unset("stainsPaintable");
-  } else {
-    const hf::Node* surface = stainsPaintable->GetNode();
-    bool underModel = false;
-    for (const hf::Node* n = surface; n && model; n = n->Parent()) underModel = underModel || n == model.Get();
-    if (model && !underModel)
-      report.Fault(surface, "StainsKnife.stainsPaintable must lie under the dirt (model), which is hidden once done");
-    if (!surface->CompareTag(kBroken))
-      report.Fault(surface, "StainsKnife.stainsPaintable: its node must be tagged \"Broken\"");
-    if (stainsPaintable->Enabled()) report.Fault(surface, "StainsKnife.stainsPaintable must start disabled");
-    if (hf::Collider* c = SurfaceCollider(); !c)
-      report.Fault(surface, "StainsKnife.stainsPaintable needs a collider on its node");
-    else if (c->Enabled())
-      report.Fault(surface, "StainsKnife.stainsPaintable: its collider must start off (it would take the room tap)");
-    const hf::PaintCoverage* counter = Coverage();
-    if (!counter) report.Fault(surface, "StainsKnife.stainsPaintable needs a PaintCoverage on its node");
-    else if (counter->Enabled()) report.Fault(surface, "StainsKnife: the surface's PaintCoverage must start disabled");
-    PaintingProgress::ExpectSomethingToPaint(report, stainsPaintable.Get(), "StainsKnife.stainsPaintable");
-  }
+  PaintingProgress::ExpectRubbedSurface(report, self, "StainsKnife", stainsPaintable.Get(), model.Get(),
+                                        "the dirt (model), which is hidden once done");
 
   if (!uiParent) unset("uiParent");
   else if (uiParent->ActiveSelf()) report.Fault(uiParent.Get(), "StainsKnife.uiParent must start hidden");
