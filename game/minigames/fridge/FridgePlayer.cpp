@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/fridge/Fridge.h"
 #include "game/minigames/fridge/FridgeBox.h"
 #include "game/minigames/fridge/FridgeCommon.h"
@@ -23,23 +24,10 @@ namespace {
 // A drag lasts longer than the 0.1 s after which a release no longer selects.
 constexpr int kDragFrames = 10;
 
-bool ScreenPointOf(const hf::Node* node, hf::Vector2& out) {
-  hf::Camera* cam = hf::Camera::Main();
-  if (!cam || !node) return false;
-  auto* coll = node->GetComponent<hf::Collider>();
-  hf::Vector3 p = cam->WorldToScreenPoint(coll ? coll->WorldCenter() : node->Position());
-  if (p.z <= 0) return false;
-  out = {p.x, p.y};
-  const hf::Engine& e = hf::Engine::Current();
-  return p.x >= 0 && p.y >= 0 && p.x < e.ScreenWidth() && p.y < e.ScreenHeight();
-}
+using autoplay::ScreenPointOf;
 
 /// The point aimed at when the first thing the game's unlimited ray meets there is `node`.
-bool AimAt(const hf::Node* node, hf::Vector2& out) {
-  if (!ScreenPointOf(node, out)) return false;
-  hf::RaycastHit hit;
-  return hf::Physics::RaycastFromScreen(out, hit) && hit.node == node;
-}
+bool AimAt(const hf::Node* node, hf::Vector2& out) { return ScreenPointOf(node, out) && autoplay::RayMeets(out, node); }
 
 struct Piece {
   FridgeItemParent* itemBox;
