@@ -181,6 +181,66 @@ def call(target, component, method):
     return {"target": target, "component": component, "method": method}
 
 
+def write_png(rel, size, pixel):
+    """An RGBA PNG of size x size; pixel(x, y) gives (r, g, b, a) in 0..255, y down."""
+    import struct
+    import zlib
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)
+        for x in range(size):
+            raw.extend(pixel(x + 0.5, y + 0.5))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def _capsule(px, py, ax, ay, bx, by, radius):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy) - radius
+
+
+def _ink(dist, fill, rim=(30, 38, 51), width=5.0):
+    """A shape of signed distance `dist` filled with `fill` inside a dark rim, edges smoothed over a pixel."""
+    outer = max(0.0, min(1.0, 0.5 - (dist - width)))
+    inner = max(0.0, min(1.0, 0.5 - dist))
+    if outer <= 0:
+        return (0, 0, 0, 0)
+    return tuple(int(round(rim[i] + (fill[i] - rim[i]) * inner)) for i in range(3)) + (int(round(255 * outer)),)
+
+
+def hint_icons():
+    """The first level's hint pictures: a pointing hand (fingertip at 44 % across, 6 % down), a ring, an arrow."""
+    def hand(x, y):
+        d = min(_capsule(x, y, 70, 22, 70, 96, 13),              # index finger, up
+                _capsule(x, y, 92, 80, 92, 100, 12),             # folded fingers
+                _capsule(x, y, 113, 86, 113, 104, 11),
+                _capsule(x, y, 132, 94, 130, 108, 10),
+                _capsule(x, y, 52, 118, 38, 94, 12),             # thumb
+                _capsule(x, y, 80, 118, 112, 122, 28))           # palm
+        return _ink(d, (255, 255, 255))
+
+    def ring(x, y):
+        d = abs(math.hypot(x - 80, y - 80) - 66) - 6
+        a = max(0.0, min(1.0, 0.5 - d))
+        return (255, 255, 255, int(round(255 * a)))
+
+    def arrow(x, y):
+        d = min(_capsule(x, y, 40, 26, 96, 80, 12), _capsule(x, y, 40, 134, 96, 80, 12))
+        return _ink(d, (255, 211, 63))
+
+    write_png("icons/HintHand.png", 160, hand)
+    write_png("icons/HintRing.png", 160, ring)
+    write_png("icons/HintArrow.png", 160, arrow)
+
+
 # ---------------------------------------------------------------- the hand
 
 def finger(name, x, length, curl, y=0.055, thick=0.021):
@@ -335,6 +395,10 @@ def game_over():
                 text_node("Label", stretch(20), "Well done!", 104, bold=True, term="GameOver/Victory")]),
             panel("Lose", stretch(), "#dd5a4e", active=False, children=[
                 text_node("Label", stretch(20), "Oh no, it failed!", 84, bold=True, term="GameOver/Lose")]),
+            # Why the task was lost, under the banner; the menu puts the task's term on it.
+            panel("Reason", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -24), size=(860, 130)), "#2b3240",
+                  border="#ffffffb0", active=False, children=[
+                      text_node("Label", stretch(16), "", 54, "#ffe08a", bold=True, term="Lose/Burnt")]),
         ]),
         ui("Btn", rect(pos=(0, -260), size=(620, 190)), scale=0, children=[
             button("NextBtn", stretch(), "#43a857", "Next", 72, term="GameOver/Next", interactable=False,
@@ -438,6 +502,45 @@ def build_button():
     return b
 
 
+def task_hint():
+    """The one line of what to do while a task is played, high on the screen where no task has controls."""
+    return ui("TaskHint", rect((0.5, 1), pos=(0, -262), size=(1010, 124)), [image("#ffd23f", raycast=False)],
+              active=False, children=[
+                  ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
+                  text_node("Label", stretch(18), "", 46, bold=True, term="Menu/TapHint")])
+
+
+def hint_label(name, rt, text, term):
+    return ui(name, rt, [image("#ffd23f", raycast=False)], children=[
+        ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
+        text_node("Label", stretch(14), text, 50, bold=True, term=term)])
+
+
+def first_hints():
+    """The first level's two hints: a hand sliding sideways over the room, and a hand tapping a task."""
+    hand = "icons/HintHand.png"
+    swipe = ui("Swipe", rect((0.5, 0), pos=(0, 560), size=(900, 330)), active=False, children=[
+        ui("Left", rect(pos=(-330, 60), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")],
+           rot=(0, 0, 180)),
+        ui("Right", rect(pos=(330, 60), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")]),
+        # The menu slides it from the mirrored spot to this one and back.
+        ui("Finger", rect(pos=(170, 40), pivot=(0.44, 0.94), size=(170, 170)),
+           [image("#ffffff", raycast=False, sprite=hand)]),
+        hint_label("Text", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(860, 110)),
+                   "Swipe to look around the room", "Menu/SwipeHint"),
+    ])
+    # "Pointer" is put on the task's screen point; the text sits above it, the hand below, its fingertip on the point.
+    tap = ui("Tap", stretch(), active=False, children=[
+        ui("Pointer", rect((0, 0), pivot=(0.5, 0.5), pos=(540, 960), size=(10, 10)), children=[
+            ui("Ring", rect(size=(150, 150)), [image("#ffffffd0", raycast=False, sprite="icons/HintRing.png")]),
+            ui("Hand", rect(pos=(18, -26), pivot=(0.44, 0.94), size=(170, 170)),
+               [image("#ffffff", raycast=False, sprite=hand)]),
+            hint_label("Text", rect(pos=(0, 160), size=(700, 110)), "Tap a task to start it", "Menu/TapHint"),
+        ]),
+    ])
+    return ui("FirstHints", stretch(), active=False, children=[swipe, tap])
+
+
 def menu_canvas():
     settings, detail = settings_detail()
     settings_manager = {"type": "SettingsManager", "musicBtn": detail + "/Music/Toggle",
@@ -450,6 +553,8 @@ def menu_canvas():
         button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,
                term="Menu/Settings", calls=[call(".", "SettingsManager", "OpenDetail")], extra=[settings_manager]),
         skip_button(),
+        task_hint(),
+        first_hints(),
         game_over(),
         # The reward panel of the decoration screen's content; it marks new furniture on "Build/Tip".
         {"prefab": "RewardPanel"},
@@ -1130,6 +1235,7 @@ def resources():
 def main():
     materials()
     resources()
+    hint_icons()
     write("animators/Hand.json", hand_animator())
     write("prefabs/LevelBase.json", level_base())
     write("scenes/Loading.json", loading_scene())

@@ -4,6 +4,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/data/Validation.h"
+#include "engine/localization/Localization.h"
 #include "engine/physics/Collider.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -66,9 +67,14 @@ void LevelStatus::OnPointerDown() {
   // Traced here rather than in GamePlay, which some tasks replace without the base step.
   hf::Trace::Emit("task", GetNode()->Name() + " start");
   GamePlay();
-  if (MenuManager* menu = MenuManager::Instance())
+  if (MenuManager* menu = MenuManager::Instance()) {
     if (hf::Node* build = menu->GetNode()->Find("Build")) build->SetActive(false);
+    // Here rather than in GamePlay, so a family that replaces the start still says what to do.
+    menu->ShowTaskHint(HintTerm());
+  }
 }
+
+std::string LevelStatus::HintTerm() const { return std::string("Hint/") + TypeName(); }
 
 void LevelStatus::GamePlay() {
   SetTappable(false);
@@ -130,9 +136,9 @@ void LevelStatus::SaveWin() {
   SaveData();
 }
 
-bool LevelStatus::Lose() {
+bool LevelStatus::Lose(const std::string& reasonTerm) {
   if (!EndPlay()) return false;
-  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(false);
+  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(false, reasonTerm);
   return true;
 }
 
@@ -229,6 +235,9 @@ void LevelStatus::Validate(hf::ValidationReport& report) const {
       for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true))
         if (game->levelParent && self->Parent() == game->levelParent.Get()) underLevel = true;
   if (!underLevel) report.Fault(self, std::string(TypeName()) + " is not a child of a GameManager's levelParent");
+  if (!hf::Localization::HasTerm(HintTerm()))
+    report.Fault(self, std::string(TypeName()) + ": the localization table has no term \"" + HintTerm() +
+                           "\" (the line shown while the task is played)");
   if (std::optional<LevelType> need = RequiredLevelType(); need && *need != levelInfo.levelType)
     report.Fault(self, std::string(TypeName()) + ".levelInfo.levelType must be " +
                            (*need == LevelType::Choose ? "Choose" : "Default") + " (its done look is the " +

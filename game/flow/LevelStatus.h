@@ -61,12 +61,17 @@ class LevelStatus : public hf::Component {
   /// True once the task has been counted done with the level manager in this scene.
   bool IsCounted() const { return isCounted; }
 
+  /// The term of the one line the menu shows while this task is played: "Hint/" and
+  /// the family's class name, so every task of a family says the same.
+  std::string HintTerm() const;
+
   /// The level type this family's done look needs (a family that overrides only
   /// the Choose look must be a Choose task); none when either serves.
   virtual std::optional<LevelType> RequiredLevelType() const { return std::nullopt; }
 
   /// A box collider, the children "Canvas" and "DonePosition", a camera point, a
-  /// place under a level manager's level parent, and the level type its done look needs.
+  /// place under a level manager's level parent, the level type its done look needs,
+  /// and its hint line in the localization table.
   void Validate(hf::ValidationReport& report) const override;
 
  protected:
@@ -104,8 +109,9 @@ class LevelStatus : public hf::Component {
   /// The usual win: the done effect at "DonePosition", the menu's victory panel,
   /// the record stored done and counted. False, doing nothing, once the task is over.
   bool Win();
-  /// The usual loss: the menu's lose panel; nothing is stored. False once over.
-  bool Lose();
+  /// The usual loss: the menu's lose panel, with the line `reasonTerm` (a localization
+  /// term; empty for none) saying why; nothing is stored. False once over.
+  bool Lose(const std::string& reasonTerm = {});
   /// The end of a win whose own looks a family has already started (after EndPlay):
   /// the menu's victory panel and the record stored done and counted, in one commit
   /// with the reward the victory counts.
