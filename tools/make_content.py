@@ -503,11 +503,12 @@ def build_button():
 
 
 def task_hint():
-    """The one line of what to do while a task is played, high on the screen where no task has controls."""
-    return ui("TaskHint", rect((0.5, 1), pos=(0, -262), size=(1010, 124)), [image("#ffd23f", raycast=False)],
+    """The line of what to do while a task is played: in the top bar, in place of the build button and the
+    room label (both hidden meanwhile), where no task has controls."""
+    return ui("TaskHint", rect((0, 1), pivot=(0, 1), pos=(40, -60), size=(680, 130)), [image("#ffd23f", raycast=False)],
               active=False, children=[
                   ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
-                  text_node("Label", stretch(18), "", 46, bold=True, term="Menu/TapHint")])
+                  text_node("Label", stretch(16), "", 42, bold=True, term="Menu/TapHint")])
 
 
 def hint_label(name, rt, text, term):
@@ -519,15 +520,15 @@ def hint_label(name, rt, text, term):
 def first_hints():
     """The first level's two hints: a hand sliding sideways over the room, and a hand tapping a task."""
     hand = "icons/HintHand.png"
-    swipe = ui("Swipe", rect((0.5, 0), pos=(0, 560), size=(900, 330)), active=False, children=[
-        ui("Left", rect(pos=(-330, 60), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")],
-           rot=(0, 0, 180)),
-        ui("Right", rect(pos=(330, 60), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")]),
-        # The menu slides it from the mirrored spot to this one and back.
-        ui("Finger", rect(pos=(170, 40), pivot=(0.44, 0.94), size=(170, 170)),
-           [image("#ffffff", raycast=False, sprite=hand)]),
-        hint_label("Text", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(860, 110)),
+    swipe = ui("Swipe", rect((0.5, 0), pos=(0, 520), size=(900, 340)), active=False, children=[
+        hint_label("Text", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(860, 110)),
                    "Swipe to look around the room", "Menu/SwipeHint"),
+        ui("Left", rect(pos=(-330, -20), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")],
+           rot=(0, 0, 180)),
+        ui("Right", rect(pos=(330, -20), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")]),
+        # The menu slides it from the mirrored spot to this one and back.
+        ui("Finger", rect(pos=(170, -10), pivot=(0.44, 0.94), size=(170, 170)),
+           [image("#ffffff", raycast=False, sprite=hand)]),
     ])
     # "Pointer" is put on the task's screen point; the text sits above it, the hand below, its fingertip on the point.
     tap = ui("Tap", stretch(), active=False, children=[
@@ -535,7 +536,7 @@ def first_hints():
             ui("Ring", rect(size=(150, 150)), [image("#ffffffd0", raycast=False, sprite="icons/HintRing.png")]),
             ui("Hand", rect(pos=(18, -26), pivot=(0.44, 0.94), size=(170, 170)),
                [image("#ffffff", raycast=False, sprite=hand)]),
-            hint_label("Text", rect(pos=(0, 160), size=(700, 110)), "Tap a task to start it", "Menu/TapHint"),
+            hint_label("Text", rect(pos=(0, 270), size=(700, 110)), "Tap a task to start it", "Menu/TapHint"),
         ]),
     ])
     return ui("FirstHints", stretch(), active=False, children=[swipe, tap])

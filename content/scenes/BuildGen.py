@@ -922,7 +922,8 @@ def reward_panel_prefab():
     tap meant for one never lands on the next."""
     ownership = initial_ownership()
     icon_box = lambda: rect(pos=(-230, -10), size=(250, 250))
-    panel = {"name": "RewardContent", "components": [rect(pos=(0, 540), size=(900, 440)),
+    # Hung from the top edge, as the title is: on a taller screen the two keep their gap.
+    panel = {"name": "RewardContent", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -200), (900, 430)),
                                                       {"type": "CanvasGroup", "alpha": 0}],
              "children": [
                  {"name": "Card", "components": [stretch(), image("#FFF8EC", raycast=False)]},

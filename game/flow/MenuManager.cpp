@@ -183,9 +183,18 @@ void MenuManager::SkipAction() {
   BaseAction::SkipGame(CurGameName());
 }
 
-void MenuManager::ShowTaskHint(const std::string& term) { ShowTerm(Part("TaskHint"), term); }
+void MenuManager::ShowTaskHint(const std::string& term) {
+  ShowTerm(Part("TaskHint"), term);
+  // The line takes the room label's place in the top bar while the task is played.
+  if (hf::Node* hint = Part("TaskHint"); hint && hint->ActiveSelf()) SetActive(Part("RoomLabel"), false);
+}
 
-void MenuManager::HideTaskHint() { SetActive(Part("TaskHint"), false); }
+void MenuManager::HideTaskHint() {
+  hf::Node* hint = Part("TaskHint");
+  if (!hint || !hint->ActiveSelf()) return;
+  hint->SetActive(false);
+  SetActive(Part("RoomLabel"), true);
+}
 
 // ------------------------------------------------------------------ the first level's hints
 

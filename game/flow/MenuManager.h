@@ -16,7 +16,8 @@
 //   "Build", "Settings", "SettingsDetail"
 // and, where the scene has them (a scene without them plays on without):
 //   "TaskHint"        the one line of what to do while a task is played; its
-//                     "Label" carries the LocalizedText the task's term goes on
+//                     "Label" carries the LocalizedText the task's term goes on;
+//                     "RoomLabel" gives it its place meanwhile
 //   "GameOver/Title/Reason"  why a lost task was lost ("Label" as above)
 //   "FirstHints/Swipe", "FirstHints/Tap"  the first level's hints; "Tap/Pointer"
 //                     is put on the screen point of a task still to do, and
