@@ -505,7 +505,7 @@ def build_button():
 def task_hint():
     """The line of what to do while a task is played: in the top bar, in place of the build button and the
     room label (both hidden meanwhile), where no task has controls."""
-    return ui("TaskHint", rect((0, 1), pivot=(0, 1), pos=(40, -60), size=(680, 130)), [image("#ffd23f", raycast=False)],
+    return ui("TaskHint", rect((0, 1), pivot=(0, 1), pos=(40, -60), size=(660, 130)), [image("#ffd23f", raycast=False)],
               active=False, children=[
                   ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
                   text_node("Label", stretch(16), "", 42, bold=True, term="Menu/TapHint")])
