@@ -7,6 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+namespace {
+constexpr float kNearer = 0.35f;
+}  // namespace
+
 std::vector<PromptPlacement*>& PromptPlacement::All() {
   static std::vector<PromptPlacement*> all;
   return all;
@@ -26,7 +30,10 @@ void PromptPlacement::OnDisable() {
   auto& all = All();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   placedFrame = -1;
-  if (hasHome) GetNode()->SetLocalPosition(home);
+  if (hasHome) {
+    GetNode()->SetLocalPosition(home);
+    GetNode()->SetLocalScale(homeScale);
+  }
   shift = {};
 }
 
@@ -52,9 +59,11 @@ void PromptPlacement::LateUpdate() {
   if (!cam) return;
   if (!hasHome) {
     home = self->LocalPosition();
+    homeScale = self->LocalScale();
     hasHome = true;
   }
   self->SetLocalPosition(home);
+  self->SetLocalScale(homeScale);
   self->SetForward(cam->GetNode()->Forward());
   shift = {};
   hf::Vector2 lo, hi;
@@ -90,10 +99,12 @@ void PromptPlacement::LateUpdate() {
   placedLo = lo;
   placedHi = hi;
   placedFrame = frame;
-  if (shift == hf::Vector2{}) return;
 
+  // Drawn nearer the camera and as much smaller, it looks the same but no piece of furniture
+  // between the task and the player can cover it.
   hf::Vector3 at = cam->WorldToScreenPoint(self->Position());
-  self->SetPosition(cam->ScreenToWorldPoint({at.x + shift.x, at.y + shift.y, at.z}));
+  self->SetPosition(cam->ScreenToWorldPoint({at.x + shift.x, at.y + shift.y, at.z * kNearer}));
+  self->SetLocalScale(homeScale * kNearer);
 }
 
 HF_REGISTER_COMPONENT(PromptPlacement)

@@ -4,7 +4,8 @@
 // inside a margin (a prompt whose middle is off screen belongs to a task out of view and stays
 // put); where two prompts overlap on screen, the later one moves up until they don't.
 // The shift is worked out afresh every frame from the prompt's own place (the room turns), so it
-// never accumulates, and a prompt that fits stays exactly where the scene put it.
+// never accumulates, and a prompt that fits keeps the place on screen the scene gave it. It is drawn
+// nearer the camera (and smaller by as much, so it looks the same), in front of the room.
 
 #include <vector>
 
@@ -32,7 +33,7 @@ class PromptPlacement : public hf::Component {
  private:
   bool ScreenBounds(hf::Vector2& lo, hf::Vector2& hi) const;
 
-  hf::Vector3 home;
+  hf::Vector3 home, homeScale;
   bool hasHome = false;
   hf::Vector2 shift;
   hf::Vector2 placedLo, placedHi;

@@ -32,6 +32,21 @@ struct Room {
 
 hf::UiRect OnScreen(PromptPlacement* p) { return p->GetNode()->GetComponent<hf::RectTransform>()->ScreenRect(); }
 
+// Where a prompt of `size` canvas units centred at `at` shows when nothing moves it.
+hf::UiRect SceneRect(hf::Vector3 at, hf::Vector2 size) {
+  hf::Camera* cam = hf::Camera::Main();
+  hf::Vector3 lo = cam->WorldToScreenPoint(at - hf::Vector3{size.x, size.y, 0} * 0.005f);
+  hf::Vector3 hi = cam->WorldToScreenPoint(at + hf::Vector3{size.x, size.y, 0} * 0.005f);
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void ExpectSameRect(const hf::UiRect& a, const hf::UiRect& b) {
+  EXPECT_NEAR(a.x, b.x, 0.5f);
+  EXPECT_NEAR(a.y, b.y, 0.5f);
+  EXPECT_NEAR(a.width, b.width, 0.5f);
+  EXPECT_NEAR(a.height, b.height, 0.5f);
+}
+
 struct Case {
   const char* name;
   hf::Vector3 at;
@@ -58,14 +73,14 @@ TEST_P(PromptPlacementCases, KeepsThePromptOnScreenOnlyWhereItsTaskIs) {
   const Case& c = GetParam();
   Room room;
   PromptPlacement* p = room.Prompt("A", c.at, c.size);
-  const hf::Vector3 home = p->GetNode()->Position();
   room.engine.RunFrames(3);
   hf::UiRect r = OnScreen(p);
   if (!c.moves) {
     EXPECT_EQ(p->Shift(), hf::Vector2{});
-    EXPECT_NEAR((p->GetNode()->Position() - home).Magnitude(), 0, 1e-5f);
+    ExpectSameRect(r, SceneRect(c.at, c.size));
     return;
   }
+  EXPECT_LT(p->GetNode()->Position().z, c.at.z / 2) << "drawn in front of the room";
   EXPECT_NE(p->Shift(), hf::Vector2{});
   if (r.width > kW - 2 * p->margin) {
     EXPECT_NEAR(r.Center().x, kW / 2, 1);
@@ -88,11 +103,11 @@ TEST(PromptPlacement, OverlappingPromptsStackAndTheShiftNeverGrows) {
   room.engine.RunFrames(30);
   EXPECT_NEAR(b->Shift().y, shift.y, 0.01f) << "worked out from the prompt's own place every frame";
 
-  // Its task moves away: the prompt goes back where the scene put it.
+  // Its task moves away: the prompt shows where the scene put it again.
   b->GetNode()->Parent()->SetPosition({-0.4f, -1.5f, 5});
   room.engine.RunFrames(2);
   EXPECT_EQ(b->Shift(), hf::Vector2{});
-  EXPECT_NEAR((b->GetNode()->Position() - hf::Vector3{-0.4f, -1.5f, 5}).Magnitude(), 0, 1e-5f);
+  ExpectSameRect(OnScreen(b), SceneRect({-0.4f, -1.5f, 5}, {200, 50}));
 }
 
 }  // namespace
