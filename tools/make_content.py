@@ -980,11 +980,19 @@ def task_class(k):
     return k.get("class", k["task"])
 
 
+# Families a player could not tell apart in one room: both sweep rubbish from the floor into a bin.
+KIN = {"Garbage": "rubbish", "Garbage2": "rubbish"}
+
+
+def kin(f):
+    return KIN.get(f, f)
+
+
 def plan_levels(kinds):
     """(theme, kinds) of each level: a single easy task first, then two, then mixed rooms of two to
     four tasks; every task family in at least three levels; neighbouring levels never share their set
-    of families; a family at most once a room (its models are found by absolute path); families that
-    name room themes go to rooms of those themes."""
+    of families; a family at most once a room (its models are found by absolute path), and kin
+    families (KIN) not together; families that name room themes go to rooms of those themes."""
     classes = {}
     for k in kinds:
         classes.setdefault(task_class(k), []).append(k)
@@ -1033,8 +1041,8 @@ def plan_levels(kinds):
             theme = first.get("themes", [theme])[0]
             take(first)
         while len(chosen) < want:
-            taken = {task_class(k) for k in chosen}
-            options = [f for f in names if f not in taken and any(fits(k) for k in classes[f])]
+            taken = {kin(task_class(k)) for k in chosen}
+            options = [f for f in names if kin(f) not in taken and any(fits(k) for k in classes[f])]
             if not options:
                 break
             # The least used first; a family out of its rooms' themes counts as used twice more.
@@ -1045,7 +1053,8 @@ def plan_levels(kinds):
             # The same families as the level before: the last gives way to another family.
             last = chosen[-1]
             drop(last)
-            others = [f for f in names if f not in previous and any(fits(k) for k in classes[f])]
+            kept = {kin(task_class(k)) for k in chosen}
+            others = [f for f in names if f not in previous and kin(f) not in kept and any(fits(k) for k in classes[f])]
             if others:
                 f = min(others, key=lambda f: (uses[f], rnd.random()))
                 take([k for k in classes[f] if fits(k)][0])
