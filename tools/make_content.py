@@ -921,6 +921,22 @@ def _closest_on_segment(p, a, b):
     return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz)), t
 
 
+def play_camera_offset(k, rot):
+    """Where the task's own camera stands, from the task, in room axes (None when its prefab has none)."""
+    try:
+        with open(os.path.join(ROOT, "prefabs", k["task"] + ".json")) as f:
+            task = json.load(f)
+    except (OSError, ValueError):
+        return None
+    point = next((c.get("playCamera") for c in task.get("components", []) if "playCamera" in c), None)
+    child = next((c for c in task.get("children", []) if c.get("name") == point), None)
+    if not child or "position" not in child:
+        return None
+    x, y, z = child["position"]
+    yaw = math.radians(rot[1])
+    return (x * math.cos(yaw) + z * math.sin(yaw), y, -x * math.sin(yaw) + z * math.cos(yaw))
+
+
 def clear_for_tasks(room_node, placed):
     """Drops furniture standing where a task goes or hiding it from the room camera, and wall
     pieces hanging where a wall task goes; puts a table under each table task."""
@@ -931,17 +947,22 @@ def clear_for_tasks(room_node, placed):
         half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
         height = PIECE_HEIGHT.get(p["name"], 1.0)
         blocked = False
-        for k, tpos, _ in placed:
+        for k, tpos, rot in placed:
             if pos[1] < 1.5:
                 if math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < half + k["half"] + 0.15:
                     blocked = True  # on the task's own spot
                     continue
-                # The camera's line to the middle of the task, and how high it runs over the piece.
+                # The room camera's and the task camera's lines to the middle of the task, and how
+                # high each runs over the piece.
                 centre_y = tpos[1] + (0 if k["surface"] in ("side", "corner") else 0.6)
-                d, t = _closest_on_segment(pos, ROOM_CAMERA_POS, tpos)
-                line_y = ROOM_CAMERA_POS[1] + t * (centre_y - ROOM_CAMERA_POS[1])
-                if d < half + k["half"] + 0.1 and line_y < height + 0.15:
-                    blocked = True
+                cameras = [ROOM_CAMERA_POS]
+                if (off := play_camera_offset(k, rot)) is not None:
+                    cameras.append((tpos[0] + off[0], tpos[1] + off[1], tpos[2] + off[2]))
+                for cam in cameras:
+                    d, t = _closest_on_segment(pos, cam, tpos)
+                    line_y = cam[1] + t * (centre_y - cam[1])
+                    if d < half + k["half"] + 0.1 and line_y < height + 0.15:
+                        blocked = True
             elif math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < k["half"] + 1.0 and k["surface"] != "floor":
                 blocked = True  # a picture or a clock where a wall task hangs
         if not blocked:
