@@ -858,6 +858,7 @@ def place_tasks(level, kinds):
         # A table task hides as much as the table under it.
         footprint = max(0.75, k["half"] + 0.3) if k["surface"] == "table" else k["half"]
         best = None
+        roomiest = None  # when nowhere is far enough from the others: the farthest spot in reach
         # In the view at rest if a clear spot is there, else anywhere a swipe brings into view.
         for limit in (REST_HALF_VIEW, math.radians(40)):
             for step in range(-36, 37):
@@ -865,7 +866,11 @@ def place_tasks(level, kinds):
                 a, w = math.atan2(z, d), math.atan2(footprint + 0.1, math.hypot(d, z))
                 if abs(a) + w > limit:
                     continue
-                if any(math.dist((x, z), (px, pz)) < footprint + pf + 0.4 for px, pz, pf in grounded):
+                room_left = min([math.dist((x, z), (px, pz)) - (footprint + pf + 0.4) for px, pz, pf in grounded]
+                                + [10])
+                if roomiest is None or room_left > roomiest[0] + 1e-9:
+                    roomiest = (room_left, z, a, w)
+                if room_left < 0:
                     continue  # room to play each without the other in its camera's way
                 # Each one's middle, where the tap aims, clear of the other.
                 gap = min([abs(a - b) - max(w, bw) for b, bw in busy] + [10])
@@ -876,7 +881,7 @@ def place_tasks(level, kinds):
             if best and not best[0][0]:
                 break
         if best is None:
-            best = ((True, 0), 0.0, 0.0, 0.0)
+            best = ((True, 0),) + roomiest[1:] if roomiest else ((True, 0), 0.0, 0.0, 0.0)
         _, z, a, w = best
         z = round(z, 2)
         busy.append((a, w))
