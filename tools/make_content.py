@@ -429,7 +429,7 @@ def game_over():
             panel("Lose", stretch(), "#dd5a4e", active=False, children=[
                 text_node("Label", stretch(20), "Oh no, it failed!", 84, bold=True, term="GameOver/Lose")]),
             # Why the task was lost, under the banner; the menu puts the task's term on it.
-            panel("Reason", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -24), size=(860, 130)), "#2b3240",
+            panel("Reason", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -16), size=(860, 112)), "#2b3240",
                   border="#ffffffb0", active=False, children=[
                       text_node("Label", stretch(16), "", 54, "#ffe08a", bold=True, term="Lose/Burnt")]),
         ]),
