@@ -431,7 +431,7 @@ def game_over():
             # Why the task was lost, under the banner; the menu puts the task's term on it.
             panel("Reason", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -16), size=(860, 112)), "#2b3240",
                   border="#ffffffb0", active=False, children=[
-                      text_node("Label", stretch(16), "", 54, "#ffe08a", bold=True, term="Lose/Burnt")]),
+                      text_node("Label", stretch(14), "", 46, "#ffe08a", bold=True, term="Lose/Burnt")]),
         ]),
         ui("Btn", rect(pos=(0, -260), size=(620, 190)), scale=0, children=[
             button("NextBtn", stretch(), "#43a857", "Next", 72, term="GameOver/Next", interactable=False,
@@ -538,7 +538,9 @@ def build_button():
 def task_hint():
     """The line of what to do while a task is played: in the top bar, in place of the build button and the
     room label (both hidden meanwhile), where no task has controls."""
-    return ui("TaskHint", rect((0, 1), pivot=(0, 1), pos=(40, -60), size=(660, 130)), [image("#ffd23f", raycast=False)],
+    # From the left edge to just short of the settings button, on any screen width.
+    return ui("TaskHint", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-170, -60), size=(-420, 130)),
+              [image("#ffd23f", raycast=False)],
               active=False, children=[
                   ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
                   text_node("Label", stretch(16), "", 42, bold=True, term="Menu/TapHint")])
@@ -553,12 +555,12 @@ def hint_label(name, rt, text, term):
 def first_hints():
     """The first level's two hints: a hand sliding sideways over the room, and a hand tapping a task."""
     hand = "icons/HintHand.png"
-    swipe = ui("Swipe", rect((0.5, 0), pos=(0, 520), size=(900, 340)), active=False, children=[
+    swipe = ui("Swipe", rect((0.5, 0), pos=(0, 580), size=(900, 340)), active=False, children=[
         hint_label("Text", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(860, 110)),
                    "Swipe to look around the room", "Menu/SwipeHint"),
-        ui("Left", rect(pos=(-330, -20), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")],
+        ui("Left", rect(pos=(-300, -20), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")],
            rot=(0, 0, 180)),
-        ui("Right", rect(pos=(330, -20), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")]),
+        ui("Right", rect(pos=(300, -20), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")]),
         # The menu slides it from the mirrored spot to this one and back.
         ui("Finger", rect(pos=(170, -10), pivot=(0.44, 0.94), size=(170, 170)),
            [image("#ffffff", raycast=False, sprite=hand)]),

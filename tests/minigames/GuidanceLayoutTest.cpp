@@ -67,20 +67,44 @@ INSTANTIATE_TEST_SUITE_P(Gauges, GaugeHintTest,
                            return std::string(std::get<0>(info.param).task) + "_" + std::get<1>(info.param).name;
                          });
 
-class RewardCardTest : public MiniGameTest, public ::testing::WithParamInterface<Screen> {};
+/// The real level base, as a level scene has it (its menu and reward panel are what is laid
+/// out), with the microwave in front of the room camera.
+class RealMenuTest : public MiniGameTest, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void LoadRealLevel() {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    hf::Json scene = {{"nodes", hf::Json::array()}};
+    scene["nodes"].push_back({{"prefab", "LevelBase"},
+                              {"set", {{"Level", {{"children", {{{"prefab", "Microwave"},
+                                                                  {"position", {0, 0.9, 3.9}},
+                                                                  {"rotation", {0, 0, 0}}}}}}}}}});
+    scene["nodes"].push_back({{"prefab", "MicrowaveModel"}, {"position", {0, 0.9, 3.9}}, {"rotation", {0, 0, 0}}});
+    LoadJson(scene);
+  }
+  bool OnScreen(const hf::UiRect& r) const {
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= static_cast<float>(GetParam().width) &&
+           r.y + r.height <= static_cast<float>(GetParam().height);
+  }
+};
+
+using RewardCardTest = RealMenuTest;
+
+TEST_P(RealMenuTest, TheTaskLineStaysClearOfTheSettingsButton) {
+  LoadRealLevel();
+  Tap(Find("/LevelBase/Level/Microwave"));
+  hf::Node* line = menu->GetNode()->Find("TaskHint");
+  ASSERT_TRUE(line && line->ActiveInHierarchy());
+  hf::UiRect l = hf::RectTransform::Of(line)->ScreenRect();
+  hf::UiRect settings = hf::RectTransform::Of(menu->GetNode()->Find("Settings"))->ScreenRect();
+  EXPECT_FALSE(Overlap(l, settings)) << Show(l) << " over " << Show(settings);
+  EXPECT_TRUE(OnScreen(l)) << Show(l);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RealMenuTest, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(RewardCardTest, TheCardLeavesTheVictoryBannerInViewAndStaysOnScreen) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  // The real level base, as a level scene has it: its menu and reward panel are what is laid out.
-  hf::Json scene = {{"nodes", hf::Json::array()}};
-  scene["nodes"].push_back({{"prefab", "LevelBase"},
-                            {"set", {{"Level", {{"children", {{{"prefab", "Microwave"},
-                                                                {"position", {0, 0.9, 3.9}},
-                                                                {"rotation", {0, 0, 0}}}}}}}}}});
-  scene["nodes"].push_back({{"prefab", "MicrowaveModel"}, {"position", {0, 0.9, 3.9}}, {"rotation", {0, 0, 0}}});
-  LoadJson(scene);
-  menu = MenuManager::Instance();
-  ASSERT_TRUE(menu);
+  LoadRealLevel();
   menu->GameOver(true);
   Seconds(3);  // the banner is in by 1.5 s, the card by 1.5 s
   hf::Node* banner = menu->GetNode()->Find("GameOver/Title/Victory");
@@ -90,13 +114,8 @@ TEST_P(RewardCardTest, TheCardLeavesTheVictoryBannerInViewAndStaysOnScreen) {
   hf::UiRect b = hf::RectTransform::Of(banner)->ScreenRect();
   hf::UiRect c = hf::RectTransform::Of(card)->ScreenRect();
   EXPECT_FALSE(Overlap(b, c)) << Show(c) << " over " << Show(b);
-  hf::UiRect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
-  for (const hf::UiRect& r : {b, c}) {
-    EXPECT_GE(r.x, screen.x);
-    EXPECT_GE(r.y, screen.y);
-    EXPECT_LE(r.x + r.width, screen.width);
-    EXPECT_LE(r.y + r.height, screen.height);
-  }
+  EXPECT_TRUE(OnScreen(b)) << Show(b);
+  EXPECT_TRUE(OnScreen(c)) << Show(c);
   // The next button stays clear of the card too.
   hf::UiRect next = hf::RectTransform::Of(menu->GetNode()->Find("GameOver/Btn"))->ScreenRect();
   EXPECT_FALSE(Overlap(next, c)) << Show(c) << " over " << Show(next);
