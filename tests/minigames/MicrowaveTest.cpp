@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/camera/VirtualCamera.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "game/foundation/BaseAction.h"
 #include "game/minigames/microwave/Microwave.h"
 #include "game/minigames/microwave/MicrowavePlayer.h"
 #include "minigames/MiniGameSupport.h"
@@ -166,6 +170,45 @@ TEST_F(MicrowaveTest, BurgerStaysInOvenAndTurnsWhileHeating) {
   Seconds(0.5);
   EXPECT_LT(hf::Quaternion::Angle(before, burger->Rotation()), 0.01f);
 }
+
+// The glass door shows the oven at work: the light inside and the turntable run
+// with the countdown, and neither is left running once it ends or is skipped.
+struct OvenCase {
+  const char* name;
+  bool skip;
+};
+void PrintTo(const OvenCase& c, std::ostream* os) { *os << c.name; }
+
+class MicrowaveOvenTest : public MicrowaveTest, public ::testing::WithParamInterface<OvenCase> {};
+
+TEST_P(MicrowaveOvenTest, LightAndTurntableRunOnlyWhileHeating) {
+  LoadMicrowave();
+  hf::Node* light = Find("/MicrowaveModel/Oven/Light");
+  hf::Node* plate = Find("/MicrowaveModel/Oven/Plate");
+  ASSERT_EQ(microwave->ovenLight.Get(), light);
+  ASSERT_EQ(microwave->turntable.Get(), plate);
+  StartGauge();
+  EXPECT_FALSE(light->ActiveSelf()) << "dark until the heating starts";
+  StopAt(500);
+  EXPECT_TRUE(light->ActiveSelf());
+  hf::Quaternion before = plate->Rotation();
+  Seconds(0.5);
+  EXPECT_GT(hf::Quaternion::Angle(before, plate->Rotation()), 10);
+  if (GetParam().skip) {
+    BaseAction::SkipGame("Microwave");
+    Frames(1);
+  } else {
+    Seconds(7);
+  }
+  EXPECT_FALSE(light->ActiveSelf());
+  before = plate->Rotation();
+  Seconds(0.5);
+  EXPECT_LT(hf::Quaternion::Angle(before, plate->Rotation()), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MicrowaveOvenTest,
+                         ::testing::Values(OvenCase{"CountdownOver", false}, OvenCase{"SkippedWhileHeating", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ after the end
 
