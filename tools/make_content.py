@@ -292,13 +292,16 @@ def tools():
 
 
 def palm(size):
+    """A rounded palm, narrower toward the wrist and a little fuller across the back."""
     w, h, d = size
-    return shape("Palm", "HandPalm_%s" % "x".join(_mm(v) for v in size),
-                 lambda: meshgen.merged(meshgen.rounded_box(size, radius=d * 0.48, steps=3),
-                                        # the knuckles' ridge along the top of the back
-                                        meshgen.rounded_box((w * 0.92, h * 0.22, d * 0.3), radius=d * 0.14, steps=2,
-                                                            center=(0, h * 0.36, -d * 0.38))),
-                 SKIN)
+
+    def build():
+        base = meshgen.rounded_box(size, radius=d * 0.48, steps=3)
+        return base.with_positions(lambda p, uv: (
+            p[0] * (0.86 + 0.14 * (p[1] + h / 2) / h),
+            p[1],
+            p[2] * (1.0 + 0.25 * max(0.0, 1 - (2 * p[0] / w) ** 2)) if p[2] < 0 else p[2]))
+    return shape("Palm", "HandPalm_%s" % "x".join(_mm(v) for v in size), build, SKIN)
 
 
 def sleeve(y):

@@ -25,6 +25,7 @@ SHELL, SHELL_DARK, STEEL, INTERIOR = "#f1f1ee", "#d3d6da", "#b9c0c7", "#d9d4c6"
 OVEN_W, OVEN_D, OVEN_BOTTOM, OVEN_TOP = 0.84, 0.56, 0.9, 1.42
 CAVITY_X = (-0.38, 0.16)
 CAVITY_Y = (0.945, 1.375)
+CAVITY_MID = ((CAVITY_X[0] + CAVITY_X[1]) / 2, (CAVITY_Y[0] + CAVITY_Y[1]) / 2)
 PLATE = (-0.12, 0.9525, 0)
 
 
@@ -81,9 +82,9 @@ def meshes():
             meshgen.sheet(CAVITY_X[1] - CAVITY_X[0], CAVITY_Y[1] - CAVITY_Y[0], 1, 1)
             .moved((0, 0, 0.24)),
             meshgen.sheet(OVEN_D - 0.06, CAVITY_Y[1] - CAVITY_Y[0], 1, 1)
-            .moved((CAVITY_X[0] + 0.002, 0, -0.01), rot=(0, -90, 0)),
+            .moved((CAVITY_X[0] - CAVITY_MID[0] + 0.002, 0, -0.01), rot=(0, -90, 0)),
             meshgen.sheet(OVEN_D - 0.06, CAVITY_Y[1] - CAVITY_Y[0], 1, 1)
-            .moved((CAVITY_X[1] - 0.002, 0, -0.01), rot=(0, 90, 0)),
+            .moved((CAVITY_X[1] - CAVITY_MID[0] - 0.002, 0, -0.01), rot=(0, 90, 0)),
             meshgen.sheet(CAVITY_X[1] - CAVITY_X[0], OVEN_D - 0.06, 1, 1)
             .moved((0, (CAVITY_Y[1] - CAVITY_Y[0]) / 2 - 0.002, -0.01), rot=(-90, 0, 0))),
         "MicrowaveLamp": rb((0.1, 0.01, 0.06), radius=0.004),
@@ -106,11 +107,11 @@ def cabinet():
 
 def oven():
     mid_y = (OVEN_BOTTOM + OVEN_TOP) / 2
-    cavity_mid = ((CAVITY_X[0] + CAVITY_X[1]) / 2, (CAVITY_Y[0] + CAVITY_Y[1]) / 2)
+    cavity_mid = CAVITY_MID
     feet = [part("Foot%d" % (i + 1), "MicrowaveFoot", "#3a3d42", pos=(x, OVEN_BOTTOM - 0.005, z))
             for i, (x, z) in enumerate([(-0.36, -0.22), (0.36, -0.22), (-0.36, 0.22), (0.36, 0.22)])]
     light = node("Light", active=False, children=[
-        part("Lining", "MicrowaveLining", "", pos=(cavity_mid[0], cavity_mid[1], 0), material="gen:unlit:#ffd48a"),
+        part("Lining", "MicrowaveLining", "", pos=(cavity_mid[0], cavity_mid[1], 0), material="gen:unlit:#ffc56e"),
         part("Lamp", "MicrowaveLamp", "", pos=(cavity_mid[0], CAVITY_Y[1] - 0.008, 0.05),
              material="gen:unlit:#fff6d8"),
     ])
