@@ -245,12 +245,12 @@ def tools():
     return [
         node("Hammer", active=False, children=[
             model("Handle", "cylinder", wood, pos=(0, 0.03, 0), scale=(0.018, 0.1, 0.018)),
-            model("Head", "cube", "#6f7a80", pos=(0, 0.13, 0), scale=(0.12, 0.042, 0.042)),
-            model("Claw", "cube", "#5d666b", pos=(0.07, 0.14, 0), rot=(0, 0, 25), scale=(0.04, 0.02, 0.036))]),
+            rbox("Head", (0.12, 0.042, 0.042), "#6f7a80", (0, 0.13, 0), 0.0126),
+            rbox("Claw", (0.04, 0.02, 0.036), "#5d666b", (0.07, 0.14, 0), 0.006, rot=(0, 0, 25))]),
         node("Clip", active=False, children=[
-            model("ArmA", "cube", steel, pos=(-0.013, 0.08, 0), rot=(0, 0, -5), scale=(0.012, 0.17, 0.014)),
-            model("ArmB", "cube", steel, pos=(0.013, 0.08, 0), rot=(0, 0, 5), scale=(0.012, 0.17, 0.014)),
-            model("Grip", "cube", "#d8463c", pos=(0, 0.0, 0), scale=(0.045, 0.05, 0.02)),
+            rbox("ArmA", (0.012, 0.17, 0.014), steel, (-0.013, 0.08, 0), 0.0036, rot=(0, 0, -5)),
+            rbox("ArmB", (0.012, 0.17, 0.014), steel, (0.013, 0.08, 0), 0.0036, rot=(0, 0, 5)),
+            rbox("Grip", (0.045, 0.05, 0.02), "#d8463c", (0, 0.0, 0), 0.006),
             model("TipA", "sphere", "#d8463c", pos=(-0.022, 0.165, 0), scale=0.018),
             model("TipB", "sphere", "#d8463c", pos=(0.022, 0.165, 0), scale=0.018)]),
         node("Broom", active=False, rot=(0, 0, -12), children=[
@@ -258,31 +258,40 @@ def tools():
             model("Web", "sphere", "", pos=(0, 0.52, -0.01), scale=(0.17, 0.1, 0.06), active=False,
                   material="gen:transparent:#f4f4f4d0"),
             model("Stick", "cylinder", "#c9a15f", pos=(0, 0.12, 0), scale=(0.014, 0.3, 0.014)),
-            model("Band", "cube", "#c0392b", pos=(0, 0.42, 0), scale=(0.1, 0.03, 0.04)),
-            model("Bristles", "cube", "#e0bd62", pos=(0, 0.49, 0), scale=(0.14, 0.1, 0.035))]),
+            rbox("Band", (0.1, 0.03, 0.04), "#c0392b", (0, 0.42, 0), 0.009),
+            rbox("Bristles", (0.14, 0.1, 0.035), "#e0bd62", (0, 0.49, 0), 0.0105)]),
         node("Paint", active=False, children=[
             model("Handle", "cylinder", "#e8e8e8", pos=(0, 0.0, 0), scale=(0.017, 0.05, 0.017)),
             model("Rod", "cylinder", steel, pos=(0, 0.08, 0), scale=(0.006, 0.04, 0.006)),
             model("Roller", "cylinder", "#3d7bd9", pos=(0, 0.14, 0), rot=(0, 0, 90), scale=(0.045, 0.065, 0.045))]),
         node("Spatula", active=False, children=[
             model("Handle", "cylinder", "#2f2f2f", pos=(0, 0.02, 0), scale=(0.018, 0.055, 0.018)),
-            model("Blade", "cube", "#c7ced3", pos=(0, 0.12, 0), scale=(0.1, 0.08, 0.006))]),
+            rbox("Blade", (0.1, 0.08, 0.006), "#c7ced3", (0, 0.12, 0), 0.0018)]),
         node("Mop", active=False, rot=(0, 0, 12), children=[
             model("Stick", "cylinder", "#4a90d9", pos=(0, 0.12, 0), scale=(0.014, 0.3, 0.014)),
             model("Head", "sphere", "#e8e3d5", pos=(0, 0.46, 0), scale=(0.15, 0.08, 0.15)),
             model("Strands", "cylinder", "#d9d2bf", pos=(0, 0.5, 0), scale=(0.1, 0.04, 0.1))]),
         node("Hamburger", active=False, pos=(0, 0.05, 0.03), children=[
-            model("BunBottom", "cylinder", "#d9984f", pos=(0, 0, 0), scale=(0.11, 0.012, 0.11)),
-            model("Patty", "cylinder", "#6b3b22", pos=(0, 0.022, 0), scale=(0.115, 0.01, 0.115)),
-            model("Cheese", "cube", "#f6c32e", pos=(0, 0.034, 0), rot=(0, 45, 0), scale=(0.1, 0.004, 0.1)),
-            model("Lettuce", "cylinder", "#6ab04c", pos=(0, 0.04, 0), scale=(0.12, 0.004, 0.12)),
-            model("BunTop", "sphere", "#e0a458", pos=(0, 0.058, 0), scale=(0.115, 0.055, 0.115))]),
+            shape("BunBottom", "BurgerBunBottom", lambda: meshgen.lathe(
+                [(0.0, 0.0), (0.052, 0.0), (0.056, 0.006), (0.056, 0.016), (0.053, 0.022), (0.0, 0.022)], 24,
+                caps=False), "#d9984f", pos=(0, -0.012, 0)),
+            shape("Patty", "BurgerPatty", lambda: meshgen.rounded_cylinder(0.058, 0.02, bevel=0.006), "#6b3b22",
+                  pos=(0, 0.012, 0)),
+            rbox("Cheese", (0.1, 0.004, 0.1), "#f6c32e", (0, 0.034, 0), 0.0012, rot=(0, 45, 0)),
+            shape("Lettuce", "BurgerLettuce", lambda: meshgen.lathe(
+                [(0.0, 0.0), (0.062, 0.0), (0.063, 0.005), (0.0, 0.005)], 48, caps=False).with_positions(
+                lambda p, uv: (p[0], p[1] + (0.003 * math.sin(uv[0] * 2 * math.pi * 9)
+                                             if math.hypot(p[0], p[2]) > 0.045 else 0), p[2])),
+                "#6ab04c", pos=(0, 0.036, 0)),
+            shape("BunTop", "BurgerBunTop", lambda: meshgen.lathe(
+                [(0.0, 0.0), (0.056, 0.0), (0.058, 0.006), (0.054, 0.02), (0.042, 0.034), (0.024, 0.042),
+                 (0.0, 0.045)], 24, caps=False), "#e0a458", pos=(0, 0.041, 0))]),
         node("Hammer2", active=False, children=[
             model("Handle", "cylinder", "#d7b98e", pos=(0, 0.03, 0), scale=(0.018, 0.1, 0.018)),
             model("Head", "cylinder", "#2e2e2e", pos=(0, 0.14, 0), rot=(0, 0, 90), scale=(0.065, 0.06, 0.065))]),
         node("Rag", active=False, pos=(0, -0.01, 0.02), children=[
-            model("Cloth", "cube", "#f5cd3b", pos=(0, 0, 0), rot=(0, 10, 0), scale=(0.15, 0.012, 0.13)),
-            model("Fold", "cube", "#e9bd26", pos=(0.02, 0.012, -0.01), rot=(0, -15, 8), scale=(0.1, 0.01, 0.08))]),
+            rbox("Cloth", (0.15, 0.012, 0.13), "#f5cd3b", (0, 0, 0), 0.0036, rot=(0, 10, 0)),
+            rbox("Fold", (0.1, 0.01, 0.08), "#e9bd26", (0.02, 0.012, -0.01), 0.003, rot=(0, -15, 8))]),
         node("WaterPipe", active=False, children=[
             model("Handle", "cylinder", "#3e9e4f", pos=(0, 0.0, 0), scale=(0.02, 0.05, 0.02)),
             model("Barrel", "cylinder", "#8c959b", pos=(0, 0.07, 0.04), rot=(90, 0, 0), scale=(0.022, 0.06, 0.022)),
@@ -790,7 +799,11 @@ def rug(c, round_=False):
                 shape("Border", "RugRoundBorder", lambda: meshgen.rounded_cylinder(1.16, 0.012, bevel=0.005,
                                                                                   segments=40), c["accent"])]
     return [rbox("Rug", (2.6, 0.02, 1.8), c["rug"], (0, 0.012, 0), 0.008),
-            rbox("Border", (2.8, 0.012, 2.0), c["accent"], (0, 0.006, 0), 0.006)]
+            rbox("Border", (2.8, 0.012, 2.0), c["accent"], (0, 0.006, 0), 0.006),
+            shape("Pattern", "RugPattern", lambda: meshgen.merged(
+                meshgen.frame((2.2, 1.4), (2.06, 1.26), 0.004, radius=0.0),
+                meshgen.frame((0.9, 0.5), (0.8, 0.4), 0.004, radius=0.0)).moved(rot=(90, 0, 0)),
+                c["accent2"], pos=(0, 0.023, 0))]
 
 
 def curtain_mesh(width, height, folds):
@@ -844,49 +857,49 @@ THEME_PALETTES = {
     "living": [
         {"fabric": "#5d7fa8", "accent": "#f2c879", "accent2": "#e07a5f", "wood": "#c08f60", "wood2": "#7d5434",
          "rug": "#ede2cf", "lamp": "#f7e6bf", "pot": "#d9825b", "curtain": "#a9c3dc", "art": "#8ecae6",
-         "art2": "#6aa86e", "trim": "#f7f2e8", "floor": "FloorOak", "appliance": "#eef2f4", "cabinet": "#f3efe6",
+         "art2": "#6aa86e", "wall": "#cfdce8", "trim": "#f7f2e8", "floor": "FloorOak", "appliance": "#eef2f4", "cabinet": "#f3efe6",
          "stone": "#dedad2"},
         {"fabric": "#7a9e7e", "accent": "#f4e3c1", "accent2": "#d98c6a", "wood": "#c9a27a", "wood2": "#8a6646",
          "rug": "#efe6d6", "lamp": "#fbeed2", "pot": "#c96f4a", "curtain": "#e8d5b5", "art": "#f2b880",
-         "art2": "#7a9e7e", "trim": "#fbf8f2", "floor": "FloorWalnut", "appliance": "#eef2f4", "cabinet": "#f3efe6",
+         "art2": "#7a9e7e", "wall": "#cfdcc6", "trim": "#fbf8f2", "floor": "FloorWalnut", "appliance": "#eef2f4", "cabinet": "#f3efe6",
          "stone": "#dedad2"},
         {"fabric": "#c8553d", "accent": "#f0e6d2", "accent2": "#2d6a8f", "wood": "#a57a56", "wood2": "#5c4330",
          "rug": "#e3d3b8", "lamp": "#f3e7cc", "pot": "#3d5a80", "curtain": "#e6b8a2", "art": "#f4a261",
-         "art2": "#2a9d8f", "trim": "#f6efe3", "floor": "FloorOak", "appliance": "#eef2f4", "cabinet": "#f3efe6",
+         "art2": "#2a9d8f", "wall": "#ecd5c2", "trim": "#f6efe3", "floor": "FloorOak", "appliance": "#eef2f4", "cabinet": "#f3efe6",
          "stone": "#dedad2"},
     ],
     "bedroom": [
         {"fabric": "#9b85c4", "accent": "#f6d3c8", "accent2": "#7fb3a6", "wood": "#e2c8a6", "wood2": "#b08b66",
          "rug": "#f1e6ee", "lamp": "#fde8d8", "pot": "#7fb3a6", "curtain": "#d8b9d6", "art": "#f4a7a0",
-         "art2": "#9b85c4", "trim": "#fbf7f5", "floor": "FloorCarpet", "appliance": "#eef2f4", "cabinet": "#f3efe6",
+         "art2": "#9b85c4", "wall": "#e0d5ea", "trim": "#fbf7f5", "floor": "FloorCarpet", "appliance": "#eef2f4", "cabinet": "#f3efe6",
          "stone": "#dedad2"},
         {"fabric": "#3e5c86", "accent": "#f3e2c6", "accent2": "#e8a33d", "wood": "#c49a6c", "wood2": "#8a6240",
          "rug": "#dfe6ee", "lamp": "#fff1d6", "pot": "#e8a33d", "curtain": "#9fb6d1", "art": "#f6c177",
-         "art2": "#3e5c86", "trim": "#f7f5ef", "floor": "FloorOak", "appliance": "#eef2f4", "cabinet": "#f3efe6",
+         "art2": "#3e5c86", "wall": "#c9d4e2", "trim": "#f7f5ef", "floor": "FloorOak", "appliance": "#eef2f4", "cabinet": "#f3efe6",
          "stone": "#dedad2"},
         {"fabric": "#e58c8a", "accent": "#fbeee0", "accent2": "#6c9a8b", "wood": "#d4b28c", "wood2": "#9c7650",
          "rug": "#f7e9dc", "lamp": "#fff0dc", "pot": "#6c9a8b", "curtain": "#f2c6b4", "art": "#8fc1d4",
-         "art2": "#e58c8a", "trim": "#fdf9f4", "floor": "FloorWalnut", "appliance": "#eef2f4", "cabinet": "#f3efe6",
+         "art2": "#e58c8a", "wall": "#f3d8d0", "trim": "#fdf9f4", "floor": "FloorWalnut", "appliance": "#eef2f4", "cabinet": "#f3efe6",
          "stone": "#dedad2"},
     ],
     "kitchen": [
         {"fabric": "#5fa89a", "accent": "#f7d08a", "accent2": "#e86f5a", "wood": "#d9b48a", "wood2": "#6fa99b",
          "rug": "#e4efe9", "lamp": "#fff4d8", "pot": "#e86f5a", "curtain": "#f3d9a4", "art": "#f7d08a",
-         "art2": "#5fa89a", "trim": "#ffffff", "floor": "FloorTile", "appliance": "#d9efe8", "cabinet": "#f7f4ee",
+         "art2": "#5fa89a", "wall": "#cfe6dd", "trim": "#ffffff", "floor": "FloorTile", "appliance": "#d9efe8", "cabinet": "#f7f4ee",
          "stone": "#e9e6e0"},
         {"fabric": "#e2a93b", "accent": "#f4ecd8", "accent2": "#4d7ea8", "wood": "#c99b6d", "wood2": "#4d7ea8",
          "rug": "#f1e7d0", "lamp": "#fff2d2", "pot": "#4d7ea8", "curtain": "#f2d58a", "art": "#8ec5e8",
-         "art2": "#e2a93b", "trim": "#fffdf8", "floor": "FloorMint", "appliance": "#f4ead2", "cabinet": "#fbf7ee",
+         "art2": "#e2a93b", "wall": "#f3e3b6", "trim": "#fffdf8", "floor": "FloorMint", "appliance": "#f4ead2", "cabinet": "#fbf7ee",
          "stone": "#e2ddd3"},
     ],
     "study": [
         {"fabric": "#3d7a63", "accent": "#e9c46a", "accent2": "#c8553d", "wood": "#9a7455", "wood2": "#5c4330",
          "rug": "#cdbd9f", "lamp": "#f4e6c4", "pot": "#c8553d", "curtain": "#b8c9a8", "art": "#2d6a8f",
-         "art2": "#e9c46a", "trim": "#efe9dc", "floor": "FloorWalnut", "appliance": "#eef2f4", "cabinet": "#f3efe6",
+         "art2": "#e9c46a", "wall": "#bfd0bd", "trim": "#efe9dc", "floor": "FloorWalnut", "appliance": "#eef2f4", "cabinet": "#f3efe6",
          "stone": "#dedad2"},
         {"fabric": "#4f6d8f", "accent": "#f0c27b", "accent2": "#d9534f", "wood": "#b08a64", "wood2": "#6e5238",
          "rug": "#d9dfe6", "lamp": "#fbf0d9", "pot": "#d9534f", "curtain": "#c3d0dd", "art": "#f0c27b",
-         "art2": "#4f6d8f", "trim": "#f5f2ea", "floor": "FloorOak", "appliance": "#eef2f4", "cabinet": "#f3efe6",
+         "art2": "#4f6d8f", "wall": "#c9d4df", "trim": "#f5f2ea", "floor": "FloorOak", "appliance": "#eef2f4", "cabinet": "#f3efe6",
          "stone": "#dedad2"},
     ],
 }
@@ -896,6 +909,22 @@ THEMES = ["living", "bedroom", "kitchen", "study"]
 def palette(level, theme):
     options = THEME_PALETTES[theme]
     return options[((level - 1) // len(THEMES)) % len(options)]
+
+
+def wainscot(c, length=8.2, height=1.0):
+    """Panelling along the foot of the three walls in the theme's wall colour, battens and a rail
+    in its trim; the wallpaper shows above."""
+    battens = lambda: meshgen.merged(*[meshgen.rounded_box((0.05, height - 0.06, 0.02), radius=0.008, steps=1,
+                                                           center=(x, 0, -0.01))
+                                       for x in [-length / 2 + 0.3 + 0.55 * i for i in range(int((length - 0.6) / 0.55) + 1)]])
+    parts = []
+    for name, pos, yaw in (("Back", (3.985, height / 2, 0), 90), ("Left", (0, height / 2, 3.985), 0),
+                           ("Right", (0, height / 2, -3.985), 180)):
+        parts.append(node("Wainscot" + name, pos=pos, rot=(0, yaw, 0), children=[
+            rbox("Panel", (length, height, 0.02), c["wall"], radius=0.004),
+            shape("Battens", "WainscotBattens", battens, c["wall"]),
+            rbox("Rail", (length, 0.05, 0.045), c["trim"], (0, height / 2, -0.012), 0.012)]))
+    return parts
 
 
 def room(level, theme):
@@ -912,7 +941,7 @@ def room(level, theme):
         rbox("SkirtBack", (0.05, 0.14, 8.2), c["trim"], (3.98, 0.07, 0), 0.012),
         rbox("SkirtLeft", (8.2, 0.14, 0.05), c["trim"], (0, 0.07, 3.98), 0.012),
         rbox("SkirtRight", (8.2, 0.14, 0.05), c["trim"], (0, 0.07, -3.98), 0.012),
-    ]
+    ] + wainscot(c)
     z = rnd.uniform(-0.5, 0.5)
     pieces = []
     # Against the back wall (x = 4), facing the camera: yaw 90. Side walls: yaw 0 (left) and 180 (right).

@@ -77,7 +77,7 @@ def meshes():
             rb((0.026, 0.38, 0.026), radius=0.012, center=(0, 0, -0.018)),
             rb((0.018, 0.02, 0.03), radius=0.005, center=(0, 0.15, 0.0)),
             rb((0.018, 0.02, 0.03), radius=0.005, center=(0, -0.15, 0.0))),
-        # Inside while heating: a warm lining on the walls and a lamp under the roof.
+        # Inside while heating: a warm lining on the walls, roof and floor, and a lamp under the roof.
         "MicrowaveLining": meshgen.merged(
             meshgen.sheet(CAVITY_X[1] - CAVITY_X[0], CAVITY_Y[1] - CAVITY_Y[0], 1, 1)
             .moved((0, 0, 0.24)),
@@ -86,7 +86,9 @@ def meshes():
             meshgen.sheet(OVEN_D - 0.06, CAVITY_Y[1] - CAVITY_Y[0], 1, 1)
             .moved((CAVITY_X[1] - CAVITY_MID[0] - 0.002, 0, -0.01), rot=(0, 90, 0)),
             meshgen.sheet(CAVITY_X[1] - CAVITY_X[0], OVEN_D - 0.06, 1, 1)
-            .moved((0, (CAVITY_Y[1] - CAVITY_Y[0]) / 2 - 0.002, -0.01), rot=(-90, 0, 0))),
+            .moved((0, (CAVITY_Y[1] - CAVITY_Y[0]) / 2 - 0.002, -0.01), rot=(-90, 0, 0)),
+            meshgen.sheet(CAVITY_X[1] - CAVITY_X[0], OVEN_D - 0.06, 1, 1)
+            .moved((0, -(CAVITY_Y[1] - CAVITY_Y[0]) / 2 + 0.001, -0.01), rot=(90, 0, 0))),
         "MicrowaveLamp": rb((0.1, 0.01, 0.06), radius=0.004),
     }
     for name, m in out.items():
