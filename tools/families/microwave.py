@@ -34,8 +34,13 @@ def part(name, mesh, color, pos=(0, 0, 0), rot=None, material=None, active=True,
     return node(name, comps, pos=pos, rot=rot, active=active, children=children)
 
 
+def rb(size, radius=0.0, center=(0, 0, 0)):
+    """A rounded box with as many steps round its edges as their size is worth."""
+    steps = 1 if radius < 0.008 else 2 if radius < 0.02 else 3
+    return meshgen.rounded_box(size, radius=radius, steps=steps, center=center)
+
+
 def meshes():
-    rb = meshgen.rounded_box
     out = {
         # The cabinet under the oven.
         "MicrowaveCabinet": rb((1.0, 0.8, 0.62), radius=0.02, center=(0, 0.48, 0)),
