@@ -4,8 +4,9 @@ level base prefab, the forty level rooms, the hand's animator, the sound
 table, the camera blends and the room materials. (The build scene is the
 decoration screen's own, content/scenes/Build.json.)
 
-Everything is built from a few helpers (UI elements, primitive models,
-furniture) so the scenes stay consistent; the output is plain scene JSON
+Everything is built from a few helpers (UI elements, primitive models, and
+furniture and hands on meshes generated into content/meshes/props) so the
+scenes stay consistent; the output is plain scene JSON
 (docs/scene-format.md) that can be read and edited, but edits belong here:
 run again after a change.
 
@@ -230,7 +231,7 @@ def finger(name, x, length, curl, y=0.055, thick=0.021):
                 SKIN, pos=(0, first - r * 0.6, 0), rot=(16, 0, 0))
     return node(name, pos=(x, y, 0), rot=(curl, 0, 0), children=[
         shape("Bone", "HandBone_%s_%s" % (_mm(first), _mm(thick)), lambda: meshgen.capsule(r, first + r * 0.4, 12, 3),
-              SKIN, pos=(0, -r * 0.4, 0), children=[]), tip])
+              SKIN, pos=(0, -r * 0.4, 0)), tip])
 
 
 FINGERS = [("Index", -0.036, 0.066), ("Middle", -0.012, 0.072), ("Ring", 0.012, 0.067), ("Pinky", 0.035, 0.054)]
