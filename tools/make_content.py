@@ -812,10 +812,28 @@ def curtain_mesh(width, height, folds):
     return base.with_positions(lambda p, uv: (p[0], p[1], 0.025 * math.sin(uv[0] * folds * 2 * math.pi)))
 
 
+def hill_mesh(width, height, depth=0.003):
+    """Rolling hills on a flat base at y = 0, `width` across, as a thin slab."""
+    top = [(width / 2 - width * i / 16,
+            height * (0.55 + 0.3 * math.sin(i / 16 * math.pi * 1.6 + 0.4) + 0.15 * math.sin(i / 16 * math.pi * 5)))
+           for i in range(17)]
+    return meshgen.extrude([(-width / 2, 0.0), (width / 2, 0.0)] + top, depth)
+
+
+def cloud_mesh():
+    return meshgen.merged(meshgen.sphere(1, 16, 6, squash=(0.12, 0.05, 0.003)),
+                          meshgen.sphere(1, 16, 6, squash=(0.08, 0.06, 0.003)).moved((0.05, 0.03, -0.001)))
+
+
 def window(c):
     return [shape("Frame", "WindowFrame", lambda: meshgen.frame((1.6, 1.3), (1.42, 1.12), 0.08, radius=0.015),
                   c["trim"]),
             rbox("Glass", (1.45, 1.15, 0.02), "", (0, 0, 0.0), 0.0, material="gen:unlit:#bfe3f5"),
+            # The view out: a green hill and two clouds, the frame hiding their edges.
+            shape("Hill", "WindowHill", lambda: hill_mesh(1.42, 0.3), "", pos=(0, -0.56, -0.012),
+                  material="gen:unlit:#9fd28a"),
+            shape("Cloud", "WindowCloud", cloud_mesh, "", pos=(-0.34, 0.3, -0.013), material="gen:unlit:#ffffff"),
+            shape("Cloud2", "WindowCloud", cloud_mesh, "", pos=(0.36, 0.4, -0.013), material="gen:unlit:#ffffff"),
             rbox("Bar", (0.045, 1.14, 0.03), c["trim"], (0, 0, -0.03), 0.01),
             rbox("Bar2", (1.44, 0.045, 0.03), c["trim"], (0, 0, -0.03), 0.01),
             rbox("Sill", (1.76, 0.05, 0.16), c["trim"], (0, -0.68, -0.06), 0.015),
@@ -832,8 +850,8 @@ def picture(c, w=0.8, h=0.6):
                   lambda: meshgen.frame((w, h), (w - 0.1, h - 0.1), 0.05, radius=0.01), c["wood2"]),
             rbox("Mat", (w - 0.1, h - 0.1, 0.02), "#f6f1e6", (0, 0, 0.005), 0.0),
             rbox("Art", (w - 0.2, h - 0.2, 0.01), "", (0, 0, -0.01), 0.0, material="gen:unlit:" + c["art"]),
-            shape("Hill", "PictureHill_%s" % _mm(w), lambda: meshgen.sphere(1, 20, 8, squash=((w - 0.2) * 0.42, (h - 0.2) * 0.3, 0.004)),
-                  "", pos=(-(w - 0.2) * 0.12, -(h - 0.2) * 0.5 + 0.01, -0.016), material="gen:unlit:" + c["art2"]),
+            shape("Hill", "PictureHill_%s" % _mm(w), lambda: hill_mesh(w - 0.2, (h - 0.2) * 0.4), "",
+                  pos=(0, -(h - 0.2) / 2, -0.016), material="gen:unlit:" + c["art2"]),
             shape("Sun", "PictureSun", lambda: meshgen.sphere(0.055, 16, 6, squash=(1, 1, 0.1)), "#f9d56e",
                   pos=(w * 0.2, h * 0.12, -0.02))]
 
