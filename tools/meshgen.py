@@ -298,8 +298,8 @@ def capsule(radius, length, segments=16, rings=4):
     length = max(length, 2 * radius)
     profile = [(radius * math.sin(math.pi / 2 * i / rings), radius - radius * math.cos(math.pi / 2 * i / rings))
                for i in range(rings + 1)]
-    profile += [(radius * math.cos(math.pi / 2 * i / rings), length - radius + radius * math.sin(math.pi / 2 * i / rings))
-                for i in range(rings + 1)]
+    profile += [(radius * math.cos(math.pi / 2 * i / rings),
+                 length - radius + radius * math.sin(math.pi / 2 * i / rings)) for i in range(rings + 1)]
     return lathe(profile, segments, caps=False)
 
 
