@@ -760,7 +760,11 @@ def tv_stand(c):
         rbox("Foot", (0.36, 0.03, 0.2), "#333840", (0, 0.515, 0.05), 0.012),
         rbox("Neck", (0.08, 0.12, 0.04), "#333840", (0, 0.58, 0.07), 0.01),
         rbox("Screen", (1.4, 0.82, 0.06), "#1c1f24", (0, 0.98, 0.05), 0.025),
-        rbox("Glass", (1.32, 0.74, 0.01), "", (0, 0.98, 0.018), 0.01, material="gen:lit:#2e4a66")]
+        rbox("Glass", (1.32, 0.74, 0.01), "", (0, 0.98, 0.018), 0.01, material="gen:lit:#2e4a66"),
+        # A glint across the dark screen, so it reads as glass.
+        shape("Shine", "TvShine", lambda: meshgen.extrude([(-0.2, -0.36), (0.02, -0.36), (0.3, 0.36), (0.08, 0.36)],
+                                                          0.002), "", pos=(0.1, 0.98, 0.011),
+              material="gen:transparent:#ffffff22")]
 
 
 def fridge(c):
