@@ -316,8 +316,10 @@ def palm(size):
 
 def sleeve(y):
     """A shirt sleeve with a rolled cuff, its top at the wrist."""
+    # Long enough to leave the screen toward the elbow, widening a little on the way.
     body = shape("Sleeve", "HandSleeve", lambda: meshgen.lathe(
-        [(0.043, 0.0), (0.047, 0.04), (0.045, 0.08), (0.047, 0.12), (0.046, 0.14)], 20), SLEEVE, pos=(0, y - 0.07, 0))
+        [(0.056, 0.0), (0.055, 0.1), (0.051, 0.19), (0.048, 0.25), (0.0475, 0.29), (0.046, 0.32)], 20),
+        SLEEVE, pos=(0, y - 0.25, 0))
     cuff = shape("Cuff", "HandCuff", lambda: meshgen.rounded_cylinder(0.049, 0.026, bevel=0.011, segments=20),
                  "#ffffff", pos=(0, y + 0.058, 0))
     return [body, cuff]
