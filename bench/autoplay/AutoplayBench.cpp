@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -31,6 +32,8 @@ constexpr double kGameSeconds = 300;
 void BM_AutoplayAdsOff(benchmark::State& state) {
   namespace fs = std::filesystem;
   double heaviestDone = 0, heaviestPlay = 0, heaviestLoad = 0, speed = 0;
+  // Where the heaviest frames were (game time, scene), printed to find them again.
+  std::string playAt, loadAt;
   for (auto _ : state) {
     fs::path data = fs::temp_directory_path() / ("hf_bench_autoplay_" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -62,9 +65,16 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
         auto t0 = Clock::now();
         engine.Step();
         double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        if (loading || sceneLine) heaviestLoad = std::max(heaviestLoad, us);
-        else if (taskDone) heaviestDone = std::max(heaviestDone, us);
-        else heaviestPlay = std::max(heaviestPlay, us);
+        auto where = [&] {
+          return std::to_string(engine.GetTime().unscaledTime) + " s in " + engine.ActiveScene().Name();
+        };
+        if (loading || sceneLine) {
+          if (us > heaviestLoad) heaviestLoad = us, loadAt = where();
+        } else if (taskDone) {
+          heaviestDone = std::max(heaviestDone, us);
+        } else if (us > heaviestPlay) {
+          heaviestPlay = us, playAt = where();
+        }
         if (sceneLine && engine.ActiveScene().Name() != "Loading") loading = false;
       }
       double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -75,6 +85,8 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
     }
     fs::remove_all(data);
   }
+  std::fprintf(stderr, "heaviest play frame %.0f us at %s; heaviest loading frame %.0f us at %s\n", heaviestPlay,
+               playAt.c_str(), heaviestLoad, loadAt.c_str());
   state.counters["x_real_time"] = speed;
   state.counters["level_done_frame_us"] = heaviestDone;
   state.counters["heaviest_play_frame_us"] = heaviestPlay;
