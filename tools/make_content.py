@@ -149,6 +149,39 @@ def text_node(name, rt, text, size, color="#ffffff", align="MiddleCenter", bold=
     return ui(name, rt, label(text, size, color, align, bold, term), **kw)
 
 
+PROMPT_FONT = 54
+PROMPT_SCALE = 0.0026
+
+
+def _term_texts(term):
+    try:
+        with open(os.path.join(ROOT, "localization", "Main.json"), encoding="utf-8") as f:
+            return list(json.load(f)["terms"].get(term, {}).values())
+    except (OSError, ValueError, KeyError):
+        return []
+
+
+def prompt_width(term, text):
+    """Canvas units that hold the prompt on one line in every language of its term."""
+    def width(t):
+        # Bold Latin letters run about 0.56 em at this size, CJK characters a full em.
+        return sum(PROMPT_FONT if ord(ch) > 0x2e80 else PROMPT_FONT * 0.56 for ch in t)
+    longest = max([width(text)] + [width(t) for t in _term_texts(term)])
+    return int(min(max(longest + 70, 420), 980))
+
+
+def task_prompt(text, term, pos, width=None, name="Canvas", active=True, rot=None, scale=PROMPT_SCALE):
+    """The start prompt over a task: a dark plate with a yellow rim and what to do, on one line
+    (`width` is the least it takes)."""
+    return node(name, [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
+                       {"type": "RectTransform", "sizeDelta": [max(width or 0, prompt_width(term, text)), 110]}],
+                pos=pos, rot=rot, scale=scale, layer=5, active=active, children=[
+        ui("Back", stretch(), [image("#1e2633d0", raycast=False)]),
+        ui("Rim", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 10)), [image("#ffd23f", raycast=False)]),
+        text_node("Label", stretch(10), text, PROMPT_FONT, bold=True, term=term),
+    ])
+
+
 def panel(name, rt, color, children=None, border="#00000040", border_width=6, **kw):
     """A coloured rectangle with a darker rim, the look of our buttons and banners."""
     kids = [ui("Face", stretch(border_width), [image(color, raycast=False)])] + (children or [])
