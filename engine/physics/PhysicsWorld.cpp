@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -75,7 +77,7 @@ struct ColliderHandle {
   uint64_t id = 0;  // the collider's InstanceId(), kept here for the contact pass
   size_t index = 0;  // in Impl::colliders
   // Shape, built for the node's world scale.
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // may be shared with others of the same form
   std::unique_ptr<btTriangleIndexVertexArray> triangleArray;
   std::vector<btScalar> vertices;  // scaled node-local positions
   std::vector<int> triangles;
@@ -279,7 +281,36 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderHandle>> colliders;
   std::vector<std::unique_ptr<BodyHandle>> bodies;
   // Shapes that a compound may still point at until its body is rebuilt.
-  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<std::shared_ptr<btCollisionShape>> retiredShapes;
+  // Hulls and boxes by their form, so that a scene loaded again (or a prop repeated)
+  // does not work out the same faces again: a hull's faces and edges take longer to
+  // find than the rest of a level's first step. Entries nobody uses are dropped when
+  // the cache grows past kShapeCacheSize.
+  struct HullKey {
+    const Mesh* mesh;
+    uint64_t version;
+    Vector3 scale;
+    bool operator<(const HullKey& o) const {
+      return std::tie(mesh, version, scale.x, scale.y, scale.z) <
+             std::tie(o.mesh, o.version, o.scale.x, o.scale.y, o.scale.z);
+    }
+  };
+  struct HullEntry {
+    std::shared_ptr<Mesh> mesh;  // keeps the key's pointer from being reused
+    std::shared_ptr<btConvexHullShape> shape;
+    Vector3 mid;
+  };
+  std::map<HullKey, HullEntry> hullCache;
+  std::map<std::tuple<float, float, float, float>, std::shared_ptr<btBoxShape>> boxCache;
+  static constexpr size_t kShapeCacheSize = 512;
+  template <class Map>
+  static void TrimShapeCache(Map& cache) {
+    if (cache.size() < kShapeCacheSize) return;
+    std::erase_if(cache, [](const auto& kv) {
+      if constexpr (requires { kv.second.shape; }) return kv.second.shape.use_count() == 1;
+      else return kv.second.use_count() == 1;
+    });
+  }
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> retiredArrays;
   std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
   // Pairs touching after the last step, and the ones found in this one; a step
@@ -364,11 +395,16 @@ struct PhysicsWorld::Impl {
     switch (k.kind) {
       case ColliderKind::Box: {
         Vector3 half = MaxEach(Abs(Vector3::Scale(static_cast<const BoxCollider*>(c)->size, s)) * 0.5f, kMinExtent);
-        auto box = std::make_unique<btBoxShape>(ToBt(half));
-        box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
-        // Face clipping gives flat contacts several points, so boxes settle without rocking.
-        box->initializePolyhedralFeatures();
-        h.shape = std::move(box);
+        float margin = std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z}));
+        auto& cached = boxCache[{half.x, half.y, half.z, margin}];
+        if (!cached) {
+          cached = std::make_shared<btBoxShape>(ToBt(half));
+          cached->setMargin(margin);
+          // Face clipping gives flat contacts several points, so boxes settle without rocking.
+          cached->initializePolyhedralFeatures();
+        }
+        h.shape = cached;
+        TrimShapeCache(boxCache);
         break;
       }
       case ColliderKind::Sphere: {
@@ -411,6 +447,12 @@ struct PhysicsWorld::Impl {
     h.mesh = mesh;
     const Vector3 scale = k.scale;
     if (k.hull) {
+      HullKey key{mesh.get(), mesh->version, scale};
+      if (auto it = hullCache.find(key); it != hullCache.end() && it->second.mesh == mesh) {
+        h.shapeOffset = it->second.mid;
+        h.shape = it->second.shape;
+        return;
+      }
       Vector3 lo = Vector3::Scale(mesh->positions[0], scale), hi = lo;
       for (const Vector3& p : mesh->positions) {
         Vector3 q = Vector3::Scale(p, scale);
@@ -418,14 +460,16 @@ struct PhysicsWorld::Impl {
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
       }
       Vector3 mid = (lo + hi) * 0.5f;
-      auto hull = std::make_unique<btConvexHullShape>();
+      auto hull = std::make_shared<btConvexHullShape>();
       for (const Vector3& p : mesh->positions) hull->addPoint(ToBt(Vector3::Scale(p, scale) - mid), false);
       hull->recalcLocalAabb();
       hull->optimizeConvexHull();
       hull->setMargin(0.005f);
       hull->initializePolyhedralFeatures();
       h.shapeOffset = mid;
-      h.shape = std::move(hull);
+      h.shape = hull;
+      TrimShapeCache(hullCache);
+      hullCache[key] = {mesh, hull, mid};
       return;
     }
     h.vertices.reserve(mesh->positions.size() * 3);
@@ -1376,6 +1420,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   if (hit.collider->Kind() == ColliderKind::Mesh) MeshHitDetails(*cb.best, cb.bestTriangle, ray, length, hit);
   return true;
 }
+
+void PhysicsWorld::OnSceneActivated(Scene&) { impl_->Sync(); }
 
 void PhysicsWorld::FixedStep(float dt) {
   impl_->Sync();
