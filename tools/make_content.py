@@ -468,6 +468,23 @@ ROOM_CAMERA_POS = (-2.6, 3.0, 0)
 ROOM_CAMERA_ROT = (24, 90, 0)
 
 
+# Bright paper colours of the confetti and the balloons.
+CONFETTI_COLOURS = [[0.95, 0.3, 0.3, 1], [1, 0.78, 0.15, 1], [0.25, 0.72, 0.95, 1], [0.35, 0.85, 0.45, 1],
+                    [0.75, 0.45, 0.95, 1], [1, 0.5, 0.75, 1], [1, 1, 1, 1]]
+# (count, speeds, cone half-angle, lifetime) of a burst: a won task throws a handful at the viewer.
+CONFETTI_TASK = (110, (1.6, 3.4), 55, 1.6)
+
+
+def confetti(burst, size=0.075):
+    count, (slow, fast), angle, life = burst
+    # Its flakes outlive the sparkle below it, so destroying the effect with them cuts nothing short.
+    return {"type": "ParticleEffect", "duration": 1, "loop": False, "startLifetime": life, "startSpeed": fast,
+            "startSpeedMin": slow, "startSize": size, "aspect": 0.55, "sprite": "Square",
+            "startColors": CONFETTI_COLOURS, "startRotation": 360, "angularSpeed": 540, "tumbleSpeed": 720,
+            "drag": 1.8, "gravity": 0.45, "endAlpha": 0.25, "emissionRate": 0, "bursts": [{"time": 0, "count": count}],
+            "shape": "Cone", "shapeRadius": 0.12, "shapeAngle": angle, "worldSpace": True, "stopAction": "Destroy"}
+
+
 def done_model():
     """Balloons that join the finished room for its photograph."""
     balloons = []
@@ -489,7 +506,7 @@ def level_base():
     done_effect = {"type": "ParticleEffect", "duration": 1, "loop": False, "startLifetime": 1.2, "startSpeed": 2.6,
                    "startSize": 0.14, "startColor": [1, 0.85, 0.3, 1], "endAlpha": 0, "gravity": 0.35,
                    "emissionRate": 0, "bursts": [{"time": 0, "count": 45}], "shape": "Sphere", "shapeRadius": 0.25,
-                   "stopAction": "Destroy"}
+                   "worldSpace": True}
     game_manager = {"type": "GameManager", "mainCamera": "RoomCamera", "gameCamera": "GameCamera",
                     "doneImage": "Canvas/Menu/Photograph/Frame/Picture", "playerHand": "Main Camera/PlayerHand",
                     "rightHand": "Main Camera/RightHand", "leftHand": "Main Camera/LeftHand",
@@ -503,7 +520,8 @@ def level_base():
             player_hand(), bare_hand("RightHand", 1), bare_hand("LeftHand", -1)]),
         node("Sun", [{"type": "Light", "color": "#fff3e0", "intensity": 0.95, "ambientColor": [0.46, 0.46, 0.5, 1]}],
              rot=(52, 120, 0)),
-        node("Templates", active=False, children=[node("DoneEffect", [done_effect])]),
+        node("Templates", active=False, children=[node("DoneEffect", [confetti(CONFETTI_TASK)],
+                                                       children=[node("Sparkle", [done_effect])])]),
         node("Level"),
         done_model(),
         node("DoneCamera", children=[
@@ -921,14 +939,28 @@ def clear_for_tasks(room_node, placed):
     return room_node
 
 
+# What swells when a task is won, for tasks without a model of their own in the room.
+WIN_MODEL_INSIDE = {"Garbage": "Bin", "Garbage2": "Bin"}
+
+
+def win_model_set(k):
+    """The instance's winModel: the task's model in the room, else a part of the task that stays in view."""
+    path = "/" + k["model"] if k.get("model") else WIN_MODEL_INSIDE.get(k["task"])
+    if not path:
+        return {}
+    with open(os.path.join(ROOT, "prefabs", k["task"] + ".json"), encoding="utf-8") as f:
+        task_type = json.load(f)["components"][0]["type"]
+    return {"set": {".": {"components": {task_type: {"winModel": path}}}}}
+
+
 def level_scene(level, theme, kinds):
     placed = place_tasks(level, kinds)
     return {"nodes": [
         {"prefab": "LevelBase", "set": {
             "Canvas/Menu/RoomLabel/Label": {"components": {"LocalizedText": {"argument": str(level)}}},
             "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"LocalizedText": {"argument": str(level)}}},
-            "Level": {"children": [{"prefab": k["task"], "position": list(pos), "rotation": list(rot)}
-                                   for k, pos, rot in placed]},
+            "Level": {"children": [dict({"prefab": k["task"], "position": list(pos), "rotation": list(rot)},
+                                        **win_model_set(k)) for k, pos, rot in placed]},
         }},
         clear_for_tasks(room(level, theme), placed),
     ] + [{"prefab": k["model"], "position": list(pos), "rotation": list(rot)} for k, pos, rot in placed
