@@ -9,6 +9,7 @@
 #include "engine/data/Validation.h"
 #include "engine/render/MeshRenderer.h"
 #include "flow/FlowSupport.h"
+#include "game/flow/BalloonRise.h"
 
 namespace hftest {
 namespace {
@@ -106,6 +107,36 @@ TEST_F(DoneEffectTest, AWinModelThatHoldsTheTasksViewIsAFault) {
   hf::ValidationReport bad;
   fridge->Validate(bad);
   EXPECT_EQ(bad.Faults().size(), 2u);
+}
+
+}  // namespace
+}  // namespace hftest
+
+namespace hftest {
+namespace {
+
+TEST(BalloonRiseTest, ABalloonRisesIntoItsPlaceAndRisesAgainWhenShownAgain) {
+  hf::Engine engine{nullptr, 3};
+  hf::Node* models = engine.CreateNode("Models");
+  models->SetActive(false);
+  hf::Node* node = models->CreateChild("Balloon1");
+  node->SetLocalPosition({1, 3, 0.5f});
+  auto* balloon = node->AddComponent<BalloonRise>();
+  balloon->riseHeight = 2;
+  balloon->riseSeconds = 1;
+  balloon->delay = 0.5f;
+  balloon->swayDegrees = 0;
+  models->SetActive(true);
+  EXPECT_EQ(node->LocalPosition(), (hf::Vector3{1, 1, 0.5f})) << "starts below its place";
+  engine.RunSeconds(0.45);
+  EXPECT_FLOAT_EQ(node->LocalPosition().y, 1) << "waits for its turn";
+  engine.RunSeconds(1.1);
+  EXPECT_NEAR(node->LocalPosition().y, 3, balloon->bobHeight + 1e-3f) << "arrived, bobbing about its place";
+  EXPECT_EQ(balloon->RestPosition(), (hf::Vector3{1, 3, 0.5f}));
+  models->SetActive(false);
+  EXPECT_EQ(node->LocalPosition(), (hf::Vector3{1, 3, 0.5f})) << "hidden in its place";
+  models->SetActive(true);
+  EXPECT_FLOAT_EQ(node->LocalPosition().y, 1) << "shown again, it rises again from the same start";
 }
 
 }  // namespace
