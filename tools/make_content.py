@@ -505,7 +505,7 @@ ROOM_CAMERA_ROT = (24, 90, 0)
 CONFETTI_COLOURS = [[0.95, 0.3, 0.3, 1], [1, 0.78, 0.15, 1], [0.25, 0.72, 0.95, 1], [0.35, 0.85, 0.45, 1],
                     [0.75, 0.45, 0.95, 1], [1, 0.5, 0.75, 1], [1, 1, 1, 1]]
 # (count, speeds, cone half-angle, lifetime) of a burst: a won task throws a handful at the viewer.
-CONFETTI_TASK = (110, (1.6, 3.4), 55, 1.6)
+CONFETTI_TASK = (110, (1.3, 2.8), 50, 1.7)
 
 
 def confetti(burst, size=0.075):

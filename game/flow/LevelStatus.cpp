@@ -24,6 +24,8 @@ namespace {
 // The win's scale punch: how much the model swells, and for how long it swells and settles.
 constexpr float kPunch = 0.12f;
 constexpr float kPunchSeconds = 0.35f;
+// How steeply the burst rises on its way to the viewer (1: halfway between towards and up).
+constexpr float kBurstRise = 0.8f;
 
 void Play(AudioType type) {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(type);
@@ -141,11 +143,12 @@ void LevelStatus::PlayDoneEffect() {
   isDoneEffectPlayed = true;
   GameManager* game = GameManager::Instance();
   hf::Node* effect = game ? game->CreateDoneEffect(donePosition.Get()) : nullptr;
-  // The burst is thrown along the effect's forward: towards whoever looks at the task.
+  // The burst is thrown along the effect's forward: up and towards whoever looks at the task, so it
+  // arcs over and falls in front of the task rather than flying into a close camera.
   if (effect)
     if (hf::Camera* eye = hf::Camera::Main()) {
-      hf::Vector3 from = effect->Position(), to = eye->GetNode()->Position();
-      if ((to - from).SqrMagnitude() > 1e-6f) effect->LookAt(to);
+      hf::Vector3 from = effect->Position(), toEye = eye->GetNode()->Position() - from;
+      if (toEye.SqrMagnitude() > 1e-6f) effect->LookAt(from + toEye.Normalized() + hf::Vector3::Up() * kBurstRise);
     }
   PunchWinModel();
 }

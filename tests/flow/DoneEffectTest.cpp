@@ -49,7 +49,8 @@ TEST_F(DoneEffectTest, AWinThrowsOneBurstAtTheViewerAndASecondWinNone) {
   ASSERT_EQ(Bursts(fridge), 1);
   hf::Node* burst = fridge->GetNode()->Find("DonePosition")->GetChild(0);
   hf::Vector3 toEye = (hf::Camera::Main()->GetNode()->Position() - burst->Position()).Normalized();
-  EXPECT_GT(hf::Vector3::Dot(burst->Forward(), toEye), 0.999f) << "thrown along its forward, at the camera";
+  EXPECT_GT(hf::Vector3::Dot(burst->Forward(), toEye), 0.5f) << "thrown towards the camera";
+  EXPECT_GT(burst->Forward().y, toEye.y + 0.3f) << "and up, to fall in front of the task";
   Seconds(3);
   EXPECT_EQ(Bursts(fridge), 1) << "nothing more comes of the win later";
 }
