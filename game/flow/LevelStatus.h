@@ -49,7 +49,7 @@ struct LevelInfo {
 
 class LevelStatus : public hf::Component {
   HF_COMPONENT(LevelStatus, hf::Component)
-  HF_FIELDS(LevelStatus, levelInfo, playCamera, cameraFieldOfView, isThereTool, toolType)
+  HF_FIELDS(LevelStatus, levelInfo, playCamera, cameraFieldOfView, isThereTool, toolType, winModel)
 
  public:
   const LevelInfo& GetLevelInfo() const { return levelInfo; }
@@ -106,7 +106,12 @@ class LevelStatus : public hf::Component {
 
   // --- the end of play, once
 
-  /// The usual win: the done effect at "DonePosition", the menu's victory panel,
+  /// The look of a win, once per task: the done effect at "DonePosition" turned to
+  /// face the viewer, and a short scale punch of `winModel` about its bounds' centre,
+  /// which ends with the model exactly as it was (also when StopTask cuts it short).
+  void PlayDoneEffect();
+
+  /// The usual win: PlayDoneEffect, the menu's victory panel,
   /// the record stored done and counted. False, doing nothing, once the task is over.
   bool Win();
   /// The usual loss: the menu's lose panel, with the line `reasonTerm` (a localization
@@ -132,6 +137,16 @@ class LevelStatus : public hf::Component {
                                    [](const OwnTween& t) { return !t.handle.IsActive(); }),
                     ownTweens.end());
     ownTweens.push_back({tween, [tween]() mutable { tween.Kill(); }});
+    return tween;
+  }
+  /// Own(), and `onStop` runs when StopTask kills the tween before it has finished.
+  template <class T>
+  T Own(T tween, std::function<void()> onStop) {
+    Own(tween);
+    ownTweens.back().kill = [tween, onStop = std::move(onStop)]() mutable {
+      tween.Kill();
+      if (onStop) onStop();
+    };
     return tween;
   }
   /// `fn` made safe to run later: it does nothing once this component is gone or
@@ -176,6 +191,8 @@ class LevelStatus : public hf::Component {
   hf::Ptr<hf::Node> donePosition;
   /// Child "Canvas": the start prompt.
   hf::Ptr<hf::Node> canvas;
+  /// The model that gives a short scale punch when the task is won (may be unset).
+  hf::Ptr<hf::Node> winModel;
 
  private:
   void LoadData();
@@ -186,6 +203,7 @@ class LevelStatus : public hf::Component {
   void SkipGame(std::string target);
   void RunSkipSequence();
   void TraceDone();
+  void PunchWinModel();
 
   struct OwnTween {
     hf::TweenHandle handle;
@@ -195,6 +213,7 @@ class LevelStatus : public hf::Component {
   bool isThereTool = false;
   ToolType toolType = ToolType::Hammer;
   bool tracedDone = false;
+  bool isDoneEffectPlayed = false;
   bool isOver = false;
   bool isCounted = false;
   int stopGeneration = 0;

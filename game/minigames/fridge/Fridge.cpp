@@ -251,7 +251,7 @@ void Fridge::LevelVictory(bool isVictory) {
     Fridge* me = self.Get();
     if (!me) return;
     me->DoneNowItemBox();
-    if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(me->donePosition.Get());
+    me->PlayDoneEffect();
   });
   SaveWin();
 }
