@@ -101,9 +101,9 @@ void main() {
   float ndl = max(dot(n, l), 0.0);
   float seen = 1.0;
 #ifdef SHADOWED
-  // Two bilinear comparisons (each over four texels) set diagonally a texel apart:
+  // Two bilinear comparisons (each over four texels) set diagonally 1.5 texels apart:
   // a soft edge about two texels wide.
-  vec2 d = uShadowTexelUv * 0.5;
+  vec2 d = uShadowTexelUv * vec2(0.75, -0.75);
   float lit = texture(uShadowMap, vec3(vShadow.xy - d, vShadow.z)) + texture(uShadowMap, vec3(vShadow.xy + d, vShadow.z));
   seen = 1.0 - uShadowStrength * (1.0 - lit * 0.5);
 #endif
@@ -681,6 +681,7 @@ bool GlRenderer::DrawShadowMap() {
     GLuint vao;
     GLsizei count;
     Matrix4 model;
+    float top;  // highest world point
   };
   std::vector<Caster> casters;
   Vector3 lo, hi;
@@ -692,20 +693,26 @@ bool GlRenderer::DrawShadowMap() {
     const GpuMesh& g = Upload(mesh);
     if (!g.count) continue;
     Matrix4 model = r->LocalToWorld();
+    float top = 0;
     for (int i = 0; i < 8; ++i) {
       Vector3 p = model.MultiplyPoint({(i & 1) ? g.hi.x : g.lo.x, (i & 2) ? g.hi.y : g.lo.y, (i & 4) ? g.hi.z : g.lo.z});
       if (casters.empty() && i == 0) lo = hi = p;
+      top = i == 0 ? p.y : std::max(top, p.y);
       for (int k = 0; k < 3; ++k) {
         lo[k] = std::min(lo[k], p[k]);
         hi[k] = std::max(hi[k], p[k]);
       }
     }
-    casters.push_back({g.vao, g.count, model});
+    casters.push_back({g.vao, g.count, model, top});
   }
   if (casters.empty()) return false;
+  // With the light from above, what lies flat at the very bottom (the floor) can shade
+  // nothing else; left out of the map it costs nothing, though the map still covers it.
+  Vector3 dir = light->Direction();
+  float floorTop = dir.y < 0 ? lo.y + 0.01f : -1e30f;
 
   const int size = settings_.shadowMapSize;
-  ShadowView v = FitShadowView(light->Direction(), lo, hi, size);
+  ShadowView v = FitShadowView(dir, lo, hi, size);
   shadowMatrix_ = ClipToTexture() * v.viewProj;
   shadowTexel_ = v.texelWorld;
   shadowStrength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
@@ -726,6 +733,7 @@ bool GlRenderer::DrawShadowMap() {
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(du_.viewProj, 1, GL_FALSE, v.viewProj.Data());
   for (const Caster& c : casters) {
+    if (c.top <= floorTop) continue;
     glUniformMatrix4fv(du_.model, 1, GL_FALSE, c.model.Data());
     glBindVertexArray(c.vao);
     glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
