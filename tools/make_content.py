@@ -149,6 +149,39 @@ def text_node(name, rt, text, size, color="#ffffff", align="MiddleCenter", bold=
     return ui(name, rt, label(text, size, color, align, bold, term), **kw)
 
 
+PROMPT_FONT = 54
+PROMPT_SCALE = 0.0026
+
+
+def _term_texts(term):
+    try:
+        with open(os.path.join(ROOT, "localization", "Main.json"), encoding="utf-8") as f:
+            return list(json.load(f)["terms"].get(term, {}).values())
+    except (OSError, ValueError, KeyError):
+        return []
+
+
+def prompt_width(term, text):
+    """Canvas units that hold the prompt on one line in every language of its term."""
+    def width(t):
+        # Bold Latin letters run about 0.56 em at this size, CJK characters a full em.
+        return sum(PROMPT_FONT if ord(ch) > 0x2e80 else PROMPT_FONT * 0.56 for ch in t)
+    longest = max([width(text)] + [width(t) for t in _term_texts(term)])
+    return int(min(max(longest + 70, 420), 980))
+
+
+def task_prompt(text, term, pos, width=None, name="Canvas", active=True, rot=None, scale=PROMPT_SCALE):
+    """The start prompt over a task: a dark plate with a yellow rim and what to do, on one line
+    (`width` is the least it takes)."""
+    return node(name, [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
+                       {"type": "RectTransform", "sizeDelta": [max(width or 0, prompt_width(term, text)), 110]}],
+                pos=pos, rot=rot, scale=scale, layer=5, active=active, children=[
+        ui("Back", stretch(), [image("#1e2633d0", raycast=False)]),
+        ui("Rim", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 10)), [image("#ffd23f", raycast=False)]),
+        text_node("Label", stretch(10), text, PROMPT_FONT, bold=True, term=term),
+    ])
+
+
 def panel(name, rt, color, children=None, border="#00000040", border_width=6, **kw):
     """A coloured rectangle with a darker rim, the look of our buttons and banners."""
     kids = [ui("Face", stretch(border_width), [image(color, raycast=False)])] + (children or [])
@@ -825,6 +858,7 @@ def place_tasks(level, kinds):
         # A table task hides as much as the table under it.
         footprint = max(0.75, k["half"] + 0.3) if k["surface"] == "table" else k["half"]
         best = None
+        roomiest = None  # when nowhere is far enough from the others: the farthest spot in reach
         # In the view at rest if a clear spot is there, else anywhere a swipe brings into view.
         for limit in (REST_HALF_VIEW, math.radians(40)):
             for step in range(-36, 37):
@@ -832,7 +866,11 @@ def place_tasks(level, kinds):
                 a, w = math.atan2(z, d), math.atan2(footprint + 0.1, math.hypot(d, z))
                 if abs(a) + w > limit:
                     continue
-                if any(math.dist((x, z), (px, pz)) < footprint + pf + 0.4 for px, pz, pf in grounded):
+                room_left = min([math.dist((x, z), (px, pz)) - (footprint + pf + 0.4) for px, pz, pf in grounded]
+                                + [10])
+                if roomiest is None or room_left > roomiest[0] + 1e-9:
+                    roomiest = (room_left, z, a, w)
+                if room_left < 0:
                     continue  # room to play each without the other in its camera's way
                 # Each one's middle, where the tap aims, clear of the other.
                 gap = min([abs(a - b) - max(w, bw) for b, bw in busy] + [10])
@@ -843,7 +881,7 @@ def place_tasks(level, kinds):
             if best and not best[0][0]:
                 break
         if best is None:
-            best = ((True, 0), 0.0, 0.0, 0.0)
+            best = ((True, 0),) + roomiest[1:] if roomiest else ((True, 0), 0.0, 0.0, 0.0)
         _, z, a, w = best
         z = round(z, 2)
         busy.append((a, w))
@@ -888,6 +926,22 @@ def _closest_on_segment(p, a, b):
     return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz)), t
 
 
+def play_camera_offset(k, rot):
+    """Where the task's own camera stands, from the task, in room axes (None when its prefab has none)."""
+    try:
+        with open(os.path.join(ROOT, "prefabs", k["task"] + ".json")) as f:
+            task = json.load(f)
+    except (OSError, ValueError):
+        return None
+    point = next((c.get("playCamera") for c in task.get("components", []) if "playCamera" in c), None)
+    child = next((c for c in task.get("children", []) if c.get("name") == point), None)
+    if not child or "position" not in child:
+        return None
+    x, y, z = child["position"]
+    yaw = math.radians(rot[1])
+    return (x * math.cos(yaw) + z * math.sin(yaw), y, -x * math.sin(yaw) + z * math.cos(yaw))
+
+
 def clear_for_tasks(room_node, placed):
     """Drops furniture standing where a task goes or hiding it from the room camera, and wall
     pieces hanging where a wall task goes; puts a table under each table task."""
@@ -898,17 +952,22 @@ def clear_for_tasks(room_node, placed):
         half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
         height = PIECE_HEIGHT.get(p["name"], 1.0)
         blocked = False
-        for k, tpos, _ in placed:
+        for k, tpos, rot in placed:
             if pos[1] < 1.5:
                 if math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < half + k["half"] + 0.15:
                     blocked = True  # on the task's own spot
                     continue
-                # The camera's line to the middle of the task, and how high it runs over the piece.
+                # The room camera's and the task camera's lines to the middle of the task, and how
+                # high each runs over the piece.
                 centre_y = tpos[1] + (0 if k["surface"] in ("side", "corner") else 0.6)
-                d, t = _closest_on_segment(pos, ROOM_CAMERA_POS, tpos)
-                line_y = ROOM_CAMERA_POS[1] + t * (centre_y - ROOM_CAMERA_POS[1])
-                if d < half + k["half"] + 0.1 and line_y < height + 0.15:
-                    blocked = True
+                cameras = [ROOM_CAMERA_POS]
+                if (off := play_camera_offset(k, rot)) is not None:
+                    cameras.append((tpos[0] + off[0], tpos[1] + off[1], tpos[2] + off[2]))
+                for cam in cameras:
+                    d, t = _closest_on_segment(pos, cam, tpos)
+                    line_y = cam[1] + t * (centre_y - cam[1])
+                    if d < half + k["half"] + 0.1 and line_y < height + 0.15:
+                        blocked = True
             elif math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < k["half"] + 1.0 and k["surface"] != "floor":
                 blocked = True  # a picture or a clock where a wall task hangs
         if not blocked:
@@ -947,11 +1006,19 @@ def task_class(k):
     return k.get("class", k["task"])
 
 
+# Families a player could not tell apart in one room: both sweep rubbish from the floor into a bin.
+KIN = {"Garbage": "rubbish", "Garbage2": "rubbish"}
+
+
+def kin(f):
+    return KIN.get(f, f)
+
+
 def plan_levels(kinds):
     """(theme, kinds) of each level: a single easy task first, then two, then mixed rooms of two to
     four tasks; every task family in at least three levels; neighbouring levels never share their set
-    of families; a family at most once a room (its models are found by absolute path); families that
-    name room themes go to rooms of those themes."""
+    of families; a family at most once a room (its models are found by absolute path), and kin
+    families (KIN) not together; families that name room themes go to rooms of those themes."""
     classes = {}
     for k in kinds:
         classes.setdefault(task_class(k), []).append(k)
@@ -1000,8 +1067,8 @@ def plan_levels(kinds):
             theme = first.get("themes", [theme])[0]
             take(first)
         while len(chosen) < want:
-            taken = {task_class(k) for k in chosen}
-            options = [f for f in names if f not in taken and any(fits(k) for k in classes[f])]
+            taken = {kin(task_class(k)) for k in chosen}
+            options = [f for f in names if kin(f) not in taken and any(fits(k) for k in classes[f])]
             if not options:
                 break
             # The least used first; a family out of its rooms' themes counts as used twice more.
@@ -1012,7 +1079,8 @@ def plan_levels(kinds):
             # The same families as the level before: the last gives way to another family.
             last = chosen[-1]
             drop(last)
-            others = [f for f in names if f not in previous and any(fits(k) for k in classes[f])]
+            kept = {kin(task_class(k)) for k in chosen}
+            others = [f for f in names if f not in previous and kin(f) not in kept and any(fits(k) for k in classes[f])]
             if others:
                 f = min(others, key=lambda f: (uses[f], rnd.random()))
                 take([k for k in classes[f] if fits(k)][0])

@@ -1,5 +1,7 @@
 #include "engine/core/Math.h"
 
+#include <ostream>
+
 namespace hf {
 
 Vector3 Quaternion::EulerAngles() const {
@@ -180,6 +182,20 @@ Matrix4 Matrix4::Inverse() const {
   float* d = &o.m[0][0];
   for (int i = 0; i < 16; ++i) d[i] = inv[i] * id;
   return o;
+}
+
+std::ostream& operator<<(std::ostream& os, const Vector2& v) { return os << '(' << v.x << ", " << v.y << ')'; }
+std::ostream& operator<<(std::ostream& os, const Vector3& v) {
+  return os << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+}
+std::ostream& operator<<(std::ostream& os, const Vector4& v) {
+  return os << '(' << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ')';
+}
+std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
+  return os << "(x " << q.x << ", y " << q.y << ", z " << q.z << ", w " << q.w << ')';
+}
+std::ostream& operator<<(std::ostream& os, const Color& c) {
+  return os << "(r " << c.r << ", g " << c.g << ", b " << c.b << ", a " << c.a << ')';
 }
 
 }  // namespace hf

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iosfwd>
 
 namespace hf {
 
@@ -198,5 +199,12 @@ struct Matrix4 {
   Matrix4 Inverse() const;
   const float* Data() const { return &m[0][0]; }
 };
+
+// Readable values in logs and in test failures ("(1, 2, 3)" rather than raw bytes).
+std::ostream& operator<<(std::ostream& os, const Vector2& v);
+std::ostream& operator<<(std::ostream& os, const Vector3& v);
+std::ostream& operator<<(std::ostream& os, const Vector4& v);
+std::ostream& operator<<(std::ostream& os, const Quaternion& q);
+std::ostream& operator<<(std::ostream& os, const Color& c);
 
 }  // namespace hf

@@ -7,10 +7,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/foundation/BaseAction.h"
 #include "game/foundation/LocalData.h"
+#include "game/foundation/PromptPlacement.h"
 #include "game/foundation/Utils.h"
 #include "game/services/AudioManager.h"
 
@@ -29,6 +31,10 @@ std::string LevelStatus::StorageKey() const {
 void LevelStatus::Awake() {
   canvas = GetNode()->Find("Canvas");
   donePosition = GetNode()->Find("DonePosition");
+  // Every family's prompt keeps facing the player and on screen, whatever room it is placed in.
+  if (hf::Node* prompt = canvas.Get())
+    if (auto* c = prompt->GetComponent<hf::Canvas>(); c && c->IsWorldSpace() && !prompt->GetComponent<PromptPlacement>())
+      prompt->AddComponent<PromptPlacement>();
 }
 
 void LevelStatus::Start() {

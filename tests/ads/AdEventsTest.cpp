@@ -21,6 +21,7 @@ struct KindCase {
   AdKind kind;
   Names expected;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class AdRunToItsEnd : public ::testing::TestWithParam<KindCase> {};
 

@@ -25,6 +25,7 @@ struct ModeCase {
   std::string answer;
   bool loaded;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class AdModeAnswer : public ::testing::TestWithParam<ModeCase> {};
 
@@ -166,6 +167,7 @@ struct ChanceCase {
   int cap;
   std::string expected;
 };
+void PrintTo(const ChanceCase& c, std::ostream* os) { *os << c.name; }
 
 class FlakyChance : public ::testing::TestWithParam<ChanceCase> {};
 
@@ -189,6 +191,7 @@ struct BadSetting {
   std::string error;
   std::function<bool(const AdNetworkSettings&)> fixed;
 };
+void PrintTo(const BadSetting& c, std::ostream* os) { *os << c.name; }
 
 class AdSettingsCheck : public ::testing::TestWithParam<BadSetting> {};
 

@@ -18,6 +18,7 @@ struct StuckCase {
   double updateAt;                 // game time of the one Update after them
   const char* stuckLine;           // expected "autoplay stuck ..." detail, or null for none
 };
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoplayDriverTest : public ::testing::TestWithParam<StuckCase> {
  protected:

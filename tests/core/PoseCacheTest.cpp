@@ -43,6 +43,7 @@ struct PoseChange {
   const char* name;
   std::function<void(Node* a, Node* b, Node* c)> change;
 };
+void PrintTo(const PoseChange& c, std::ostream* os) { *os << c.name; }
 
 class PoseCacheTest : public ::testing::TestWithParam<PoseChange> {};
 

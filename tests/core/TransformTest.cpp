@@ -16,6 +16,7 @@ struct EulerCase {
   Vector3 set;
   Vector3 read;
 };
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << "set " << c.set << ", read " << c.read; }
 
 class EulerReadBack : public ::testing::TestWithParam<EulerCase> {};
 

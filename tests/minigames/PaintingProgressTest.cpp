@@ -17,6 +17,7 @@ struct ThresholdCase {
   float bar;
   bool ends;
 };
+void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << c.name; }
 
 class PaintingThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
 
@@ -40,6 +41,7 @@ struct BarCase {
   const char* name;
   float start, raw, bar;
 };
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class PaintingBarTest : public ::testing::TestWithParam<BarCase> {};
 

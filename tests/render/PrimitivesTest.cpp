@@ -14,6 +14,7 @@ struct PrimitiveCase {
   Vector3 min, max;
   bool closed;  // a convex solid around the origin: every face looks away from it
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.kind; }
 
 const PrimitiveCase kPrimitives[] = {
     {"cube", 24, 12, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},

@@ -40,6 +40,7 @@ struct LayoutChange {
   std::function<Node*(LayoutScene&)> watched;
   Vector2 before, after;  // the watched node's local x and y
 };
+void PrintTo(const LayoutChange& c, std::ostream* os) { *os << c.name; }
 
 Node* Corner(LayoutScene& s) { return s.corner->GetNode(); }
 Node* Second(LayoutScene& s) { return s.second->GetNode(); }

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import meshgen  # noqa: E402
 from make_content import node, model, mat, write as write_json  # noqa: E402
+from make_content import PROMPT_SCALE, task_prompt  # noqa: E402
 
 SLOT_LAYER = 9
 
@@ -45,22 +46,8 @@ def mesh_node(name, mesh, color, pos=(0, 0, 0), rot=None, scale=None, components
     return node(name, comps, pos=pos, rot=rot, scale=scale, **kw)
 
 
-def prompt(text, term, pos, width=520, active=True, name="Canvas", rot=None, scale=0.0026):
-    """A world-space label over a task: dark back, yellow rim, white bold text."""
-    def fill(inset=0):
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}
-    rim = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
-           "anchoredPosition": [0, 0], "sizeDelta": [0, 10]}
-    return node(name, [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
-                       {"type": "RectTransform", "sizeDelta": [width, 110]}],
-                pos=pos, rot=rot, scale=scale, layer=5, active=active, children=[
-                    node("Back", [fill(), {"type": "Image", "color": "#1e2633d0", "raycastTarget": False}], layer=5),
-                    node("Rim", [rim, {"type": "Image", "color": "#ffd23f", "raycastTarget": False}], layer=5),
-                    node("Label", [fill(10), {"type": "Text", "text": text, "fontSize": 54,
-                                              "alignment": "MiddleCenter", "color": "#ffffff",
-                                              "raycastTarget": False, "fontStyle": "Bold"},
-                                   {"type": "LocalizedText", "term": term}], layer=5)])
+def prompt(text, term, pos, width=None, active=True, name="Canvas", rot=None, scale=PROMPT_SCALE):
+    return task_prompt(text, term, pos, width=width, active=active, name=name, rot=rot, scale=scale)
 
 
 def marker(size):

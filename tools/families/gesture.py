@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 from make_content import node, model, mat, ui, rect, stretch, image, label, text_node, panel, button  # noqa: E402
+from make_content import task_prompt  # noqa: E402
 from make_content import write as write_json  # noqa: E402
 import meshgen  # noqa: E402
 
@@ -33,14 +34,7 @@ PROMPT_SCALE = 0.0026
 
 
 def prompt(term, text, pos):
-    """The start prompt over a task: a dark label with a yellow rim, facing the room."""
-    return node("Canvas", [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
-                           {"type": "RectTransform", "sizeDelta": [520, 110]}],
-                pos=pos, scale=PROMPT_SCALE, layer=5, children=[
-        ui("Back", stretch(), [image("#1e2633d0", raycast=False)]),
-        ui("Rim", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 10)), [image("#ffd23f", raycast=False)]),
-        text_node("Label", stretch(10), text, 54, bold=True, term=term),
-    ])
+    return task_prompt(text, term, pos, scale=PROMPT_SCALE)
 
 
 def box(size, center=(0, 0, 0)):

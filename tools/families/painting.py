@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import meshgen  # noqa: E402
 from make_content import button, image, mat, node, rect, stretch, text_node, ui  # noqa: E402
+from make_content import task_prompt  # noqa: E402
 from make_content import write as write_json  # noqa: E402
 
 CONTENT = meshgen.CONTENT
@@ -95,15 +96,7 @@ def noise(x, y, seed):
 # ---------------------------------------------------------------- shared pieces
 
 def prompt(text, term, pos, width=None):
-    """The start prompt over a task, a world-space label on one line."""
-    width = width or max(460, 33 * len(text) + 60)
-    return node("Canvas", [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
-                           {"type": "RectTransform", "sizeDelta": [width, 110]}],
-                pos=pos, scale=0.0026, layer=5, children=[
-        ui("Back", stretch(), [image("#1e2633d0", raycast=False)]),
-        ui("Rim", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 10)), [image("#ffd23f", raycast=False)]),
-        text_node("Label", stretch(10), text, 54, bold=True, term=term),
-    ])
+    return task_prompt(text, term, pos, width=width)
 
 
 def bar_panel(name, title, term, fill_name, fill_color, raw=False, y=-300):

@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 from make_content import mat, model, node  # noqa: E402
+from make_content import task_prompt  # noqa: E402
 from make_content import write as write_json  # noqa: E402
 from meshgen import cylinder, lathe, merged, rounded_box, sheet, sphere, write_obj  # noqa: E402
 
@@ -40,21 +41,7 @@ ROACH_DARK = "#2f170b"
 # ---------------------------------------------------------------- shared bits
 
 def prompt(term, text, pos):
-    """The start prompt over a task: a dark plate with a yellow rim and the task's name."""
-    fill = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-    return node("Canvas", [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
-                           {"type": "RectTransform", "sizeDelta": [520, 110]}], layer=5, pos=pos,
-                scale=0.0026, children=[
-        node("Back", [fill, {"type": "Image", "color": "#1e2633d0", "raycastTarget": False}], layer=5),
-        node("Rim", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
-                      "anchoredPosition": [0, 0], "sizeDelta": [0, 10]},
-                     {"type": "Image", "color": "#ffd23f", "raycastTarget": False}], layer=5),
-        node("Label", [dict(fill, sizeDelta=[-20, -20]),
-                       {"type": "Text", "text": text, "fontSize": 54, "alignment": "MiddleCenter",
-                        "color": "#ffffff", "raycastTarget": False, "fontStyle": "Bold"},
-                       {"type": "LocalizedText", "term": term}], layer=5),
-    ])
+    return task_prompt(text, term, pos)
 
 
 def mesh_node(name, mesh_file, color=None, material=None, pos=None, rot=None, scale=None, extra=None, **kw):

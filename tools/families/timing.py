@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 from make_content import button, image, node, rect, stretch, text_node, ui  # noqa: E402
+from make_content import task_prompt  # noqa: E402
 from make_content import write as write_json  # noqa: E402
 import meshgen  # noqa: E402
 
@@ -37,14 +38,8 @@ def mesh(name, path, color, pos=(0, 0, 0), rot=None, scale=None, active=True, ex
     return node(name, comps, pos=pos, rot=rot, scale=scale, active=active)
 
 
-def prompt(text, term, y, width=460):
-    """The start prompt over a task: a dark banner with a yellow rim, as every task has."""
-    return node("Canvas", [{"type": "Canvas", "renderMode": "WorldSpace", "raycastable": False},
-                           {"type": "RectTransform", "sizeDelta": [width, 110]}],
-                pos=(0, y, -0.2), scale=0.0026, layer=5, children=[
-                    ui("Back", stretch(), [image("#1e2633d0", raycast=False)]),
-                    ui("Rim", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 10)), [image("#ffd23f", raycast=False)]),
-                    text_node("Label", stretch(10), text, 54, bold=True, term=term)])
+def prompt(text, term, y, width=None):
+    return task_prompt(text, term, (0, y, -0.2), width=width)
 
 
 def play_camera(pos, rot, fov=60):
