@@ -211,6 +211,25 @@ RenderSettings RenderSettings::FromEnvironment() {
   return s;
 }
 
+bool RenderSettings::SamplesChosen() {
+  const char* v = std::getenv("HOMEFIX_MSAA");
+  return v && *v;
+}
+
+void GlRenderer::StopMultisampling() {
+  settings_.samples = 0;
+  glDeleteFramebuffers(1, &msFbo_);
+  glDeleteRenderbuffers(1, &msColor_);
+  glDeleteRenderbuffers(1, &msDepth_);
+  msFbo_ = msColor_ = msDepth_ = 0;
+  for (auto& [k, t] : targets_) {
+    glDeleteFramebuffers(1, &t.msFbo);
+    glDeleteRenderbuffers(1, &t.msColor);
+    glDeleteRenderbuffers(1, &t.msDepth);
+    t.msFbo = t.msColor = t.msDepth = 0;
+  }
+}
+
 GlRenderer::GlRenderer(int width, int height, RenderSettings settings)
     : width_(width), height_(height), settings_(settings) {
   if (!Setup() && error_.empty()) error_ = "the renderer could not start";

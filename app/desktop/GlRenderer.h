@@ -49,6 +49,8 @@ struct RenderSettings {
   int shadowMapSize = 1024;   ///< texels a side; 0 turns shadows off
   /// Reads HOMEFIX_MSAA (samples) and HOMEFIX_SHADOW_MAP (size, 0 for none) over the defaults.
   static RenderSettings FromEnvironment();
+  /// True when HOMEFIX_MSAA chose the samples (the window then keeps them, however slow).
+  static bool SamplesChosen();
 };
 
 class GlRenderer : public EngineService {
@@ -73,6 +75,8 @@ class GlRenderer : public EngineService {
   int Height() const { return height_; }
   /// What is in use (the samples the driver allowed; a map size of 0 without shadows).
   const RenderSettings& Settings() const { return settings_; }
+  /// Stops multisampling from the next frame on (a machine too slow for it).
+  void StopMultisampling();
 
  private:
   struct GpuMesh {

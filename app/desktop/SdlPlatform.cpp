@@ -226,13 +226,24 @@ class SdlPlatform final : public Platform {
     }
     double seconds = std::chrono::duration<double>(now - fpsSince_).count();
     if (seconds < 5) return;
+    double fps = static_cast<double>(framesShown_ - 1) / seconds;
     if (Trace::Enabled()) {
       char detail[32];
-      std::snprintf(detail, sizeof detail, "%.1f", static_cast<double>(framesShown_ - 1) / seconds);
+      std::snprintf(detail, sizeof detail, "%.1f", fps);
       Trace::Emit("fps", detail);
     }
     framesShown_ = 1;
     fpsSince_ = now;
+    // Multisampling is the dearest part of a frame under a software rasteriser. Ten seconds
+    // in a row below a smooth rate (one slow scene load is not enough) and it goes, for good:
+    // smooth play matters more than smooth edges. HOMEFIX_MSAA set by hand is kept.
+    slowSpells_ = fps < kSmoothFps ? slowSpells_ + 1 : 0;
+    if (slowSpells_ >= 2 && renderer_->Settings().samples && !RenderSettings::SamplesChosen()) {
+      renderer_->StopMultisampling();
+      char line[96];
+      std::snprintf(line, sizeof line, "drawing without multisampling: %.1f frames per second with it", fps);
+      Log::Info(line);
+    }
   }
 
   void ApplyDeviceSettings() {
@@ -284,7 +295,9 @@ class SdlPlatform final : public Platform {
   int fingersDown_ = 0;
   bool screenKeptAwake_ = false;
   SDL_FingerID fingerId_ = 0;
+  static constexpr double kSmoothFps = 45;
   int64_t framesShown_ = 0;
+  int slowSpells_ = 0;
   std::chrono::steady_clock::time_point fpsSince_;
 };
 
