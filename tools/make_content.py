@@ -4,8 +4,9 @@ level base prefab, the forty level rooms, the hand's animator, the sound
 table, the camera blends and the room materials. (The build scene is the
 decoration screen's own, content/scenes/Build.json.)
 
-Everything is built from a few helpers (UI elements, primitive models,
-furniture) so the scenes stay consistent; the output is plain scene JSON
+Everything is built from a few helpers (UI elements, primitive models, and
+furniture and hands on meshes generated into content/meshes/props) so the
+scenes stay consistent; the output is plain scene JSON
 (docs/scene-format.md) that can be read and edited, but edits belong here:
 run again after a change.
 
@@ -16,7 +17,10 @@ import json
 import math
 import os
 import random
+import shutil
 import sys
+
+import meshgen
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 40
@@ -102,6 +106,39 @@ def model(name, kind, color, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, material=
     """One primitive mesh; `kind` is cube, sphere, cylinder, capsule, plane or quad."""
     comp = {"type": "MeshRenderer", "mesh": "primitive:" + kind, "materials": [material or mat(color)]}
     return node(name, [comp], pos=pos, rot=rot, scale=scale, layer=layer, **kw)
+
+
+# Meshes of the room's furniture and the hands, one file per shape and size; rewritten on each run.
+PROP_MESHES = "meshes/props"
+_props_written = set()
+
+
+def _mm(v):
+    return str(int(round(v * 1000)))
+
+
+def shape(name, key, build, color="", pos=(0, 0, 0), rot=None, material=None, active=True, children=None):
+    """A node drawing the generated mesh `key` (built by `build()` the first time it is asked for)."""
+    rel = "%s/%s.obj" % (PROP_MESHES, key)
+    if rel not in _props_written:
+        meshgen.write_obj(rel, build(), key)
+        _props_written.add(rel)
+    comp = {"type": "MeshRenderer", "mesh": rel, "materials": [material or mat(color)]}
+    return node(name, [comp], children, pos=pos, rot=rot, active=active)
+
+
+def rbox(name, size, color, pos=(0, 0, 0), radius=0.02, rot=None, material=None, steps=None):
+    """A box with rounded edges, centred on `pos`; small roundings get fewer steps."""
+    radius = min([radius] + [v / 2 for v in size])
+    if steps is None:
+        steps = 1 if radius < 0.012 else 2
+    key = "Box_%s_r%s_%d" % ("x".join(_mm(v) for v in size), _mm(radius), steps)
+    return shape(name, key, lambda: meshgen.rounded_box(size, radius=radius, steps=steps), color, pos, rot, material)
+
+
+def clear_prop_meshes():
+    shutil.rmtree(os.path.join(ROOT, PROP_MESHES), ignore_errors=True)
+    _props_written.clear()
 
 
 def on_layer(n, layer):
@@ -217,8 +254,17 @@ def call(target, component, method):
 # ---------------------------------------------------------------- the hand
 
 def finger(name, x, length, curl, y=0.055, thick=0.021):
+    """A finger in two bones: the animator curls it at the knuckle, the tip keeps a slight bend;
+    a nail on the back (the side the camera sees)."""
+    r, first = thick / 2, length * 0.56
+    tip = shape("Tip", "HandTip_%s_%s" % (_mm(length), _mm(thick)),
+                lambda: meshgen.merged(meshgen.capsule(r * 0.94, length - first + r, 12, 3),
+                                       meshgen.sphere(r * 0.62, 10, 5, squash=(1, 1.15, 0.35))
+                                       .moved((0, length - first - r * 0.1, -r * 0.72))),
+                SKIN, pos=(0, first - r * 0.6, 0), rot=(16, 0, 0))
     return node(name, pos=(x, y, 0), rot=(curl, 0, 0), children=[
-        model("Bone", "capsule", SKIN, pos=(0, length / 2, 0), scale=(thick, length / 2, thick))])
+        shape("Bone", "HandBone_%s_%s" % (_mm(first), _mm(thick)), lambda: meshgen.capsule(r, first + r * 0.4, 12, 3),
+              SKIN, pos=(0, -r * 0.4, 0)), tip])
 
 
 FINGERS = [("Index", -0.036, 0.066), ("Middle", -0.012, 0.072), ("Ring", 0.012, 0.067), ("Pinky", 0.035, 0.054)]
@@ -233,12 +279,12 @@ def tools():
     return [
         node("Hammer", active=False, children=[
             model("Handle", "cylinder", wood, pos=(0, 0.03, 0), scale=(0.018, 0.1, 0.018)),
-            model("Head", "cube", "#6f7a80", pos=(0, 0.13, 0), scale=(0.12, 0.042, 0.042)),
-            model("Claw", "cube", "#5d666b", pos=(0.07, 0.14, 0), rot=(0, 0, 25), scale=(0.04, 0.02, 0.036))]),
+            rbox("Head", (0.12, 0.042, 0.042), "#6f7a80", (0, 0.13, 0), 0.0126),
+            rbox("Claw", (0.04, 0.02, 0.036), "#5d666b", (0.07, 0.14, 0), 0.006, rot=(0, 0, 25))]),
         node("Clip", active=False, children=[
-            model("ArmA", "cube", steel, pos=(-0.013, 0.08, 0), rot=(0, 0, -5), scale=(0.012, 0.17, 0.014)),
-            model("ArmB", "cube", steel, pos=(0.013, 0.08, 0), rot=(0, 0, 5), scale=(0.012, 0.17, 0.014)),
-            model("Grip", "cube", "#d8463c", pos=(0, 0.0, 0), scale=(0.045, 0.05, 0.02)),
+            rbox("ArmA", (0.012, 0.17, 0.014), steel, (-0.013, 0.08, 0), 0.0036, rot=(0, 0, -5)),
+            rbox("ArmB", (0.012, 0.17, 0.014), steel, (0.013, 0.08, 0), 0.0036, rot=(0, 0, 5)),
+            rbox("Grip", (0.045, 0.05, 0.02), "#d8463c", (0, 0.0, 0), 0.006),
             model("TipA", "sphere", "#d8463c", pos=(-0.022, 0.165, 0), scale=0.018),
             model("TipB", "sphere", "#d8463c", pos=(0.022, 0.165, 0), scale=0.018)]),
         node("Broom", active=False, rot=(0, 0, -12), children=[
@@ -246,31 +292,40 @@ def tools():
             model("Web", "sphere", "", pos=(0, 0.52, -0.01), scale=(0.17, 0.1, 0.06), active=False,
                   material="gen:transparent:#f4f4f4d0"),
             model("Stick", "cylinder", "#c9a15f", pos=(0, 0.12, 0), scale=(0.014, 0.3, 0.014)),
-            model("Band", "cube", "#c0392b", pos=(0, 0.42, 0), scale=(0.1, 0.03, 0.04)),
-            model("Bristles", "cube", "#e0bd62", pos=(0, 0.49, 0), scale=(0.14, 0.1, 0.035))]),
+            rbox("Band", (0.1, 0.03, 0.04), "#c0392b", (0, 0.42, 0), 0.009),
+            rbox("Bristles", (0.14, 0.1, 0.035), "#e0bd62", (0, 0.49, 0), 0.0105)]),
         node("Paint", active=False, children=[
             model("Handle", "cylinder", "#e8e8e8", pos=(0, 0.0, 0), scale=(0.017, 0.05, 0.017)),
             model("Rod", "cylinder", steel, pos=(0, 0.08, 0), scale=(0.006, 0.04, 0.006)),
             model("Roller", "cylinder", "#3d7bd9", pos=(0, 0.14, 0), rot=(0, 0, 90), scale=(0.045, 0.065, 0.045))]),
         node("Spatula", active=False, children=[
             model("Handle", "cylinder", "#2f2f2f", pos=(0, 0.02, 0), scale=(0.018, 0.055, 0.018)),
-            model("Blade", "cube", "#c7ced3", pos=(0, 0.12, 0), scale=(0.1, 0.08, 0.006))]),
+            rbox("Blade", (0.1, 0.08, 0.006), "#c7ced3", (0, 0.12, 0), 0.0018)]),
         node("Mop", active=False, rot=(0, 0, 12), children=[
             model("Stick", "cylinder", "#4a90d9", pos=(0, 0.12, 0), scale=(0.014, 0.3, 0.014)),
             model("Head", "sphere", "#e8e3d5", pos=(0, 0.46, 0), scale=(0.15, 0.08, 0.15)),
             model("Strands", "cylinder", "#d9d2bf", pos=(0, 0.5, 0), scale=(0.1, 0.04, 0.1))]),
         node("Hamburger", active=False, pos=(0, 0.05, 0.03), children=[
-            model("BunBottom", "cylinder", "#d9984f", pos=(0, 0, 0), scale=(0.11, 0.012, 0.11)),
-            model("Patty", "cylinder", "#6b3b22", pos=(0, 0.022, 0), scale=(0.115, 0.01, 0.115)),
-            model("Cheese", "cube", "#f6c32e", pos=(0, 0.034, 0), rot=(0, 45, 0), scale=(0.1, 0.004, 0.1)),
-            model("Lettuce", "cylinder", "#6ab04c", pos=(0, 0.04, 0), scale=(0.12, 0.004, 0.12)),
-            model("BunTop", "sphere", "#e0a458", pos=(0, 0.058, 0), scale=(0.115, 0.055, 0.115))]),
+            shape("BunBottom", "BurgerBunBottom", lambda: meshgen.lathe(
+                [(0.0, 0.0), (0.052, 0.0), (0.056, 0.006), (0.056, 0.016), (0.053, 0.022), (0.0, 0.022)], 24,
+                caps=False), "#d9984f", pos=(0, -0.012, 0)),
+            shape("Patty", "BurgerPatty", lambda: meshgen.rounded_cylinder(0.058, 0.02, bevel=0.006), "#6b3b22",
+                  pos=(0, 0.012, 0)),
+            rbox("Cheese", (0.1, 0.004, 0.1), "#f6c32e", (0, 0.034, 0), 0.0012, rot=(0, 45, 0)),
+            shape("Lettuce", "BurgerLettuce", lambda: meshgen.lathe(
+                [(0.0, 0.0), (0.062, 0.0), (0.063, 0.005), (0.0, 0.005)], 48, caps=False).with_positions(
+                lambda p, uv: (p[0], p[1] + (0.003 * math.sin(uv[0] * 2 * math.pi * 9)
+                                             if math.hypot(p[0], p[2]) > 0.045 else 0), p[2])),
+                "#6ab04c", pos=(0, 0.036, 0)),
+            shape("BunTop", "BurgerBunTop", lambda: meshgen.lathe(
+                [(0.0, 0.0), (0.056, 0.0), (0.058, 0.006), (0.054, 0.02), (0.042, 0.034), (0.024, 0.042),
+                 (0.0, 0.045)], 24, caps=False), "#e0a458", pos=(0, 0.041, 0))]),
         node("Hammer2", active=False, children=[
             model("Handle", "cylinder", "#d7b98e", pos=(0, 0.03, 0), scale=(0.018, 0.1, 0.018)),
             model("Head", "cylinder", "#2e2e2e", pos=(0, 0.14, 0), rot=(0, 0, 90), scale=(0.065, 0.06, 0.065))]),
         node("Rag", active=False, pos=(0, -0.01, 0.02), children=[
-            model("Cloth", "cube", "#f5cd3b", pos=(0, 0, 0), rot=(0, 10, 0), scale=(0.15, 0.012, 0.13)),
-            model("Fold", "cube", "#e9bd26", pos=(0.02, 0.012, -0.01), rot=(0, -15, 8), scale=(0.1, 0.01, 0.08))]),
+            rbox("Cloth", (0.15, 0.012, 0.13), "#f5cd3b", (0, 0, 0), 0.0036, rot=(0, 10, 0)),
+            rbox("Fold", (0.1, 0.01, 0.08), "#e9bd26", (0.02, 0.012, -0.01), 0.003, rot=(0, -15, 8))]),
         node("WaterPipe", active=False, children=[
             model("Handle", "cylinder", "#3e9e4f", pos=(0, 0.0, 0), scale=(0.02, 0.05, 0.02)),
             model("Barrel", "cylinder", "#8c959b", pos=(0, 0.07, 0.04), rot=(90, 0, 0), scale=(0.022, 0.06, 0.022)),
@@ -279,13 +334,39 @@ def tools():
     ]
 
 
+def palm(size):
+    """A rounded palm, narrower toward the wrist and a little fuller across the back."""
+    w, h, d = size
+
+    def build():
+        base = meshgen.rounded_box(size, radius=d * 0.48, steps=3)
+        return base.with_positions(lambda p, uv: (
+            p[0] * (0.86 + 0.14 * (p[1] + h / 2) / h),
+            p[1],
+            p[2] * (1.0 + 0.25 * max(0.0, 1 - (2 * p[0] / w) ** 2)) if p[2] < 0 else p[2]))
+    return shape("Palm", "HandPalm_%s" % "x".join(_mm(v) for v in size), build, SKIN)
+
+
+def sleeve(y):
+    """A shirt sleeve with a rolled cuff, its top at the wrist."""
+    # Long enough to leave the screen toward the elbow, widening a little on the way.
+    body = shape("Sleeve", "HandSleeve", lambda: meshgen.lathe(
+        [(0.056, 0.0), (0.055, 0.1), (0.051, 0.19), (0.048, 0.25), (0.0475, 0.29), (0.046, 0.32)], 20),
+        SLEEVE, pos=(0, y - 0.25, 0))
+    cuff = shape("Cuff", "HandCuff", lambda: meshgen.rounded_cylinder(0.049, 0.026, bevel=0.011, segments=20),
+                 "#ffffff", pos=(0, y + 0.058, 0))
+    return [body, cuff]
+
+
 def player_hand():
-    parts = [
-        model("Sleeve", "cylinder", SLEEVE, pos=(0, -0.16, 0), scale=(0.09, 0.07, 0.09)),
-        model("Cuff", "cylinder", "#ffffff", pos=(0, -0.085, 0), scale=(0.094, 0.012, 0.094)),
-        model("Palm", "cube", SKIN, pos=(0, 0, 0), scale=(0.1, 0.115, 0.042)),
+    parts = sleeve(-0.16) + [
+        palm((0.1, 0.115, 0.042)),
         node("Thumb", pos=(-0.052, -0.02, 0.005), rot=(10, 0, 35), children=[
-            model("Bone", "capsule", SKIN, pos=(0, 0.032, 0), scale=(0.026, 0.032, 0.026))]),
+            shape("Bone", "HandThumb", lambda: meshgen.capsule(0.0135, 0.044, 12, 3), SKIN, pos=(0, -0.004, 0)),
+            shape("Tip", "HandThumbTip", lambda: meshgen.merged(
+                meshgen.capsule(0.0125, 0.036, 12, 3),
+                meshgen.sphere(0.008, 10, 5, squash=(1, 1.15, 0.35)).moved((0, 0.026, -0.009))),
+                SKIN, pos=(0, 0.03, 0), rot=(0, 0, -12))]),
     ] + [finger(n, x, l, 15) for n, x, l in FINGERS] + [node("Tools", pos=(0, 0.0, 0.055), children=tools())]
     hand = node("PlayerHand", pos=(0.2, -0.4, 1.05), scale=0.85, components=[
         {"type": "HandController", "hammer": "Pivot/Tools/Hammer", "clip": "Pivot/Tools/Clip",
@@ -298,13 +379,15 @@ def player_hand():
 
 
 def bare_hand(name, side):
-    """A mitten-like bare hand that mini-games bring into view; it waits below the screen."""
-    return on_layer(node(name, pos=(0.22 * side, -0.95, 1.0), rot=(-20, 0, -8 * side), children=[
-        model("Sleeve", "cylinder", SLEEVE, pos=(0, -0.15, 0), scale=(0.09, 0.07, 0.09)),
-        model("Palm", "cube", SKIN, pos=(0, 0, 0), scale=(0.1, 0.11, 0.04)),
-        model("Fingers", "cube", SKIN, pos=(0, 0.09, 0.0), scale=(0.095, 0.08, 0.035)),
-        model("Thumb", "capsule", SKIN, pos=(-0.06 * side, 0.0, 0.0), rot=(0, 0, 35 * side),
-              scale=(0.026, 0.035, 0.026)),
+    """A relaxed bare hand that mini-games bring into view, fingers together; it waits below the screen."""
+    fingers = [shape("Finger%d" % (i + 1), "HandBare_%s" % _mm(l), lambda l=l: meshgen.capsule(0.0115, l, 12, 3),
+                     SKIN, pos=(x * side, -0.01, 0), rot=(8, 0, 0))
+               for i, (x, l) in enumerate([(-0.034, 0.085), (-0.0115, 0.095), (0.0115, 0.09), (0.034, 0.072)])]
+    return on_layer(node(name, pos=(0.22 * side, -0.95, 1.0), rot=(-20, 0, -8 * side), children=sleeve(-0.15) + [
+        palm((0.1, 0.11, 0.04)),
+        node("Fingers", pos=(0, 0.055, 0.0), children=fingers),
+        shape("Thumb", "HandBareThumb", lambda: meshgen.capsule(0.013, 0.07, 12, 3), SKIN,
+              pos=(-0.05 * side, -0.03, 0.0), rot=(0, 0, 35 * side)),
     ]), HAND_LAYER)
 
 
@@ -552,181 +635,372 @@ def piece(name, pos, yaw, parts):
     return node(name, pos=pos, rot=(0, yaw, 0), children=parts)
 
 
+def leg(name, height, radius, color, pos):
+    """A turned leg, slightly tapered toward its foot; `pos` is where it stands."""
+    return shape(name, "Leg_%s_%s" % (_mm(height), _mm(radius)), lambda: meshgen.lathe(
+        [(0.0, 0.0), (radius * 0.7, 0.0), (radius * 0.75, 0.012), (radius, height * 0.8), (radius * 1.1, height * 0.9),
+         (radius * 1.1, height), (0.0, height)], 12, caps=False), color, pos=pos)
+
+
+def legs(height, radius, color, xs, zs, prefix="Leg"):
+    return [leg("%s%d" % (prefix, i), height, radius, color, (x, 0, z))
+            for i, (x, z) in enumerate([(-xs, -zs), (xs, -zs), (-xs, zs), (xs, zs)])]
+
+
+def bar_handle(name, length, color, pos, vertical=False):
+    """A pull handle standing off a door or drawer front (the front faces -Z)."""
+    key = "Handle_%s_%s" % (_mm(length), "v" if vertical else "h")
+
+    def build():
+        bar = meshgen.merged(
+            meshgen.rounded_box((length, 0.018, 0.018), radius=0.008, steps=2, center=(0, 0, -0.03)),
+            meshgen.rounded_box((0.014, 0.014, 0.03), radius=0.005, steps=1, center=(-length / 2 + 0.012, 0, -0.012)),
+            meshgen.rounded_box((0.014, 0.014, 0.03), radius=0.005, steps=1, center=(length / 2 - 0.012, 0, -0.012)))
+        return bar.moved(rot=(0, 0, 90)) if vertical else bar
+    return shape(name, key, build, color, pos=pos)
+
+
 # Furniture is built facing -Z (towards a camera looking along +Z), width along X.
 def sofa(c):
     body, cushion = c["fabric"], c["accent"]
-    return [model("Base", "cube", body, pos=(0, 0.25, 0), scale=(2.2, 0.5, 0.95)),
-            model("Back", "cube", body, pos=(0, 0.72, 0.36), scale=(2.2, 0.65, 0.24)),
-            model("ArmL", "cube", body, pos=(-1.02, 0.5, 0), scale=(0.22, 0.55, 0.95)),
-            model("ArmR", "cube", body, pos=(1.02, 0.5, 0), scale=(0.22, 0.55, 0.95)),
-            model("SeatL", "cube", cushion, pos=(-0.45, 0.56, -0.06), scale=(0.86, 0.14, 0.75)),
-            model("SeatR", "cube", cushion, pos=(0.45, 0.56, -0.06), scale=(0.86, 0.14, 0.75)),
-            model("Pillow", "cube", c["accent2"], pos=(0.7, 0.78, 0.18), rot=(-15, 0, 12), scale=(0.4, 0.35, 0.12))]
+    return ([rbox("Base", (2.0, 0.3, 0.9), body, (0, 0.26, 0), 0.05),
+             rbox("Back", (2.0, 0.62, 0.24), body, (0, 0.72, 0.35), 0.09, steps=3),
+             rbox("ArmL", (0.24, 0.64, 0.95), body, (-1.0, 0.42, 0), 0.1, steps=3),
+             rbox("ArmR", (0.24, 0.64, 0.95), body, (1.0, 0.42, 0), 0.1, steps=3),
+             rbox("SeatL", (0.86, 0.16, 0.74), cushion, (-0.44, 0.49, -0.07), 0.07, steps=3),
+             rbox("SeatR", (0.86, 0.16, 0.74), cushion, (0.44, 0.49, -0.07), 0.07, steps=3),
+             rbox("BackL", (0.86, 0.44, 0.16), cushion, (-0.44, 0.8, 0.19), 0.07, rot=(-10, 0, 0), steps=3),
+             rbox("BackR", (0.86, 0.44, 0.16), cushion, (0.44, 0.8, 0.19), 0.07, rot=(-10, 0, 0), steps=3),
+             rbox("Pillow", (0.38, 0.36, 0.13), c["accent2"], (0.62, 0.74, 0.04), 0.065, rot=(-18, 0, 12), steps=3)]
+            + legs(0.11, 0.03, c["wood2"], 0.92, 0.36, "Foot"))
 
 
 def table(c, w=1.4, d=0.8, h=0.75):
-    legs = [model("Leg%d" % i, "cylinder", c["wood2"], pos=(x * (w / 2 - 0.08), h / 2, z * (d / 2 - 0.08)),
-                  scale=(0.06, h / 2, 0.06)) for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
-    return [model("Top", "cube", c["wood"], pos=(0, h, 0), scale=(w, 0.07, d))] + legs
+    # The top's surface is at h + 0.035, where table tasks stand.
+    apron = shape("Apron", "Apron_%s_%s" % (_mm(w), _mm(d)),
+                  lambda: meshgen.frame((w - 0.12, d - 0.12), (w - 0.17, d - 0.17), 0.09, radius=0.006).moved(
+                      rot=(90, 0, 0)), c["wood2"], pos=(0, h - 0.08, 0))
+    return ([rbox("Top", (w, 0.07, d), c["wood"], (0, h, 0), 0.025), apron]
+            + legs(h - 0.035, 0.032, c["wood2"], w / 2 - 0.1, d / 2 - 0.1))
 
 
 def coffee_table(c):
-    return table(c, 1.2, 0.7, 0.42) + [model("Vase", "cylinder", c["accent"], pos=(0.3, 0.55, 0),
-                                             scale=(0.12, 0.1, 0.12)),
-                                       model("Book", "cube", c["accent2"], pos=(-0.25, 0.47, 0.05), rot=(0, 20, 0),
-                                             scale=(0.3, 0.04, 0.22))]
+    return table(c, 1.2, 0.7, 0.42) + [
+        shape("Vase", "Vase", lambda: meshgen.lathe([(0.0, 0.0), (0.05, 0.0), (0.07, 0.06), (0.06, 0.14), (0.035, 0.19),
+                                                    (0.04, 0.22), (0.0, 0.22)], 20, caps=False),
+              c["accent"], pos=(0.3, 0.455, 0)),
+        rbox("Book", (0.3, 0.04, 0.22), c["accent2"], (-0.25, 0.475, 0.05), 0.008, rot=(0, 20, 0)),
+        rbox("Book2", (0.26, 0.03, 0.19), c["trim"], (-0.24, 0.51, 0.04), 0.008, rot=(0, 8, 0))]
 
 
 def chair(c):
-    legs = [model("Leg%d" % i, "cylinder", c["wood2"], pos=(x * 0.2, 0.22, z * 0.2), scale=(0.04, 0.22, 0.04))
-            for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
-    return legs + [model("Seat", "cube", c["wood"], pos=(0, 0.46, 0), scale=(0.5, 0.06, 0.5)),
-                   model("Back", "cube", c["wood"], pos=(0, 0.78, 0.23), scale=(0.5, 0.6, 0.05))]
+    return legs(0.44, 0.022, c["wood2"], 0.2, 0.2) + [
+        rbox("Seat", (0.5, 0.05, 0.5), c["wood"], (0, 0.46, 0), 0.018),
+        rbox("Cushion", (0.44, 0.05, 0.42), c["fabric"], (0, 0.505, -0.02), 0.022, steps=3),
+        rbox("PostL", (0.045, 0.56, 0.045), c["wood2"], (-0.215, 0.76, 0.215), 0.016),
+        rbox("PostR", (0.045, 0.56, 0.045), c["wood2"], (0.215, 0.76, 0.215), 0.016),
+        rbox("Back", (0.48, 0.2, 0.045), c["wood"], (0, 0.93, 0.225), 0.02),
+        rbox("Rail", (0.4, 0.05, 0.03), c["wood"], (0, 0.72, 0.225), 0.012)]
 
 
 def bed(c):
-    return [model("Frame", "cube", c["wood"], pos=(0, 0.2, 0), scale=(1.7, 0.4, 2.2)),
-            model("Headboard", "cube", c["wood2"], pos=(0, 0.65, 1.08), scale=(1.8, 1.3, 0.1)),
-            model("Mattress", "cube", "#f7f4ee", pos=(0, 0.48, 0), scale=(1.6, 0.2, 2.1)),
-            model("Blanket", "cube", c["fabric"], pos=(0, 0.6, -0.25), scale=(1.66, 0.06, 1.5)),
-            model("Pillow", "cube", "#ffffff", pos=(0, 0.66, 0.78), scale=(1.1, 0.14, 0.4))]
+    return legs(0.12, 0.04, c["wood2"], 0.78, 1.0) + [
+        rbox("Frame", (1.7, 0.28, 2.2), c["wood"], (0, 0.25, 0), 0.035),
+        rbox("Headboard", (1.8, 1.1, 0.09), c["wood2"], (0, 0.75, 1.08), 0.045, steps=3),
+        rbox("HeadPad", (1.5, 0.55, 0.07), c["accent"], (0, 0.98, 1.02), 0.05, steps=3),
+        rbox("Mattress", (1.6, 0.2, 2.1), "#f7f4ee", (0, 0.48, 0), 0.06, steps=3),
+        # Hangs over the mattress sides and the foot.
+        rbox("Blanket", (1.68, 0.26, 1.5), c["fabric"], (0, 0.49, -0.32), 0.04, steps=3),
+        rbox("Fold", (1.7, 0.07, 0.2), c["trim"], (0, 0.61, 0.46), 0.03, steps=3),
+        rbox("Pillow", (0.64, 0.15, 0.38), "#ffffff", (-0.38, 0.66, 0.8), 0.07, rot=(-12, 0, 0), steps=3),
+        rbox("Pillow2", (0.64, 0.15, 0.38), "#ffffff", (0.38, 0.66, 0.8), 0.07, rot=(-12, 0, 0), steps=3)]
 
 
 def bookshelf(c):
     # Open at the front, so the books show.
-    parts = [model("Back", "cube", c["wood2"], pos=(0, 1.0, 0.18), scale=(1.2, 2.0, 0.04)),
-             model("SideL", "cube", c["wood"], pos=(-0.58, 1.0, 0), scale=(0.04, 2.0, 0.4)),
-             model("SideR", "cube", c["wood"], pos=(0.58, 1.0, 0), scale=(0.04, 2.0, 0.4)),
-             model("Top", "cube", c["wood"], pos=(0, 1.98, 0), scale=(1.2, 0.04, 0.4)),
-             model("Bottom", "cube", c["wood"], pos=(0, 0.05, 0), scale=(1.2, 0.1, 0.4))]
+    parts = [rbox("Back", (1.16, 1.96, 0.03), c["wood2"], (0, 1.0, 0.18), 0.01),
+             rbox("SideL", (0.05, 2.0, 0.4), c["wood"], (-0.575, 1.0, 0), 0.015),
+             rbox("SideR", (0.05, 2.0, 0.4), c["wood"], (0.575, 1.0, 0), 0.015),
+             rbox("Top", (1.24, 0.05, 0.42), c["wood"], (0, 1.99, 0), 0.015),
+             rbox("Bottom", (1.2, 0.1, 0.4), c["wood2"], (0, 0.05, 0), 0.012)]
     rnd = random.Random(len(c["wood"]) + len(c["accent"]))
     for s in range(4):
         y = 0.25 + s * 0.47
-        parts.append(model("Shelf%d" % s, "cube", c["wood"], pos=(0, y - 0.05, -0.02), scale=(1.12, 0.04, 0.38)))
+        parts.append(rbox("Shelf%d" % s, (1.12, 0.035, 0.38), c["wood"], (0, y - 0.05, -0.01), 0.01))
         x = -0.48
         i = 0
         while x < 0.45:
             w = rnd.choice([0.06, 0.08, 0.1])
             h = rnd.choice([0.26, 0.3, 0.34])
-            color = rnd.choice([c["accent"], c["accent2"], "#ecf0f1", "#34495e", "#e67e22"])
-            parts.append(model("Book%d_%d" % (s, i), "cube", color, pos=(x + w / 2, y + h / 2 - 0.03, -0.05),
-                               scale=(w, h, 0.26)))
-            x += w + 0.015
+            color = rnd.choice([c["accent"], c["accent2"], c["trim"], c["fabric"], c["wood2"]])
+            parts.append(rbox("Book%d_%d" % (s, i), (w, h, 0.26), color, (x + w / 2, y + h / 2 - 0.03, -0.05), 0.008))
+            x += w + 0.012
             i += 1
     return parts
 
 
 def lamp(c):
-    return [model("Foot", "cylinder", "#444b52", pos=(0, 0.02, 0), scale=(0.35, 0.02, 0.35)),
-            model("Pole", "cylinder", "#5c646b", pos=(0, 0.8, 0), scale=(0.04, 0.8, 0.04)),
-            model("Shade", "cylinder", c["lamp"], pos=(0, 1.65, 0), scale=(0.45, 0.2, 0.45))]
+    return [shape("Foot", "LampFoot", lambda: meshgen.rounded_cylinder(0.17, 0.035, bevel=0.012, segments=24),
+                  "#4a5058", pos=(0, 0, 0)),
+            shape("Pole", "LampPole", lambda: meshgen.cylinder(0.016, 1.46, 10), "#8a9096", pos=(0, 0.03, 0)),
+            shape("Shade", "LampShade", lambda: meshgen.lathe(
+                [(0.0, 0.0), (0.235, 0.0), (0.24, 0.012), (0.165, 0.36), (0.16, 0.372), (0.0, 0.372)], 28, caps=False),
+                c["lamp"], pos=(0, 1.45, 0)),
+            # The lit underside of the shade.
+            shape("Glow", "LampGlow", lambda: meshgen.cylinder(0.22, 0.004, 28), "", pos=(0, 1.447, 0),
+                  material="gen:unlit:#fff3cf")]
+
+
+def leaves_mesh(seed, count, low, high, reach):
+    """A bush of long leaves springing from a stem, each an ellipsoid tipped up and out."""
+    rnd = random.Random(seed)
+    m = meshgen.Mesh()
+    for i in range(count):
+        leaf = meshgen.sphere(1.0, 8, 5, squash=(0.075, 0.014, reach / 2)).moved((0, 0, reach / 2))
+        yaw = i * 137.5 + rnd.uniform(-15, 15)
+        pitch = rnd.uniform(25, 65)
+        y = low + (high - low) * (i / max(1, count - 1)) + rnd.uniform(-0.04, 0.04)
+        m.merge(leaf.moved((0, y, 0), rot=(-pitch, yaw, 0)))
+    return m
 
 
 def plant(c):
-    return [model("Pot", "cylinder", c["pot"], pos=(0, 0.22, 0), scale=(0.45, 0.22, 0.45)),
-            model("Soil", "cylinder", "#5b4030", pos=(0, 0.44, 0), scale=(0.4, 0.01, 0.4)),
-            model("Leaves", "sphere", "#3f9b4f", pos=(0, 0.95, 0), scale=(0.8, 0.9, 0.8)),
-            model("Leaves2", "sphere", "#52b35f", pos=(0.15, 1.3, -0.1), scale=(0.5, 0.55, 0.5))]
+    return [shape("Pot", "PlantPot", lambda: meshgen.lathe(
+                [(0.0, 0.0), (0.17, 0.0), (0.175, 0.01), (0.22, 0.36), (0.245, 0.37), (0.245, 0.44), (0.22, 0.44),
+                 (0.21, 0.42), (0.0, 0.42)], 24, caps=False), c["pot"]),
+            shape("Soil", "PlantSoil", lambda: meshgen.cylinder(0.21, 0.01, 20), "#5b4030", pos=(0, 0.41, 0)),
+            shape("Stem", "PlantStem", lambda: meshgen.cylinder(0.018, 0.7, 8), "#5d7a3a", pos=(0, 0.4, 0)),
+            shape("Leaves", "PlantLeaves", lambda: leaves_mesh(3, 14, 0.45, 0.95, 0.46), "#3f9b4f"),
+            shape("Leaves2", "PlantLeaves2", lambda: leaves_mesh(8, 9, 0.8, 1.12, 0.36), "#5cb865")]
 
 
 def dresser(c):
-    parts = [model("Body", "cube", c["wood"], pos=(0, 0.5, 0), scale=(1.3, 1.0, 0.5))]
+    parts = legs(0.09, 0.03, c["wood2"], 0.56, 0.19) + [
+        rbox("Body", (1.3, 0.88, 0.5), c["wood"], (0, 0.52, 0), 0.02),
+        rbox("Top", (1.36, 0.04, 0.54), c["wood2"], (0, 0.98, 0), 0.015)]
     for i in range(3):
-        y = 0.2 + i * 0.3
-        parts.append(model("Drawer%d" % i, "cube", c["wood2"], pos=(0, y, -0.255), scale=(1.18, 0.24, 0.02)))
-        parts.append(model("Knob%d" % i, "sphere", "#d4af37", pos=(0, y, -0.28), scale=0.05))
+        y = 0.24 + i * 0.27
+        parts.append(rbox("Drawer%d" % i, (1.2, 0.24, 0.03), c["wood2"], (0, y, -0.255), 0.012))
+        parts.append(bar_handle("Knob%d" % i, 0.24, "#d4af37", (0, y, -0.27)))
     return parts
 
 
 def tv_stand(c):
-    return [model("Stand", "cube", c["wood2"], pos=(0, 0.25, 0), scale=(1.6, 0.5, 0.45)),
-            model("Screen", "cube", "#1c1f24", pos=(0, 0.98, 0.05), scale=(1.4, 0.82, 0.06)),
-            model("Glass", "cube", "#2e4a66", pos=(0, 0.98, 0.015), scale=(1.3, 0.72, 0.02)),
-            model("Foot", "cube", "#333840", pos=(0, 0.53, 0.05), scale=(0.4, 0.06, 0.2))]
+    return legs(0.08, 0.025, c["wood2"], 0.72, 0.17) + [
+        rbox("Stand", (1.6, 0.42, 0.45), c["wood2"], (0, 0.29, 0), 0.025),
+        rbox("DoorL", (0.76, 0.34, 0.02), c["wood"], (-0.39, 0.29, -0.226), 0.01),
+        rbox("DoorR", (0.76, 0.34, 0.02), c["wood"], (0.39, 0.29, -0.226), 0.01),
+        bar_handle("HandleL", 0.16, "#c9ccd1", (-0.12, 0.36, -0.236)),
+        bar_handle("HandleR", 0.16, "#c9ccd1", (0.12, 0.36, -0.236)),
+        rbox("Foot", (0.36, 0.03, 0.2), "#333840", (0, 0.515, 0.05), 0.012),
+        rbox("Neck", (0.08, 0.12, 0.04), "#333840", (0, 0.58, 0.07), 0.01),
+        rbox("Screen", (1.4, 0.82, 0.06), "#1c1f24", (0, 0.98, 0.05), 0.025),
+        rbox("Glass", (1.32, 0.74, 0.01), "", (0, 0.98, 0.018), 0.01, material="gen:lit:#2e4a66"),
+        # A glint across the dark screen, so it reads as glass.
+        shape("Shine", "TvShine", lambda: meshgen.extrude([(-0.2, -0.36), (0.02, -0.36), (0.3, 0.36), (0.08, 0.36)],
+                                                          0.002), "", pos=(0.1, 0.98, 0.011),
+              material="gen:transparent:#ffffff22")]
 
 
 def fridge(c):
-    return [model("Body", "cube", "#e9eef2", pos=(0, 0.95, 0), scale=(0.8, 1.9, 0.7)),
-            model("Split", "cube", "#c7cfd6", pos=(0, 1.25, -0.352), scale=(0.78, 0.02, 0.01)),
-            model("Handle", "cube", "#8e99a3", pos=(0.3, 1.5, -0.38), scale=(0.04, 0.4, 0.04)),
-            model("Handle2", "cube", "#8e99a3", pos=(0.3, 0.8, -0.38), scale=(0.04, 0.4, 0.04))]
+    return [rbox("Body", (0.8, 1.84, 0.7), c["appliance"], (0, 0.97, 0), 0.05, steps=3),
+            rbox("Plinth", (0.72, 0.06, 0.6), "#5c646b", (0, 0.03, 0.02), 0.01),
+            rbox("Split", (0.78, 0.012, 0.02), "#9aa4ab", (0, 1.25, -0.35), 0.004),
+            bar_handle("Handle", 0.4, "#8e99a3", (0.3, 1.5, -0.35), vertical=True),
+            bar_handle("Handle2", 0.4, "#8e99a3", (0.3, 0.8, -0.35), vertical=True)]
 
 
 def counter(c):
-    return [model("Body", "cube", c["wood"], pos=(0, 0.45, 0), scale=(2.4, 0.9, 0.65)),
-            model("Top", "cube", "#d9d6cf", pos=(0, 0.92, 0), scale=(2.45, 0.05, 0.7)),
-            model("Sink", "cube", "#9aa4ab", pos=(0.5, 0.935, 0), scale=(0.6, 0.02, 0.4)),
-            model("Tap", "cylinder", "#b0b8bf", pos=(0.5, 1.05, 0.2), scale=(0.03, 0.12, 0.03)),
-            model("Door1", "cube", c["wood2"], pos=(-0.6, 0.45, -0.33), scale=(0.55, 0.75, 0.02)),
-            model("Door2", "cube", c["wood2"], pos=(0.0, 0.45, -0.33), scale=(0.55, 0.75, 0.02)),
-            model("Microwave", "cube", "#3b3f45", pos=(-0.7, 1.12, 0.05), scale=(0.6, 0.35, 0.4))]
+    return [rbox("Plinth", (2.36, 0.08, 0.6), "#4f4a45", (0, 0.04, 0.02), 0.01),
+            rbox("Body", (2.4, 0.84, 0.65), c["cabinet"], (0, 0.5, 0), 0.015),
+            rbox("Top", (2.45, 0.05, 0.7), c["stone"], (0, 0.925, 0), 0.015),
+            rbox("Sink", (0.6, 0.012, 0.4), "#7f8a92", (0.5, 0.948, 0), 0.02),
+            rbox("SinkRim", (0.66, 0.008, 0.46), "#b0b8bf", (0.5, 0.951, 0), 0.025),
+            shape("Tap", "CounterTap", lambda: meshgen.merged(
+                meshgen.rounded_cylinder(0.03, 0.03, bevel=0.01, segments=16),
+                meshgen.cylinder(0.014, 0.2, 12),
+                meshgen.capsule(0.012, 0.17, 12, 3).moved((0, 0.19, 0), rot=(-90, 0, 0))),
+                "#b0b8bf", pos=(0.5, 0.95, 0.22)),
+            rbox("Door1", (0.55, 0.66, 0.02), c["wood2"], (-0.6, 0.42, -0.33), 0.01),
+            rbox("Door2", (0.55, 0.66, 0.02), c["wood2"], (0.0, 0.42, -0.33), 0.01),
+            rbox("Door3", (0.55, 0.66, 0.02), c["wood2"], (0.6, 0.42, -0.33), 0.01),
+            rbox("Drawer1", (1.7, 0.1, 0.02), c["wood2"], (0, 0.83, -0.33), 0.01),
+            bar_handle("Handle1", 0.14, "#c9ccd1", (-0.4, 0.66, -0.34), vertical=True),
+            bar_handle("Handle2", 0.14, "#c9ccd1", (-0.2, 0.66, -0.34), vertical=True),
+            bar_handle("Handle3", 0.14, "#c9ccd1", (0.4, 0.66, -0.34), vertical=True),
+            rbox("Microwave", (0.6, 0.35, 0.4), "#3b3f45", (-0.7, 1.125, 0.05), 0.04, steps=3),
+            rbox("MicrowaveDoor", (0.4, 0.26, 0.01), "", (-0.78, 1.125, -0.15), 0.02, material="gen:lit:#1f2328")]
 
 
 def rug(c, round_=False):
     if round_:
-        return [model("Rug", "cylinder", c["rug"], pos=(0, 0.01, 0), scale=(2.2, 0.01, 2.2))]
-    return [model("Rug", "cube", c["rug"], pos=(0, 0.01, 0), scale=(2.6, 0.02, 1.8)),
-            model("Border", "cube", c["accent"], pos=(0, 0.005, 0), scale=(2.8, 0.01, 2.0))]
+        return [shape("Rug", "RugRound", lambda: meshgen.rounded_cylinder(1.1, 0.02, bevel=0.008, segments=40),
+                      c["rug"]),
+                shape("Border", "RugRoundBorder", lambda: meshgen.rounded_cylinder(1.16, 0.012, bevel=0.005,
+                                                                                  segments=40), c["accent"])]
+    return [rbox("Rug", (2.6, 0.02, 1.8), c["rug"], (0, 0.012, 0), 0.008),
+            rbox("Border", (2.8, 0.012, 2.0), c["accent"], (0, 0.006, 0), 0.006),
+            shape("Pattern", "RugPattern", lambda: meshgen.merged(
+                meshgen.frame((2.2, 1.4), (2.06, 1.26), 0.004, radius=0.0),
+                meshgen.frame((0.9, 0.5), (0.8, 0.4), 0.004, radius=0.0)).moved(rot=(90, 0, 0)),
+                c["accent2"], pos=(0, 0.023, 0))]
+
+
+def curtain_mesh(width, height, folds):
+    base = meshgen.sheet(width, height, folds * 4, 2)
+    return base.with_positions(lambda p, uv: (p[0], p[1], 0.025 * math.sin(uv[0] * folds * 2 * math.pi)))
+
+
+def hill_mesh(width, height, depth=0.003):
+    """Rolling hills on a flat base at y = 0, `width` across, as a thin slab."""
+    top = [(width / 2 - width * i / 16,
+            height * (0.55 + 0.3 * math.sin(i / 16 * math.pi * 1.6 + 0.4) + 0.15 * math.sin(i / 16 * math.pi * 5)))
+           for i in range(17)]
+    return meshgen.extrude([(-width / 2, 0.0), (width / 2, 0.0)] + top, depth)
+
+
+def cloud_mesh():
+    return meshgen.merged(meshgen.sphere(1, 16, 6, squash=(0.12, 0.05, 0.003)),
+                          meshgen.sphere(1, 16, 6, squash=(0.08, 0.06, 0.003)).moved((0.05, 0.03, -0.001)))
 
 
 def window(c):
-    return [model("Frame", "cube", "#fdfdfd", pos=(0, 0, 0), scale=(1.6, 1.3, 0.08)),
-            model("Glass", "cube", "#bfe3f5", pos=(0, 0, -0.02), scale=(1.45, 1.15, 0.06),
-                  material="gen:unlit:#bfe3f5"),
-            model("Bar", "cube", "#fdfdfd", pos=(0, 0, -0.06), scale=(0.05, 1.15, 0.02)),
-            model("Bar2", "cube", "#fdfdfd", pos=(0, 0, -0.06), scale=(1.45, 0.05, 0.02)),
-            model("CurtainL", "cube", c["curtain"], pos=(-0.95, -0.05, -0.08), scale=(0.35, 1.5, 0.04)),
-            model("CurtainR", "cube", c["curtain"], pos=(0.95, -0.05, -0.08), scale=(0.35, 1.5, 0.04))]
+    return [shape("Frame", "WindowFrame", lambda: meshgen.frame((1.6, 1.3), (1.42, 1.12), 0.08, radius=0.015),
+                  c["trim"]),
+            rbox("Glass", (1.45, 1.15, 0.02), "", (0, 0, 0.0), 0.0, material="gen:unlit:#bfe3f5"),
+            # The view out: a green hill and two clouds, the frame hiding their edges.
+            shape("Hill", "WindowHill", lambda: hill_mesh(1.42, 0.3), "", pos=(0, -0.56, -0.012),
+                  material="gen:unlit:#9fd28a"),
+            shape("Cloud", "WindowCloud", cloud_mesh, "", pos=(-0.34, 0.3, -0.013), material="gen:unlit:#ffffff"),
+            shape("Cloud2", "WindowCloud", cloud_mesh, "", pos=(0.36, 0.4, -0.013), material="gen:unlit:#ffffff"),
+            rbox("Bar", (0.045, 1.14, 0.03), c["trim"], (0, 0, -0.03), 0.01),
+            rbox("Bar2", (1.44, 0.045, 0.03), c["trim"], (0, 0, -0.03), 0.01),
+            rbox("Sill", (1.76, 0.05, 0.16), c["trim"], (0, -0.68, -0.06), 0.015),
+            shape("Rod", "CurtainRod", lambda: meshgen.merged(
+                meshgen.cylinder(0.014, 2.3, 12).moved((1.15, 0, 0), rot=(0, 0, 90)),
+                meshgen.sphere(0.03, 12, 6).moved((-1.17, 0, 0)), meshgen.sphere(0.03, 12, 6).moved((1.17, 0, 0))),
+                c["wood2"], pos=(0, 0.8, -0.12)),
+            shape("CurtainL", "Curtain", lambda: curtain_mesh(0.4, 1.6, 4), c["curtain"], pos=(-0.95, -0.0, -0.1)),
+            shape("CurtainR", "Curtain", lambda: curtain_mesh(0.4, 1.6, 4), c["curtain"], pos=(0.95, -0.0, -0.1))]
 
 
 def picture(c, w=0.8, h=0.6):
-    return [model("Frame", "cube", c["wood2"], pos=(0, 0, 0), scale=(w, h, 0.05)),
-            model("Art", "cube", c["art"], pos=(0, 0, -0.02), scale=(w - 0.12, h - 0.12, 0.02),
-                  material="gen:unlit:" + c["art"]),
-            model("Sun", "sphere", "#f9d56e", pos=(w * 0.2, h * 0.12, -0.035), scale=(0.12, 0.12, 0.01))]
+    return [shape("Frame", "PictureFrame_%s_%s" % (_mm(w), _mm(h)),
+                  lambda: meshgen.frame((w, h), (w - 0.1, h - 0.1), 0.05, radius=0.01), c["wood2"]),
+            rbox("Mat", (w - 0.1, h - 0.1, 0.02), "#f6f1e6", (0, 0, 0.005), 0.0),
+            rbox("Art", (w - 0.2, h - 0.2, 0.01), "", (0, 0, -0.01), 0.0, material="gen:unlit:" + c["art"]),
+            shape("Hill", "PictureHill_%s" % _mm(w), lambda: hill_mesh(w - 0.2, (h - 0.2) * 0.4), "",
+                  pos=(0, -(h - 0.2) / 2, -0.016), material="gen:unlit:" + c["art2"]),
+            shape("Sun", "PictureSun", lambda: meshgen.sphere(0.055, 16, 6, squash=(1, 1, 0.1)), "#f9d56e",
+                  pos=(w * 0.2, h * 0.12, -0.02))]
 
 
 def clock(c):
-    return [model("Face", "cylinder", "#fdfdfd", rot=(90, 0, 0), scale=(0.5, 0.03, 0.5)),
-            model("Rim", "cylinder", c["wood2"], pos=(0, 0, 0.01), rot=(90, 0, 0), scale=(0.56, 0.02, 0.56)),
-            model("Hour", "cube", "#222222", pos=(0.05, 0.04, -0.035), rot=(0, 0, -50), scale=(0.02, 0.14, 0.01)),
-            model("Minute", "cube", "#222222", pos=(-0.02, 0.08, -0.04), rot=(0, 0, 15), scale=(0.015, 0.2, 0.01))]
+    marks = meshgen.merged(*[meshgen.rounded_box((0.012, 0.04 if i % 3 == 0 else 0.022, 0.006), radius=0.002, steps=1)
+                             .moved((0, 0.2, 0)).moved(rot=(0, 0, i * 30)) for i in range(12)])
+    return [shape("Face", "ClockFace", lambda: meshgen.rounded_cylinder(0.25, 0.03, bevel=0.006, segments=40)
+                  .moved((0, 0, 0), rot=(90, 0, 0)), "#fdfdfd", pos=(0, 0, 0.015)),
+            shape("Rim", "ClockRim", lambda: meshgen.lathe(
+                [(0.245, -0.02), (0.29, -0.02), (0.3, 0.0), (0.29, 0.03), (0.245, 0.03)], 40, caps=False)
+                .moved(rot=(-90, 0, 0)), c["wood2"], pos=(0, 0, 0.01)),
+            shape("Marks", "ClockMarks", lambda: marks, "#33404f", pos=(0, 0, -0.02)),
+            rbox("Hour", (0.022, 0.14, 0.008), "#222222", (0.05, 0.04, -0.03), 0.006, rot=(0, 0, -50)),
+            rbox("Minute", (0.016, 0.2, 0.008), "#222222", (-0.02, 0.08, -0.036), 0.005, rot=(0, 0, 15)),
+            shape("Pin", "ClockPin", lambda: meshgen.sphere(0.014, 10, 5), "#c0392b", pos=(0, 0, -0.04))]
 
 
-PALETTES = [
-    {"fabric": "#5d7fa8", "accent": "#e9c46a", "accent2": "#e76f51", "wood": "#b07d52", "wood2": "#7a5231",
-     "rug": "#c9d6df", "lamp": "#f4e1b5", "pot": "#d0704a", "curtain": "#9bb7d4", "art": "#8ecae6"},
-    {"fabric": "#8c5e7e", "accent": "#f2cc8f", "accent2": "#81b29a", "wood": "#c49a6c", "wood2": "#8a6240",
-     "rug": "#e8d5c4", "lamp": "#fae3c6", "pot": "#5e8c6a", "curtain": "#d6a5c0", "art": "#f4a261"},
-    {"fabric": "#3d8a77", "accent": "#f6bd60", "accent2": "#f28482", "wood": "#d4a373", "wood2": "#9c6644",
-     "rug": "#f7ede2", "lamp": "#fefae0", "pot": "#c44536", "curtain": "#84a59d", "art": "#90be6d"},
-    {"fabric": "#c8553d", "accent": "#f0e6d2", "accent2": "#2d6a8f", "wood": "#8d6a4f", "wood2": "#5c4330",
-     "rug": "#d8c3a5", "lamp": "#eae0c8", "pot": "#3d5a80", "curtain": "#e0a890", "art": "#ee6c4d"},
-    {"fabric": "#6c757d", "accent": "#ffd166", "accent2": "#06d6a0", "wood": "#e0c9a6", "wood2": "#a68a64",
-     "rug": "#b8c4bb", "lamp": "#fff1d0", "pot": "#ef476f", "curtain": "#a9c6cf", "art": "#118ab2"},
-    {"fabric": "#4a4e69", "accent": "#c9ada7", "accent2": "#f2e9e4", "wood": "#9a8c98", "wood2": "#6b5e6a",
-     "rug": "#dfd3c3", "lamp": "#f8edeb", "pot": "#9a8c98", "curtain": "#c9ada7", "art": "#4a4e69"},
-]
-FLOORS = ["FloorOak", "FloorTile", "FloorWalnut", "FloorCarpet", "FloorMint"]
+# Colours that go together, per room theme; a level takes one of its theme's by its number. Walls
+# carry the shared room texture; the floor, the trims and every piece take theirs from here.
+THEME_PALETTES = {
+    "living": [
+        {"wall": "#cfdce8", "floor": "FloorOak", "trim": "#f7f2e8", "wood": "#c08f60", "wood2": "#7d5434",
+         "fabric": "#5d7fa8", "accent": "#f2c879", "accent2": "#e07a5f", "rug": "#ede2cf", "curtain": "#a9c3dc",
+         "lamp": "#f7e6bf", "pot": "#d9825b", "art": "#8ecae6", "art2": "#6aa86e", "appliance": "#eef2f4",
+         "cabinet": "#f3efe6", "stone": "#dedad2"},
+        {"wall": "#cfdcc6", "floor": "FloorWalnut", "trim": "#fbf8f2", "wood": "#c9a27a", "wood2": "#8a6646",
+         "fabric": "#7a9e7e", "accent": "#f4e3c1", "accent2": "#d98c6a", "rug": "#efe6d6", "curtain": "#e8d5b5",
+         "lamp": "#fbeed2", "pot": "#c96f4a", "art": "#f2b880", "art2": "#7a9e7e", "appliance": "#eef2f4",
+         "cabinet": "#f3efe6", "stone": "#dedad2"},
+        {"wall": "#ecd5c2", "floor": "FloorOak", "trim": "#f6efe3", "wood": "#a57a56", "wood2": "#5c4330",
+         "fabric": "#c8553d", "accent": "#f0e6d2", "accent2": "#2d6a8f", "rug": "#e3d3b8", "curtain": "#e6b8a2",
+         "lamp": "#f3e7cc", "pot": "#3d5a80", "art": "#f4a261", "art2": "#2a9d8f", "appliance": "#eef2f4",
+         "cabinet": "#f3efe6", "stone": "#dedad2"},
+    ],
+    "bedroom": [
+        {"wall": "#e0d5ea", "floor": "FloorCarpet", "trim": "#fbf7f5", "wood": "#e2c8a6", "wood2": "#b08b66",
+         "fabric": "#9b85c4", "accent": "#f6d3c8", "accent2": "#7fb3a6", "rug": "#f1e6ee", "curtain": "#d8b9d6",
+         "lamp": "#fde8d8", "pot": "#7fb3a6", "art": "#f4a7a0", "art2": "#9b85c4", "appliance": "#eef2f4",
+         "cabinet": "#f3efe6", "stone": "#dedad2"},
+        {"wall": "#c9d4e2", "floor": "FloorOak", "trim": "#f7f5ef", "wood": "#c49a6c", "wood2": "#8a6240",
+         "fabric": "#3e5c86", "accent": "#f3e2c6", "accent2": "#e8a33d", "rug": "#dfe6ee", "curtain": "#9fb6d1",
+         "lamp": "#fff1d6", "pot": "#e8a33d", "art": "#f6c177", "art2": "#3e5c86", "appliance": "#eef2f4",
+         "cabinet": "#f3efe6", "stone": "#dedad2"},
+        {"wall": "#f3d8d0", "floor": "FloorWalnut", "trim": "#fdf9f4", "wood": "#d4b28c", "wood2": "#9c7650",
+         "fabric": "#e58c8a", "accent": "#fbeee0", "accent2": "#6c9a8b", "rug": "#f7e9dc", "curtain": "#f2c6b4",
+         "lamp": "#fff0dc", "pot": "#6c9a8b", "art": "#8fc1d4", "art2": "#e58c8a", "appliance": "#eef2f4",
+         "cabinet": "#f3efe6", "stone": "#dedad2"},
+    ],
+    "kitchen": [
+        {"wall": "#cfe6dd", "floor": "FloorTile", "trim": "#ffffff", "wood": "#d9b48a", "wood2": "#6fa99b",
+         "fabric": "#5fa89a", "accent": "#f7d08a", "accent2": "#e86f5a", "rug": "#e4efe9", "curtain": "#f3d9a4",
+         "lamp": "#fff4d8", "pot": "#e86f5a", "art": "#f7d08a", "art2": "#5fa89a", "appliance": "#d9efe8",
+         "cabinet": "#f7f4ee", "stone": "#e9e6e0"},
+        {"wall": "#f3e3b6", "floor": "FloorMint", "trim": "#fffdf8", "wood": "#c99b6d", "wood2": "#4d7ea8",
+         "fabric": "#e2a93b", "accent": "#f4ecd8", "accent2": "#4d7ea8", "rug": "#f1e7d0", "curtain": "#f2d58a",
+         "lamp": "#fff2d2", "pot": "#4d7ea8", "art": "#8ec5e8", "art2": "#e2a93b", "appliance": "#f4ead2",
+         "cabinet": "#fbf7ee", "stone": "#e2ddd3"},
+    ],
+    "study": [
+        {"wall": "#bfd0bd", "floor": "FloorWalnut", "trim": "#efe9dc", "wood": "#9a7455", "wood2": "#5c4330",
+         "fabric": "#3d7a63", "accent": "#e9c46a", "accent2": "#c8553d", "rug": "#cdbd9f", "curtain": "#b8c9a8",
+         "lamp": "#f4e6c4", "pot": "#c8553d", "art": "#2d6a8f", "art2": "#e9c46a", "appliance": "#eef2f4",
+         "cabinet": "#f3efe6", "stone": "#dedad2"},
+        {"wall": "#c9d4df", "floor": "FloorOak", "trim": "#f5f2ea", "wood": "#b08a64", "wood2": "#6e5238",
+         "fabric": "#4f6d8f", "accent": "#f0c27b", "accent2": "#d9534f", "rug": "#d9dfe6", "curtain": "#c3d0dd",
+         "lamp": "#fbf0d9", "pot": "#d9534f", "art": "#f0c27b", "art2": "#4f6d8f", "appliance": "#eef2f4",
+         "cabinet": "#f3efe6", "stone": "#dedad2"},
+    ],
+}
 THEMES = ["living", "bedroom", "kitchen", "study"]
+
+
+def palette(level, theme):
+    options = THEME_PALETTES[theme]
+    return options[((level - 1) // len(THEMES)) % len(options)]
+
+
+def wainscot(c, length=8.2, height=1.0):
+    """Panelling along the foot of the three walls in the theme's wall colour, battens and a rail
+    in its trim; the wallpaper shows above."""
+    def battens():
+        xs = [-length / 2 + 0.3 + 0.55 * i for i in range(int((length - 0.6) / 0.55) + 1)]
+        return meshgen.merged(*[meshgen.rounded_box((0.05, height - 0.06, 0.02), radius=0.008, steps=1,
+                                                    center=(x, 0, -0.01)) for x in xs])
+    parts = []
+    for name, pos, yaw in (("Back", (3.985, height / 2, 0), 90), ("Left", (0, height / 2, 3.985), 0),
+                           ("Right", (0, height / 2, -3.985), 180)):
+        parts.append(node("Wainscot" + name, pos=pos, rot=(0, yaw, 0), children=[
+            rbox("Panel", (length, height, 0.02), c["wall"], radius=0.004),
+            shape("Battens", "WainscotBattens", battens, c["wall"]),
+            rbox("Rail", (length, 0.05, 0.045), c["trim"], (0, height / 2, -0.012), 0.012)]))
+    return parts
 
 
 def room(level, theme):
     """One level's room: floor, three walls on the shared room material, skirting, and furniture
     chosen per theme, palette and layout from the level number."""
     rnd = random.Random(1000 + level)
-    c = PALETTES[(level - 1) % len(PALETTES)]
-    floor = FLOORS[(level * 3) % len(FLOORS)]
+    c = palette(level, theme)
     flip = 1 if rnd.random() < 0.5 else -1  # mirror the side pieces
     shell = [
-        model("Floor", "plane", "", scale=(0.82, 1, 0.82), material=floor),
+        model("Floor", "plane", "", scale=(0.82, 1, 0.82), material=c["floor"]),
         model("BackWall", "cube", "", pos=(4.1, 2.25, 0), scale=(0.2, 4.5, 8.4), material="Room"),
         model("LeftWall", "cube", "", pos=(0, 2.25, 4.1), scale=(8.4, 4.5, 0.2), material="Room"),
         model("RightWall", "cube", "", pos=(0, 2.25, -4.1), scale=(8.4, 4.5, 0.2), material="Room"),
-        model("SkirtBack", "cube", "#f4f1ea", pos=(3.98, 0.07, 0), scale=(0.05, 0.14, 8.2)),
-        model("SkirtLeft", "cube", "#f4f1ea", pos=(0, 0.07, 3.98), scale=(8.2, 0.14, 0.05)),
-        model("SkirtRight", "cube", "#f4f1ea", pos=(0, 0.07, -3.98), scale=(8.2, 0.14, 0.05)),
-    ]
+        rbox("SkirtBack", (0.05, 0.14, 8.2), c["trim"], (3.98, 0.07, 0), 0.012),
+        rbox("SkirtLeft", (8.2, 0.14, 0.05), c["trim"], (0, 0.07, 3.98), 0.012),
+        rbox("SkirtRight", (8.2, 0.14, 0.05), c["trim"], (0, 0.07, -3.98), 0.012),
+    ] + wainscot(c)
     z = rnd.uniform(-0.5, 0.5)
     pieces = []
     # Against the back wall (x = 4), facing the camera: yaw 90. Side walls: yaw 0 (left) and 180 (right).
@@ -942,7 +1216,7 @@ def play_camera_offset(k, rot):
     return (x * math.cos(yaw) + z * math.sin(yaw), y, -x * math.sin(yaw) + z * math.cos(yaw))
 
 
-def clear_for_tasks(room_node, placed):
+def clear_for_tasks(room_node, placed, colors):
     """Drops furniture standing where a task goes or hiding it from the room camera, and wall
     pieces hanging where a wall task goes; puts a table under each table task."""
     furniture = next(c for c in room_node["children"] if c["name"] == "Furniture")
@@ -975,7 +1249,7 @@ def clear_for_tasks(room_node, placed):
     for i, (k, tpos, rot) in enumerate(placed):
         if k["surface"] == "table":
             keep.append(piece("TaskTable%d" % (i + 1), (tpos[0], 0, tpos[2]), rot[1],
-                              table(PALETTES[0], max(1.0, 2 * k["half"] + 0.3), 0.8, TABLE_TOP - 0.035)))
+                              table(colors, max(1.0, 2 * k["half"] + 0.3), 0.8, TABLE_TOP - 0.035)))
     furniture["children"] = keep
     return room_node
 
@@ -989,7 +1263,7 @@ def level_scene(level, theme, kinds):
             "Level": {"children": [{"prefab": k["task"], "position": list(pos), "rotation": list(rot)}
                                    for k, pos, rot in placed]},
         }},
-        clear_for_tasks(room(level, theme), placed),
+        clear_for_tasks(room(level, theme), placed, palette(level, theme)),
     ] + [{"prefab": k["model"], "position": list(pos), "rotation": list(rot)} for k, pos, rot in placed
          if k.get("model")]}
 
@@ -1196,6 +1470,7 @@ def resources():
 
 
 def main():
+    clear_prop_meshes()
     materials()
     resources()
     write("animators/Hand.json", hand_animator())

@@ -167,8 +167,9 @@ def rounded_box(size, radius=0.0, steps=3, center=(0, 0, 0)):
 
 
 def lathe(profile, segments=24, caps=True):
-    """A solid of revolution about +Y from `profile`, a list of (radius, y) from bottom to top.
-    A radius of 0 closes the shape there; with `caps`, open ends get flat discs."""
+    """A solid of revolution about +Y from `profile`, a list of (radius, y) traced with the solid on
+    the left: out along the bottom, up the outside, back in over the top (and down an inside wall,
+    as a cup's). A radius of 0 closes the shape there; with `caps`, open ends get flat discs."""
     m = Mesh()
     rows = []
     total = sum(math.dist(profile[i], profile[i + 1]) for i in range(len(profile) - 1)) or 1
@@ -176,13 +177,14 @@ def lathe(profile, segments=24, caps=True):
     for k, (r, y) in enumerate(profile):
         if k:
             run += math.dist(profile[k - 1], profile[k])
-        # Profile normal: perpendicular to the neighbouring segment, pointing away from the axis.
+        # Profile normal: perpendicular to the neighbouring segments, on the side away from the
+        # solid; a top going in faces up and an inside wall faces the axis.
         a = profile[max(k - 1, 0)]
         b = profile[min(k + 1, len(profile) - 1)]
         dr, dy = b[0] - a[0], b[1] - a[1]
         nr, ny = dy, -dr
-        if nr < 0 or (nr == 0 and ny == 0):
-            nr, ny = -nr, -ny
+        if nr == 0 and ny == 0:
+            nr = 1.0
         row = []
         for s in range(segments + 1):
             t = 2 * math.pi * s / segments
@@ -272,6 +274,52 @@ def extrude(outline, depth, center_z=0.0):
         c = m.vertex((x1, y1, center_z + depth / 2), out, ((i + 1) / n, 1))
         d = m.vertex((x0, y0, center_z + depth / 2), out, (i / n, 1))
         m.quad(a, b, c, d, out)
+    return m
+
+
+def rounded_cylinder(radius, height, bevel=0.0, segments=24, steps=3):
+    """An upright cylinder, base at y = 0, whose top and bottom rims are rounded by `bevel`."""
+    bevel = max(0.0, min(bevel, radius, height / 2))
+    if bevel <= 0:
+        return cylinder(radius, height, segments)
+    profile = [(0.0, 0.0)]
+    for i in range(steps + 1):
+        a = math.pi / 2 * i / steps
+        profile.append((radius - bevel + bevel * math.sin(a), bevel - bevel * math.cos(a)))
+    for i in range(steps + 1):
+        a = math.pi / 2 * i / steps
+        profile.append((radius - bevel + bevel * math.cos(a), height - bevel + bevel * math.sin(a)))
+    profile.append((0.0, height))
+    return lathe(profile, segments, caps=False)
+
+
+def capsule(radius, length, segments=16, rings=4):
+    """Upright, its base at y = 0, `length` long overall (at least 2 * radius)."""
+    length = max(length, 2 * radius)
+    profile = [(radius * math.sin(math.pi / 2 * i / rings), radius - radius * math.cos(math.pi / 2 * i / rings))
+               for i in range(rings + 1)]
+    profile += [(radius * math.cos(math.pi / 2 * i / rings),
+                 length - radius + radius * math.sin(math.pi / 2 * i / rings)) for i in range(rings + 1)]
+    return lathe(profile, segments, caps=False)
+
+
+def frame(outer, inner, depth, radius=0.0, steps=2, offset=(0.0, 0.0)):
+    """A flat rectangular ring in the XY plane: `outer` (w, h) less a hole `inner` (w, h) whose middle
+    sits `offset` from the outer middle; `depth` along Z, centred on z = 0."""
+    ow, oh = outer
+    iw, ih = inner
+    ox, oy = offset
+    left, right = -ow / 2, ow / 2
+    bottom, top = -oh / 2, oh / 2
+    hl, hr, hb, ht = ox - iw / 2, ox + iw / 2, oy - ih / 2, oy + ih / 2
+    bars = [((left + right) / 2, (ht + top) / 2, ow, top - ht),
+            ((left + right) / 2, (bottom + hb) / 2, ow, hb - bottom),
+            ((left + hl) / 2, (hb + ht) / 2, hl - left, ht - hb),
+            ((hr + right) / 2, (hb + ht) / 2, right - hr, ht - hb)]
+    m = Mesh()
+    for x, y, w, h in bars:
+        if w > 1e-6 and h > 1e-6:
+            m.merge(rounded_box((w, h, depth), radius=min(radius, w / 2, h / 2), steps=steps, center=(x, y, 0)))
     return m
 
 

@@ -1,13 +1,22 @@
 // The microwave through the real pointer path, in the small level with the real
 // Microwave and MicrowaveModel prefabs: the gauge's zones, the countdown and the
-// reveal, what a win stores and a loss does not, the lens, the scene checks and
-// the autoplay.
+// reveal, the oven seen at work through its glass door, what a win stores and a
+// loss does not, the lens, the scene checks and the autoplay.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
 #include "engine/camera/VirtualCamera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "game/foundation/BaseAction.h"
 #include "game/minigames/microwave/Microwave.h"
 #include "game/minigames/microwave/MicrowavePlayer.h"
 #include "minigames/MiniGameSupport.h"
@@ -166,6 +175,99 @@ TEST_F(MicrowaveTest, BurgerStaysInOvenAndTurnsWhileHeating) {
   Seconds(0.5);
   EXPECT_LT(hf::Quaternion::Angle(before, burger->Rotation()), 0.01f);
 }
+
+// What lies on the straight line from a to b: the names of the meshes it crosses
+// under `root`, each with whether its material is see-through.
+struct Crossing {
+  std::string name;
+  bool transparent;
+};
+
+bool SegmentHitsTriangle(hf::Vector3 a, hf::Vector3 b, hf::Vector3 p0, hf::Vector3 p1, hf::Vector3 p2) {
+  hf::Vector3 dir = b - a;
+  hf::Vector3 e1 = p1 - p0, e2 = p2 - p0;
+  hf::Vector3 h = hf::Vector3::Cross(dir, e2);
+  float det = hf::Vector3::Dot(e1, h);
+  if (std::fabs(det) < 1e-12f) return false;
+  hf::Vector3 s = a - p0;
+  float u = hf::Vector3::Dot(s, h) / det;
+  if (u < 0 || u > 1) return false;
+  hf::Vector3 q = hf::Vector3::Cross(s, e1);
+  float v = hf::Vector3::Dot(dir, q) / det;
+  if (v < 0 || u + v > 1) return false;
+  float t = hf::Vector3::Dot(e2, q) / det;
+  return t > 0 && t < 1;
+}
+
+std::vector<Crossing> Crossings(hf::Node* root, hf::Vector3 a, hf::Vector3 b, const std::vector<hf::Node*>& skip) {
+  std::vector<Crossing> out;
+  for (hf::MeshRenderer* r : root->GetComponentsInChildren<hf::MeshRenderer>()) {
+    hf::Node* n = r->GetNode();
+    if (std::find(skip.begin(), skip.end(), n) != skip.end() || !r->GetMesh()) continue;
+    const hf::Mesh& m = *r->GetMesh();
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      if (SegmentHitsTriangle(a, b, n->TransformPoint(m.positions[m.indices[i]]),
+                              n->TransformPoint(m.positions[m.indices[i + 1]]),
+                              n->TransformPoint(m.positions[m.indices[i + 2]]))) {
+        auto material = r->GetMaterial();
+        out.push_back({n->Name(), material && material->look == hf::MaterialLook::Transparent});
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+TEST_F(MicrowaveTest, ClosedDoorLetsThePlayerSeeThePlateThroughGlassOnly) {
+  LoadMicrowave();
+  hf::Node* oven = Find("/MicrowaveModel");
+  hf::Node* plate = Find("/MicrowaveModel/Oven/Plate");
+  hf::Vector3 eye = Find("/LevelBase/Level/Microwave/CameraPoint")->Position();
+  // The burger's middle once it sits on the plate.
+  hf::Vector3 burger = plate->Position() + hf::Vector3{0, 0.04f, 0};
+  std::vector<Crossing> seen = Crossings(oven, eye, burger, {plate, Find("/MicrowaveModel/Oven/PlateHub")});
+  ASSERT_FALSE(seen.empty()) << "the line should pass the door";
+  for (const Crossing& c : seen) EXPECT_TRUE(c.transparent) << c.name << " hides the turntable";
+}
+
+// The glass door shows the oven at work: the light inside and the turntable run
+// with the countdown, and neither is left running once it ends or is skipped.
+struct OvenCase {
+  const char* name;
+  bool skip;
+};
+void PrintTo(const OvenCase& c, std::ostream* os) { *os << c.name; }
+
+class MicrowaveOvenTest : public MicrowaveTest, public ::testing::WithParamInterface<OvenCase> {};
+
+TEST_P(MicrowaveOvenTest, LightAndTurntableRunOnlyWhileHeating) {
+  LoadMicrowave();
+  hf::Node* light = Find("/MicrowaveModel/Oven/Light");
+  hf::Node* plate = Find("/MicrowaveModel/Oven/Plate");
+  ASSERT_EQ(microwave->ovenLight.Get(), light);
+  ASSERT_EQ(microwave->turntable.Get(), plate);
+  StartGauge();
+  EXPECT_FALSE(light->ActiveSelf()) << "dark until the heating starts";
+  StopAt(500);
+  EXPECT_TRUE(light->ActiveSelf());
+  hf::Quaternion before = plate->Rotation();
+  Seconds(0.5);
+  EXPECT_GT(hf::Quaternion::Angle(before, plate->Rotation()), 10);
+  if (GetParam().skip) {
+    BaseAction::SkipGame("Microwave");
+    Frames(1);
+  } else {
+    Seconds(7);
+  }
+  EXPECT_FALSE(light->ActiveSelf());
+  before = plate->Rotation();
+  Seconds(0.5);
+  EXPECT_LT(hf::Quaternion::Angle(before, plate->Rotation()), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MicrowaveOvenTest,
+                         ::testing::Values(OvenCase{"CountdownOver", false}, OvenCase{"SkippedWhileHeating", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ after the end
 

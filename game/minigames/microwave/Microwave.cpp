@@ -118,6 +118,16 @@ void Microwave::PlayCountdown() {
   if (hf::Node* play = PlayNode()) play->SetActive(true);
   if (hf::Node* burger = hamburgerParent.Get())
     hf::Tweens::Rotate(burger, {0, 360, 0}, 2, hf::RotateMode::AddWorld).SetLoops(-1, hf::LoopType::Restart);
+  SetOvenRunning(true);
+}
+
+void Microwave::SetOvenRunning(bool running) {
+  if (ovenLight) ovenLight->SetActive(running);
+  if (!turntable) return;
+  if (running)
+    Own(hf::Tweens::Rotate(turntable, {0, 360, 0}, 2, hf::RotateMode::AddWorld).SetLoops(-1, hf::LoopType::Restart));
+  else
+    hf::Tweens::Kill(turntable);
 }
 
 void Microwave::Update() {
@@ -131,6 +141,7 @@ void Microwave::OverCountdown() {
   isCountdown = false;
   if (hf::Node* play = PlayNode()) play->SetActive(false);
   if (hf::Node* burger = hamburgerParent.Get()) hf::Tweens::Kill(burger);
+  SetOvenRunning(false);
   size_t look = static_cast<size_t>(microwaveStatus);
   if (hf::MeshRenderer* mesh = BurgerMesh(); mesh && look < hamburgerMaterials.size())
     mesh->SetMaterial(hamburgerMaterials[look]);
@@ -153,8 +164,12 @@ void Microwave::CheckLevelStatus() {
 
 void Microwave::GameDone() {
   LevelStatus::GameDone();
+  SetOvenRunning(false);
   if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 0, 0}, 0.5f);
 }
+
+// A skip while heating must not leave the oven lit in the room.
+void Microwave::SkipGame() { SetOvenRunning(false); }
 
 // ------------------------------------------------------------------ scene checks
 
@@ -186,6 +201,9 @@ void Microwave::Validate(hf::ValidationReport& report) const {
                            " materials; it needs three (Few, Just, Many)");
   for (size_t i = 0; i < hamburgerMaterials.size(); ++i)
     if (!hamburgerMaterials[i]) report.Fault(self, "Microwave.hamburgerMaterials: entry " + std::to_string(i) + " is empty");
+
+  if (ovenLight && ovenLight->ActiveSelf())
+    report.Fault(ovenLight.Get(), "Microwave.ovenLight must start hidden (heating shows it)");
 
   const hf::Node* play = self->Find(kPlayPath);
   if (!play) report.Fault(self, "Microwave needs a child \"Play\" (shown while the oven runs)");

@@ -6,7 +6,8 @@
 // Scene: the task node (under the level parent) carries this component, its
 // tap BoxCollider, "Canvas", "DonePosition", the camera point, and "Play"
 // (hidden; shown while the oven runs) with the label at
-// "Play/CountdownCanvas/Countdown". The gauge UI (microwaveUi, hidden; storage
+// "Play/CountdownCanvas/Countdown". The oven's light and turntable, when set,
+// live in the model and run with the countdown. The gauge UI (microwaveUi, hidden; storage
 // with its canvas group at alpha 0; the arrow left of 410; the stop button,
 // hidden) belongs to the task too. The oven and its door stay in the room after
 // the task is done, so they live outside the task node and are referenced.
@@ -35,7 +36,7 @@ HF_ENUM(MicrowaveStatus, {"Few", MicrowaveStatus::Few}, {"Just", MicrowaveStatus
 class Microwave : public LevelStatus {
   HF_COMPONENT(Microwave, LevelStatus)
   HF_FIELDS(Microwave, doorModel, microwaveUi, storage, storageArrow, checkStorageBtn, hamburgerMesh,
-            hamburgerMaterials)
+            hamburgerMaterials, ovenLight, turntable)
 
  public:
   // --- scene fields
@@ -54,6 +55,10 @@ class Microwave : public LevelStatus {
   hf::Ptr<hf::MeshRenderer> hamburgerMesh;
   /// At least three: 0 for Few, 1 for Just, 2 for Many.
   std::vector<std::shared_ptr<hf::Material>> hamburgerMaterials;
+  /// Optional: the oven's inside light, hidden at start, on only while heating.
+  hf::Ptr<hf::Node> ovenLight;
+  /// Optional: the turntable, turning under the burger while heating.
+  hf::Ptr<hf::Node> turntable;
 
   /// Heating time, seconds.
   static constexpr float kCountdown = 6;
@@ -73,8 +78,8 @@ class Microwave : public LevelStatus {
   hf::Node* HamburgerParent() const { return hamburgerParent.Get(); }
   hf::Text* CountdownText() const { return countdownText.Get(); }
 
-  /// The fields set, the gauge and "Play" hidden at start, the arrow left of 410,
-  /// three burger materials.
+  /// The fields set, the gauge, "Play" and the oven light hidden at start, the
+  /// arrow left of 410, three burger materials.
   void Validate(hf::ValidationReport& report) const override;
 
  protected:
@@ -82,6 +87,7 @@ class Microwave : public LevelStatus {
   void Update() override;
   void GamePlay() override;
   void GameDone() override;
+  void SkipGame() override;
 
  private:
   void HamburgerInOven();
@@ -93,6 +99,7 @@ class Microwave : public LevelStatus {
   void CheckLevelStatus();
   hf::Node* PlayNode() const;
   hf::MeshRenderer* BurgerMesh() const;
+  void SetOvenRunning(bool running);
 
   hf::Ptr<hf::Text> countdownText;
   hf::Ptr<HandController> playerHand;
