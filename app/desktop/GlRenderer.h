@@ -46,7 +46,7 @@ class TextCache;
 /// under a software rasteriser.
 struct RenderSettings {
   int samples = 4;            ///< multisampling of the 3D view; 0 or 1 for none
-  int shadowMapSize = 2048;   ///< texels a side; 0 turns shadows off
+  int shadowMapSize = 1536;   ///< texels a side; 0 turns shadows off
   /// Reads HOMEFIX_MSAA (samples) and HOMEFIX_SHADOW_MAP (size, 0 for none) over the defaults.
   static RenderSettings FromEnvironment();
   /// True when HOMEFIX_MSAA chose the samples (the window then keeps them, however slow).
