@@ -80,14 +80,18 @@ uniform vec3 uGround;
 uniform vec3 uEye;
 uniform float uGloss;
 out vec4 fragColor;
-// The sRGB curve in forms a software rasteriser runs fast (within half a step of 8 bits).
+// The sRGB curve in forms a software rasteriser runs fast (no pow): a texel decoded and
+// encoded again lands within two steps of its byte; a flat colour (decoded exactly on the
+// CPU) lands on its byte.
 vec3 toLinear(vec3 c) {
-  return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+  vec3 curve = c * (0.055246674 + c * (0.395176792 + c * (0.892045002 - 0.342468469 * c)));
+  return mix(curve, c / 12.92, vec3(lessThan(c, vec3(0.04045))));
 }
 vec3 toSrgb(vec3 c) {
   c = clamp(c, 0.0, 1.0);
   vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
-  return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0, 1.0);
+  vec3 curve = clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0, 1.0);
+  return mix(curve, c * 12.92, vec3(lessThan(c, vec3(0.0031308))));
 }
 void main() {
   vec4 c = uColor;
