@@ -251,6 +251,66 @@ def call(target, component, method):
     return {"target": target, "component": component, "method": method}
 
 
+def write_png(rel, size, pixel):
+    """An RGBA PNG of size x size; pixel(x, y) gives (r, g, b, a) in 0..255, y down."""
+    import struct
+    import zlib
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)
+        for x in range(size):
+            raw.extend(pixel(x + 0.5, y + 0.5))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def _capsule(px, py, ax, ay, bx, by, radius):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy) - radius
+
+
+def _ink(dist, fill, rim=(30, 38, 51), width=5.0):
+    """A shape of signed distance `dist` filled with `fill` inside a dark rim, edges smoothed over a pixel."""
+    outer = max(0.0, min(1.0, 0.5 - (dist - width)))
+    inner = max(0.0, min(1.0, 0.5 - dist))
+    if outer <= 0:
+        return (0, 0, 0, 0)
+    return tuple(int(round(rim[i] + (fill[i] - rim[i]) * inner)) for i in range(3)) + (int(round(255 * outer)),)
+
+
+def hint_icons():
+    """The first level's hint pictures: a pointing hand (fingertip at 44 % across, 6 % down), a ring, an arrow."""
+    def hand(x, y):
+        d = min(_capsule(x, y, 70, 22, 70, 96, 13),              # index finger, up
+                _capsule(x, y, 92, 80, 92, 100, 12),             # folded fingers
+                _capsule(x, y, 113, 86, 113, 104, 11),
+                _capsule(x, y, 132, 94, 130, 108, 10),
+                _capsule(x, y, 52, 118, 38, 94, 12),             # thumb
+                _capsule(x, y, 80, 118, 112, 122, 28))           # palm
+        return _ink(d, (255, 255, 255))
+
+    def ring(x, y):
+        d = abs(math.hypot(x - 80, y - 80) - 66) - 6
+        a = max(0.0, min(1.0, 0.5 - d))
+        return (255, 255, 255, int(round(255 * a)))
+
+    def arrow(x, y):
+        d = min(_capsule(x, y, 40, 26, 96, 80, 12), _capsule(x, y, 40, 134, 96, 80, 12))
+        return _ink(d, (255, 211, 63))
+
+    write_png("icons/HintHand.png", 160, hand)
+    write_png("icons/HintRing.png", 160, ring)
+    write_png("icons/HintArrow.png", 160, arrow)
+
+
 # ---------------------------------------------------------------- the hand
 
 def finger(name, x, length, curl, y=0.055, thick=0.021):
@@ -451,6 +511,10 @@ def game_over():
                 text_node("Label", stretch(20), "Well done!", 104, bold=True, term="GameOver/Victory")]),
             panel("Lose", stretch(), "#dd5a4e", active=False, children=[
                 text_node("Label", stretch(20), "Oh no, it failed!", 84, bold=True, term="GameOver/Lose")]),
+            # Why the task was lost, under the banner; the menu puts the task's term on it.
+            panel("Reason", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -16), size=(860, 112)), "#2b3240",
+                  border="#ffffffb0", active=False, children=[
+                      text_node("Label", stretch(14), "", 46, "#ffe08a", bold=True, term="Lose/Burnt")]),
         ]),
         ui("Btn", rect(pos=(0, -260), size=(620, 190)), scale=0, children=[
             button("NextBtn", stretch(), "#43a857", "Next", 72, term="GameOver/Next", interactable=False,
@@ -554,6 +618,48 @@ def build_button():
     return b
 
 
+def task_hint():
+    """The line of what to do while a task is played: in the top bar, in place of the build button and the
+    room label (both hidden meanwhile), where no task has controls."""
+    # From the left edge to just short of the settings button, on any screen width.
+    return ui("TaskHint", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-170, -60), size=(-420, 130)),
+              [image("#ffd23f", raycast=False)],
+              active=False, children=[
+                  ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
+                  text_node("Label", stretch(16), "", 42, bold=True, term="Menu/TapHint")])
+
+
+def hint_label(name, rt, text, term):
+    return ui(name, rt, [image("#ffd23f", raycast=False)], children=[
+        ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
+        text_node("Label", stretch(14), text, 50, bold=True, term=term)])
+
+
+def first_hints():
+    """The first level's two hints: a hand sliding sideways over the room, and a hand tapping a task."""
+    hand = "icons/HintHand.png"
+    swipe = ui("Swipe", rect((0.5, 0), pos=(0, 580), size=(900, 340)), active=False, children=[
+        hint_label("Text", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(860, 110)),
+                   "Swipe to look around the room", "Menu/SwipeHint"),
+        ui("Left", rect(pos=(-300, -20), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")],
+           rot=(0, 0, 180)),
+        ui("Right", rect(pos=(300, -20), size=(90, 90)), [image("#ffffff", raycast=False, sprite="icons/HintArrow.png")]),
+        # The menu slides it from the mirrored spot to this one and back.
+        ui("Finger", rect(pos=(170, -10), pivot=(0.44, 0.94), size=(170, 170)),
+           [image("#ffffff", raycast=False, sprite=hand)]),
+    ])
+    # "Pointer" is put on the task's screen point; the text sits above it, the hand below, its fingertip on the point.
+    tap = ui("Tap", stretch(), active=False, children=[
+        ui("Pointer", rect((0, 0), pivot=(0.5, 0.5), pos=(540, 960), size=(10, 10)), children=[
+            ui("Ring", rect(size=(150, 150)), [image("#ffffffd0", raycast=False, sprite="icons/HintRing.png")]),
+            ui("Hand", rect(pos=(18, -26), pivot=(0.44, 0.94), size=(170, 170)),
+               [image("#ffffff", raycast=False, sprite=hand)]),
+            hint_label("Text", rect(pos=(0, 270), size=(700, 110)), "Tap a task to start it", "Menu/TapHint"),
+        ]),
+    ])
+    return ui("FirstHints", stretch(), active=False, children=[swipe, tap])
+
+
 def menu_canvas():
     settings, detail = settings_detail()
     settings_manager = {"type": "SettingsManager", "musicBtn": detail + "/Music/Toggle",
@@ -566,6 +672,8 @@ def menu_canvas():
         button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,
                term="Menu/Settings", calls=[call(".", "SettingsManager", "OpenDetail")], extra=[settings_manager]),
         skip_button(),
+        task_hint(),
+        first_hints(),
         game_over(),
         # The reward panel of the decoration screen's content; it marks new furniture on "Build/Tip".
         {"prefab": "RewardPanel"},
@@ -584,17 +692,55 @@ ROOM_CAMERA_POS = (-2.6, 3.0, 0)
 ROOM_CAMERA_ROT = (24, 90, 0)
 
 
+# Bright paper colours of the confetti and the balloons.
+CONFETTI_COLOURS = [[0.95, 0.3, 0.3, 1], [1, 0.78, 0.15, 1], [0.25, 0.72, 0.95, 1], [0.35, 0.85, 0.45, 1],
+                    [0.75, 0.45, 0.95, 1], [1, 0.5, 0.75, 1], [1, 1, 1, 1]]
+# (count, speeds, cone half-angle, lifetime) of a burst: a won task throws a handful at the viewer.
+CONFETTI_TASK = (110, (1.3, 2.8), 50, 1.7)
+
+
+def confetti(burst, size=0.075):
+    count, (slow, fast), angle, life = burst
+    # Its flakes outlive the sparkle below it, so destroying the effect with them cuts nothing short.
+    return {"type": "ParticleEffect", "duration": 1, "loop": False, "startLifetime": life, "startSpeed": fast,
+            "startSpeedMin": slow, "startSize": size, "aspect": 0.55, "sprite": "Square",
+            "startColors": CONFETTI_COLOURS, "startRotation": 360, "angularSpeed": 540, "tumbleSpeed": 720,
+            "drag": 1.8, "gravity": 0.45, "endAlpha": 0.25, "emissionRate": 0, "bursts": [{"time": 0, "count": count}],
+            "shape": "Cone", "shapeRadius": 0.12, "shapeAngle": angle, "worldSpace": True, "stopAction": "Destroy"}
+
+
+# (x, y, z, colour, delay) of the finished room's balloons: across the upper half of the room
+# view at several depths, so they rise across the whole screen and stay clear of the room below.
+BALLOONS = [(0.3, 2.55, 0.5, "#e74c3c", 0.0), (1.1, 2.85, -0.8, "#f1c40f", 0.25), (1.7, 3.05, 0.75, "#3498db", 0.1),
+            (2.3, 3.2, -0.25, "#2ecc71", 0.4), (2.9, 3.05, 1.45, "#9b59b6", 0.3), (2.7, 2.95, -1.35, "#ff7fb0", 0.15),
+            (0.9, 2.45, -0.15, "#ff9f1c", 0.5)]
+
+
+def balloon(i, x, y, z, color, delay):
+    rise = {"type": "BalloonRise", "riseHeight": 2.6, "riseSeconds": 2.0, "delay": delay, "bobHeight": 0.07,
+            "bobSeconds": 1.2 + 0.1 * (i % 3), "swayDegrees": 6}
+    return node("Balloon%d" % (i + 1), [rise], pos=(x, y, z), children=[
+        model("Ball", "sphere", color, scale=(0.42, 0.5, 0.42)),
+        # A glint on the side the room camera sees.
+        model("Shine", "sphere", "#ffffff", pos=(-0.15, 0.11, 0.07), scale=(0.09, 0.12, 0.09)),
+        model("Knot", "sphere", color, pos=(0, -0.26, 0), scale=(0.07, 0.06, 0.07)),
+        model("String", "cylinder", "#f4f4f4", pos=(0, -0.72, 0), scale=(0.008, 0.45, 0.008))])
+
+
 def done_model():
-    """Balloons that join the finished room for its photograph."""
-    balloons = []
-    for i, (x, y, z, color) in enumerate([(2.9, 3.0, 1.6, "#e74c3c"), (3.3, 3.4, 1.05, "#f1c40f"),
-                                          (2.9, 3.1, -1.5, "#3498db"), (3.3, 2.7, -1.95, "#9b59b6")]):
-        balloons.append(node("Balloon%d" % (i + 1), pos=(x, y, z), children=[
-            model("Ball", "sphere", color, scale=(0.45, 0.55, 0.45)),
-            model("String", "cylinder", "#eeeeee", pos=(0, -0.75, 0), scale=(0.01, 0.5, 0.01))]))
+    """Balloons and confetti that join the finished room for its photograph."""
+    balloons = [balloon(i, *b) for i, b in enumerate(BALLOONS)]
+    # A pop of flakes as the balloons set off, then a rain of them over the room.
+    pop = confetti((140, (2.4, 4.6), 80, 2.6), size=0.1)
+    pop.update({"shape": "Sphere", "shapeRadius": 0.3, "stopAction": "None", "gravity": 0.3})
+    rain = confetti((60, (0.5, 1.4), 25, 4.0), size=0.1)
+    rain.update({"duration": 3, "emissionRate": 70, "shapeRadius": 1.8, "stopAction": "None", "gravity": 0.2,
+                 "drag": 1.0, "endAlpha": 0.6})
     photo_cam = {"type": "Camera", "fieldOfView": 60, "backgroundColor": "#2b2f3a", "cullingMask": NO_HANDS}
     return node("DoneModel", children=[
-        node("Models", active=False, children=balloons),
+        node("Models", active=False, children=balloons + [
+            node("ConfettiPop", [pop], pos=(1.4, 2.2, 0)),
+            node("ConfettiRain", [rain], pos=(1.2, 4.3, 0), rot=(90, 0, 0))]),
         node("Camera", [photo_cam], pos=ROOM_CAMERA_POS, rot=ROOM_CAMERA_ROT, active=False),
     ])
 
@@ -605,7 +751,7 @@ def level_base():
     done_effect = {"type": "ParticleEffect", "duration": 1, "loop": False, "startLifetime": 1.2, "startSpeed": 2.6,
                    "startSize": 0.14, "startColor": [1, 0.85, 0.3, 1], "endAlpha": 0, "gravity": 0.35,
                    "emissionRate": 0, "bursts": [{"time": 0, "count": 45}], "shape": "Sphere", "shapeRadius": 0.25,
-                   "stopAction": "Destroy"}
+                   "worldSpace": True}
     game_manager = {"type": "GameManager", "mainCamera": "RoomCamera", "gameCamera": "GameCamera",
                     "doneImage": "Canvas/Menu/Photograph/Frame/Picture", "playerHand": "Main Camera/PlayerHand",
                     "rightHand": "Main Camera/RightHand", "leftHand": "Main Camera/LeftHand",
@@ -619,7 +765,8 @@ def level_base():
             player_hand(), bare_hand("RightHand", 1), bare_hand("LeftHand", -1)]),
         node("Sun", [{"type": "Light", "color": "#fff3e0", "intensity": 0.95, "ambientColor": [0.46, 0.46, 0.5, 1]}],
              rot=(52, 120, 0)),
-        node("Templates", active=False, children=[node("DoneEffect", [done_effect])]),
+        node("Templates", active=False, children=[node("DoneEffect", [confetti(CONFETTI_TASK)],
+                                                       children=[node("Sparkle", [done_effect])])]),
         node("Level"),
         done_model(),
         node("DoneCamera", children=[
@@ -1254,14 +1401,28 @@ def clear_for_tasks(room_node, placed, colors):
     return room_node
 
 
+# What swells when a task is won, for tasks without a model of their own in the room.
+WIN_MODEL_INSIDE = {"Garbage": "Bin", "Garbage2": "Bin"}
+
+
+def win_model_set(k):
+    """The instance's winModel: the task's model in the room, else a part of the task that stays in view."""
+    path = "/" + k["model"] if k.get("model") else WIN_MODEL_INSIDE.get(k["task"])
+    if not path:
+        return {}
+    with open(os.path.join(ROOT, "prefabs", k["task"] + ".json"), encoding="utf-8") as f:
+        task_type = json.load(f)["components"][0]["type"]
+    return {"set": {".": {"components": {task_type: {"winModel": path}}}}}
+
+
 def level_scene(level, theme, kinds):
     placed = place_tasks(level, kinds)
     return {"nodes": [
         {"prefab": "LevelBase", "set": {
             "Canvas/Menu/RoomLabel/Label": {"components": {"LocalizedText": {"argument": str(level)}}},
             "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"LocalizedText": {"argument": str(level)}}},
-            "Level": {"children": [{"prefab": k["task"], "position": list(pos), "rotation": list(rot)}
-                                   for k, pos, rot in placed]},
+            "Level": {"children": [dict({"prefab": k["task"], "position": list(pos), "rotation": list(rot)},
+                                        **win_model_set(k)) for k, pos, rot in placed]},
         }},
         clear_for_tasks(room(level, theme), placed, palette(level, theme)),
     ] + [{"prefab": k["model"], "position": list(pos), "rotation": list(rot)} for k, pos, rot in placed
@@ -1473,6 +1634,7 @@ def main():
     clear_prop_meshes()
     materials()
     resources()
+    hint_icons()
     write("animators/Hand.json", hand_animator())
     write("prefabs/LevelBase.json", level_base())
     write("scenes/Loading.json", loading_scene())

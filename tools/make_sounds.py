@@ -132,10 +132,17 @@ def effects():
     write("MicrowaveDone", mix((0, tone(1568, 1.2, "sine", decay=0.35, sustain=0, release=0.1), 1),
                                (0, tone(1568 * 2.76, 1.2, "sine", decay=0.12, sustain=0, release=0.1), 0.35),
                                (0, tone(1568 * 5.4, 1.2, "sine", decay=0.05, sustain=0, release=0.1), 0.15)))
-    # A task won: rising C major arpeggio ending on a held chord.
-    parts = [(i * 0.09, tone(note(n), 0.3, "triangle", decay=0.15, sustain=0.3), 0.6)
-             for i, n in enumerate(["C5", "E5", "G5"])]
-    parts.append((0.27, chord(["C5", "E5", "G5", "C6"], 0.55, "triangle", decay=0.3, sustain=0.2, release=0.2), 1.0))
+    # A task won: the pop of the confetti, then a rising C major arpeggio ending on a held chord
+    # with a glittering chime over it.
+    pop = 0.06
+    parts = [(0, noise(0.07, decay=0.015, seed=11, smooth=0.2), 0.7),
+             (0, tone(380, 0.08, "sine", decay=0.03, end_freq=900, release=0.02), 0.5)]
+    parts += [(pop + i * 0.09, tone(note(n), 0.3, "triangle", decay=0.15, sustain=0.3), 0.6)
+              for i, n in enumerate(["C5", "E5", "G5"])]
+    parts.append((pop + 0.27, chord(["C5", "E5", "G5", "C6"], 0.55, "triangle", decay=0.3, sustain=0.2, release=0.2),
+                  1.0))
+    parts += [(pop + 0.3 + i * 0.06, tone(note(n), 0.35, "sine", decay=0.1, sustain=0), 0.18)
+              for i, n in enumerate(["E7", "G7", "C8", "G7"])]
     write("Victory", mix(*parts))
     # A fridge item lands in a slot: a soft pop.
     write("FridgeCheck", tone(700, 0.12, "sine", decay=0.04, end_freq=380, release=0.02))

@@ -926,7 +926,7 @@ void GlRenderer::DrawParticles(Camera& camera) {
     if (!((camera.cullingMask >> e->GetNode()->Layer()) & 1)) continue;
     batch.clear();
     e->CollectBillboards(batch);
-    GLuint tex = e->texture ? TextureId(e->texture) : dot_;
+    GLuint tex = e->sprite == ParticleSprite::Square ? white_ : e->texture ? TextureId(e->texture) : dot_;
     for (auto& b : batch) sprites.push_back({b, tex, Vector3::Distance(at, b.position)});
   }
   // Far to near, so nearer particles blend over farther ones.
@@ -935,8 +935,8 @@ void GlRenderer::DrawParticles(Camera& camera) {
   viewProj2D_ = &vp;
   glEnable(GL_DEPTH_TEST);
   for (auto& s : sprites) {
-    Vector3 r = right * (s.b.size * 0.5f), u = up * (s.b.size * 0.5f), p = s.b.position;
-    Quad q{{p - r - u, p + r - u, p + r + u, p - r + u}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    Quad q{{}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    s.b.Corners(right, up, q.corners);
     DrawQuad2D(q, s.texture, s.b.color);
   }
   viewProj2D_ = nullptr;

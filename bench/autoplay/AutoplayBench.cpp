@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/ads/AdNetwork.h"
@@ -28,9 +30,20 @@ namespace {
 
 constexpr double kGameSeconds = 300;
 
+double ThreadCpuMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
 void BM_AutoplayAdsOff(benchmark::State& state) {
   namespace fs = std::filesystem;
   double heaviestDone = 0, heaviestPlay = 0, heaviestLoad = 0, speed = 0;
+  // The same in processor time of this thread: on a shared machine the wall clock
+  // also counts the time others had the processor, and waits on the disk.
+  double heaviestPlayCpu = 0, heaviestLoadCpu = 0;
+  // Where the heaviest frames were (game time, scene), printed to find them again.
+  std::string playAt, loadAt, playCpuAt;
   for (auto _ : state) {
     fs::path data = fs::temp_directory_path() / ("hf_bench_autoplay_" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -60,11 +73,22 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
         driver.Update(engine.GetTime().unscaledTime, engine.GetInput());
         taskDone = sceneLine = false;
         auto t0 = Clock::now();
+        double c0 = ThreadCpuMicros();
         engine.Step();
+        double cpu = ThreadCpuMicros() - c0;
         double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        if (loading || sceneLine) heaviestLoad = std::max(heaviestLoad, us);
-        else if (taskDone) heaviestDone = std::max(heaviestDone, us);
-        else heaviestPlay = std::max(heaviestPlay, us);
+        auto where = [&] {
+          return std::to_string(engine.GetTime().unscaledTime) + " s in " + engine.ActiveScene().Name();
+        };
+        if (loading || sceneLine) {
+          if (us > heaviestLoad) heaviestLoad = us, loadAt = where();
+          heaviestLoadCpu = std::max(heaviestLoadCpu, cpu);
+        } else if (taskDone) {
+          heaviestDone = std::max(heaviestDone, us);
+        } else {
+          if (us > heaviestPlay) heaviestPlay = us, playAt = where();
+          if (cpu > heaviestPlayCpu) heaviestPlayCpu = cpu, playCpuAt = where();
+        }
         if (sceneLine && engine.ActiveScene().Name() != "Loading") loading = false;
       }
       double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -75,10 +99,16 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
     }
     fs::remove_all(data);
   }
+  std::fprintf(stderr,
+               "heaviest play frame %.0f us at %s (in processor time %.0f us at %s); heaviest loading frame %.0f us "
+               "at %s\n",
+               heaviestPlay, playAt.c_str(), heaviestPlayCpu, playCpuAt.c_str(), heaviestLoad, loadAt.c_str());
   state.counters["x_real_time"] = speed;
   state.counters["level_done_frame_us"] = heaviestDone;
   state.counters["heaviest_play_frame_us"] = heaviestPlay;
   state.counters["heaviest_loading_frame_us"] = heaviestLoad;
+  state.counters["heaviest_play_frame_cpu_us"] = heaviestPlayCpu;
+  state.counters["heaviest_loading_frame_cpu_us"] = heaviestLoadCpu;
   state.SetLabel(std::to_string(static_cast<int>(kGameSeconds)) + " game seconds");
 }
 BENCHMARK(BM_AutoplayAdsOff)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -357,9 +357,11 @@ def bed_model(v):
     f, b = v["frame"], v["blanket"]
     parts = [part("cube", (0, 0.3, 0), (1.5, 0.3, 2.3), f, name="Frame"),
              part("cube", (0, 0.52, -0.05), (1.4, 0.18, 2.1), "#FAFAFA", name="Mattress"),
-             part("cube", (0, 0.64, -0.35), (1.46, 0.08, 1.5), b, name="Blanket"),
+             # One piece over the mattress's top and over its sides and foot, so no face of it lies in
+             # a face of the mattress (they flickered through each other).
+             part("cube", (0, 0.585, -0.36), (1.48, 0.17, 1.52), b, name="Blanket"),
              part("cube", (0, 0.66, 0.75), (0.9, 0.14, 0.4), "#FFFFFF", name="Pillow"),
-             part("cube", (0, 0.75, 1.12), (1.5, v.get("head", 1.1), 0.1), f, name="Headboard")]
+             part("cube", (0, 0.75, 1.12), (1.56, v.get("head", 1.1), 0.1), f, name="Headboard")]
     for x in (-0.68, 0.68):
         for z in (-1.08, 1.08):
             if v.get("posts"):
@@ -527,17 +529,17 @@ def other_model(v):
     return parts
 
 
-# Every type: where it stands, the focus of its camera area and where that camera
-# sits, and its variants in order (variant 0 first; for a default type the default).
+# Every type: where it stands, the direction its camera area looks at it from, and
+# its variants in order (variant 0 first; for a default type the default).
 CATALOGUE = {
-    "Bed": {"pos": (-1.75, 0, 1.75), "focus": (-1.75, 0.6, 1.6), "cam": (1.9, 2.1, -3.1), "effect": (0, 0.8, 0),
+    "Bed": {"pos": (-1.75, 0, 1.75), "cam": (1.9, 2.1, -3.1), "effect": (0, 0.8, 0),
             "model": bed_model,
             "variants": [
                 {"name": "Classic", "frame": "#8B5A2B", "blanket": "#4F7CC4"},
                 {"name": "Blossom", "frame": "#F2A7C3", "blanket": "#E0559A", "head": 1.3},
                 {"name": "Modern", "frame": "#4A4A4A", "blanket": "#2E9C8A", "head": 0.7},
                 {"name": "Canopy", "frame": "#E8C15A", "blanket": "#E07A3A", "posts": True}]},
-    "Floor": {"pos": (0, 0, 0), "focus": (0, 0, 0.3), "cam": (2.4, 5.4, -3.8), "effect": (0.4, 0.3, -0.6),
+    "Floor": {"pos": (0, 0, 0), "cam": (2.4, 5.4, -3.8), "effect": (0.4, 0.3, -0.6),
               "model": floor_model,
               "variants": [
                   {"name": "Oak", "pattern": "planks", "a": "#C89B6A", "b": "#B7865A", "planks": 5,
@@ -548,7 +550,7 @@ CATALOGUE = {
                    "texture": "gen:noise:#7F9FD6:#5A79B0:10:7"},
                   {"name": "Maple", "pattern": "planks", "a": "#EAD3A8", "b": "#D6B987", "planks": 6,
                    "texture": "gen:stripes:#EAD3A8:#D6B987:36"}]},
-    "Wall": {"pos": (0, 0, 0), "focus": (-1.2, 1.6, 1.6), "cam": (2.4, 1.2, -3.4), "effect": (-1.0, 2.4, 2.8),
+    "Wall": {"pos": (0, 0, 0), "cam": (2.4, 1.2, -3.4), "effect": (-1.0, 2.4, 2.8),
              "model": wall_model,
              "variants": [
                  {"name": "Cream", "pattern": "plain", "a": "#F3E9D2", "b": "#F3E9D2", "texture": "gen:solid:#F3E9D2"},
@@ -558,39 +560,39 @@ CATALOGUE = {
                   "texture": "gen:checker:#FBE3E8:#F4B6C2:16"},
                  {"name": "Brick", "pattern": "bricks", "a": "#E9D8C8", "b": "#C0704C",
                   "texture": "gen:noise:#D9A384:#B86B4B:24:3"}]},
-    "Clock": {"pos": (-1.75, 2.55, 2.93), "focus": (-1.75, 2.55, 2.93), "cam": (1.0, -0.2, -2.6),
+    "Clock": {"pos": (-1.75, 2.55, 2.93), "cam": (1.0, -0.2, -2.6),
               "effect": (0, 0, -0.2), "model": clock_model,
               "variants": [
                   {"name": "Round", "shape": "round", "a": "#C0392B"},
                   {"name": "Square", "shape": "square", "a": "#8B5A2B"},
                   {"name": "Cuckoo", "shape": "cuckoo", "a": "#A0522D", "b": "#5B3A1E"}]},
-    "Carpet": {"pos": (0.6, 0, 0.0), "focus": (0.6, 0, 0.0), "cam": (1.2, 3.0, -2.6), "effect": (0, 0.3, 0),
+    "Carpet": {"pos": (0.6, 0, 0.0), "cam": (1.2, 3.0, -2.6), "effect": (0, 0.3, 0),
                "model": carpet_model,
                "variants": [
                    {"name": "Sunset", "shape": "round", "a": "#C0392B", "b": "#F39C12"},
                    {"name": "Navy", "shape": "rect", "a": "#1F3A68", "b": "#5DADE2"},
                    {"name": "Meadow", "shape": "stripes", "a": "#1E8449", "b": "#A9DFBF"}]},
-    "Chair": {"pos": (2.0, 0, 1.1), "rot": (0, 40, 0), "focus": (2.0, 0.5, 1.1), "cam": (-0.9, 1.5, -2.6),
+    "Chair": {"pos": (2.0, 0, 1.1), "rot": (0, 40, 0), "cam": (-0.9, 1.5, -2.6),
               "effect": (0, 0.6, 0), "model": chair_model,
               "variants": [
                   {"name": "Wooden", "shape": "wooden", "a": "#9C6B3C", "b": "#D9A441"},
                   {"name": "Armchair", "shape": "armchair", "a": "#B03A2E", "b": "#F5CBA7"},
                   {"name": "Beanbag", "shape": "beanbag", "a": "#8E44AD", "b": "#8E44AD"}]},
-    "Curtain": {"pos": (0.9, 0, 2.9), "focus": (0.9, 1.8, 2.9), "cam": (0.5, 0.3, -3.6), "effect": (0, 1.8, -0.2),
+    "Curtain": {"pos": (0.9, 0, 2.9), "cam": (0.5, 0.3, -3.6), "effect": (0, 1.8, -0.2),
                 "model": curtain_model,
                 "variants": [
                     {"name": "Ruby", "a": "#C0392B"},
                     {"name": "Lemon", "a": "#F1C40F", "tie": "#FFFFFF"},
                     {"name": "Forest", "a": "#27AE60"},
                     {"name": "Plum", "a": "#8E44AD", "tie": "#F5B041"}]},
-    "Window": {"pos": (0.9, 0, 2.96), "focus": (0.9, 1.8, 2.9), "cam": (-0.3, 0.1, -3.1), "effect": (0, 1.8, -0.2),
+    "Window": {"pos": (0.9, 0, 2.96), "cam": (-0.3, 0.1, -3.1), "effect": (0, 1.8, -0.2),
                "model": window_model,
                "variants": [
                    {"name": "White", "shape": "two", "frame": "#FFFFFF"},
                    {"name": "Arched", "shape": "arch", "frame": "#8B5A2B"},
                    {"name": "Studio", "shape": "three", "frame": "#2C2C2C"},
                    {"name": "Porthole", "shape": "round", "frame": "#2E86C1"}]},
-    "Mural": {"pos": (-2.96, 1.9, -0.5), "focus": (-2.96, 1.9, -0.5), "cam": (3.0, 0.2, -1.2), "effect": (0.2, 0, 0),
+    "Mural": {"pos": (-2.96, 1.9, -0.5), "cam": (3.0, 0.2, -1.2), "effect": (0.2, 0, 0),
               "model": mural_model,
               "variants": [
                   {"name": "Hills", "shape": "landscape", "frame": "#C9A227", "sky": "#AED6F1", "a": "#27AE60",
@@ -599,14 +601,14 @@ CATALOGUE = {
                    "b": "#3498DB"},
                   {"name": "Dusk", "shape": "landscape", "frame": "#6E2C00", "sky": "#F5B7B1", "a": "#6C3483",
                    "b": "#F39C12"}]},
-    "Toy": {"pos": (1.0, 0, -1.3), "rot": (0, -30, 0), "focus": (1.0, 0.3, -1.3), "cam": (0.9, 1.5, -2.1),
+    "Toy": {"pos": (1.0, 0, -1.3), "rot": (0, -30, 0), "cam": (1.5, 1.2, -2.2),
             "effect": (0, 0.4, 0), "model": toy_model,
             "variants": [
                 {"name": "Ball", "shape": "ball", "a": "#E74C3C", "b": "#FFFFFF"},
                 {"name": "Teddy", "shape": "teddy", "a": "#B9770E"},
                 {"name": "Car", "shape": "car", "a": "#2E86C1"}]},
     # Other: every variant has its own place, since several may stand at once.
-    "Other": {"pos": (0, 0, 0), "focus": (0.2, 0.8, 0.6), "cam": (3.0, 3.2, -4.6), "model": other_model,
+    "Other": {"pos": (0, 0, 0), "cam": (3.0, 3.2, -4.6), "model": other_model,
               "variants": [
                   {"name": "DeskClock", "shape": "clock", "a": "#1F618D", "b": "#1F618D", "at": (-0.55, 0.62, 2.6)},
                   {"name": "Plant", "shape": "plant", "a": "#CA6F1E", "b": "#229954", "at": (2.45, 0, 2.45)},
@@ -717,8 +719,96 @@ def primitive_node(p, fallback):
 # ---------------------------------------------------------------- the build scene
 
 PANEL_HEIGHT = 880
-# How far each area's camera stands back along its offset in the catalogue.
-CAMERA_DISTANCE = 1.7
+TITLE_HEIGHT = 200
+CAMERA_FOV = 62
+# The phones an area's view must suit: the design size and a taller one.
+SCREENS = [(1080, 1920), (1080, 2400)]
+# Each area's view looks at its piece from the catalogue's direction, this much further down
+# than straight at it, so the piece sits in the free space above the open panel.
+PITCH_OFFSET = 12
+# A small piece is seen from at least this far, with some of the room around it.
+MIN_CAMERA_DISTANCE = 3.0
+
+
+def _rot_y(p, yaw):
+    a = math.radians(yaw)
+    return (p[0] * math.cos(a) + p[2] * math.sin(a), p[1], -p[0] * math.sin(a) + p[2] * math.cos(a))
+
+
+def piece_corners(t):
+    """World corners of the boxes around every part of every variant of type t."""
+    info = CATALOGUE[t]
+    half_height = {"cube": 0.5, "sphere": 0.5, "cylinder": 1.0, "capsule": 1.0}
+    corners = []
+    for v in info["variants"]:
+        at = v.get("at", (0, 0, 0)) if t == "Other" else (0, 0, 0)
+        for p in info["model"](v):
+            sx, sy, sz = (abs(c) for c in p["scale"])
+            hx, hy, hz = 0.5 * sx, half_height.get(p["kind"], 0.5) * sy, 0.5 * sz
+            if any(p["rot"]):
+                # A turned part: a box that holds it however it is turned.
+                r = math.sqrt(hx * hx + hy * hy + hz * hz)
+                hx = hy = hz = r
+            for dx in (-hx, hx):
+                for dy in (-hy, hy):
+                    for dz in (-hz, hz):
+                        local = (p["pos"][0] + dx + at[0], p["pos"][1] + dy + at[1], p["pos"][2] + dz + at[2])
+                        w = _rot_y(local, info.get("rot", (0, 0, 0))[1])
+                        corners.append(tuple(w[k] + info["pos"][k] for k in range(3)))
+    return corners
+
+
+def free_band(w, h):
+    """Bottom and top of the screen the open panel and the title bar leave free, as viewport shares."""
+    # The canvas matches width and height half and half against its 1080 x 1920 design.
+    scale = math.sqrt((w / 1080.0) * (h / 1920.0))
+    return PANEL_HEIGHT * scale / h, 1 - TITLE_HEIGHT * scale / h
+
+
+def project(cam, pitch, yaw, point, w, h):
+    p, y = math.radians(pitch), math.radians(yaw)
+    f = (math.sin(y) * math.cos(p), -math.sin(p), math.cos(y) * math.cos(p))
+    r = (math.cos(y), 0.0, -math.sin(y))
+    u = (f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0])
+    d = [point[k] - cam[k] for k in range(3)]
+    z = sum(d[k] * f[k] for k in range(3))
+    if z <= 0.05:
+        return None
+    tv = math.tan(math.radians(CAMERA_FOV) / 2)
+    th = tv * w / h
+    return (0.5 + 0.5 * sum(d[k] * r[k] for k in range(3)) / (z * th),
+            0.5 + 0.5 * sum(d[k] * u[k] for k in range(3)) / (z * tv))
+
+
+def fits(cam, pitch, yaw, corners):
+    for w, h in SCREENS:
+        lo, hi = free_band(w, h)
+        for c in corners:
+            v = project(cam, pitch, yaw, c, w, h)
+            if v is None or not (0.05 <= v[0] <= 0.95 and lo + 0.03 <= v[1] <= hi - 0.03):
+                return False
+    return True
+
+
+def area_view(t):
+    """(focus, camera position, rotation) of type t's area: the nearest camera along the catalogue's
+    direction from the middle of the piece from which every variant is seen whole above the panel."""
+    corners = piece_corners(t)
+    focus = tuple((min(c[k] for c in corners) + max(c[k] for c in corners)) / 2 for k in range(3))
+    d = CATALOGUE[t]["cam"]
+    n = math.sqrt(sum(x * x for x in d))
+    d = [x / n for x in d]
+    dist = 0.5
+    while dist < 30:
+        cam = tuple(focus[k] + d[k] * dist for k in range(3))
+        pitch, yaw, _ = yaw_pitch(cam, focus, PITCH_OFFSET)
+        if fits(cam, pitch, yaw, corners):
+            break
+        dist += 0.05
+    # A little room around it reads better than a piece touching the edges.
+    dist = max(dist * 1.06, MIN_CAMERA_DISTANCE)
+    cam = tuple(focus[k] + d[k] * dist for k in range(3))
+    return focus, cam, yaw_pitch(cam, focus, PITCH_OFFSET)
 
 
 def model_nodes(t):
@@ -746,13 +836,10 @@ def furniture_node(t):
 
 
 def area_node(t):
-    info = CATALOGUE[t]
-    focus = info["focus"]
-    offset = [c * CAMERA_DISTANCE for c in info["cam"]]
-    cam = [focus[k] + offset[k] for k in range(3)]
-    # The open panel covers the lower part of the screen, so the furniture is framed above the middle.
+    focus, cam, rotation = area_view(t)
+    offset = [cam[k] - focus[k] for k in range(3)]
     return {"name": "Area" + t, "position": v3(focus),
-            "children": [{"name": "CameraPoint", "position": v3(offset), "rotation": yaw_pitch(cam, focus, 14)}]}
+            "children": [{"name": "CameraPoint", "position": v3(offset), "rotation": rotation}]}
 
 
 def room_static():
@@ -922,7 +1009,8 @@ def reward_panel_prefab():
     tap meant for one never lands on the next."""
     ownership = initial_ownership()
     icon_box = lambda: rect(pos=(-230, -10), size=(250, 250))
-    panel = {"name": "RewardContent", "components": [rect(pos=(0, 540), size=(900, 440)),
+    # Hung from the top edge, as the title is: on a taller screen the two keep their gap.
+    panel = {"name": "RewardContent", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -200), (900, 430)),
                                                       {"type": "CanvasGroup", "alpha": 0}],
              "children": [
                  {"name": "Card", "components": [stretch(), image("#FFF8EC", raycast=False)]},

@@ -27,7 +27,23 @@ const uint8_t* TexelAt(const Texture& t, Vector2 uv) {
   return &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
 }
 
-uint8_t ToByte(float v) { return uint8_t(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+// lround(Clamp01(v) * 255) without the library call: the float product plus a half
+// is exact in double, so truncating it rounds halves up just as lround does.
+uint8_t ToByte(float v) {
+  float s = Mathf::Clamp01(v) * 255.0f;
+  return s >= 0 ? uint8_t(int(double(s) + 0.5)) : uint8_t(0);
+}
+
+// The texel TexelAt picks along one axis of `t` for each of `cells` cells (the
+// same arithmetic), worked out once for a whole surface.
+std::vector<int> TexelIndices(int cells, int textureSize) {
+  std::vector<int> out(size_t(std::max(cells, 0)));
+  for (int i = 0; i < cells; ++i) {
+    float uv = (float(i) + 0.5f) / float(cells);
+    out[size_t(i)] = std::clamp(int(std::floor(uv * float(textureSize))), 0, textureSize - 1);
+  }
+  return out;
+}
 
 // Marks the texels whose centres lie inside the mesh's texture-coordinate triangles.
 int RasterizeUvs(const Mesh& mesh, int size, std::vector<uint8_t>& out) {
@@ -95,9 +111,10 @@ void PaintSurface::Build() {
   if (mask) {
     if (UsableTexture(*mask)) {
       fromMask = true;
+      const std::vector<int> mx = TexelIndices(size_, mask->width), my = TexelIndices(size_, mask->height);
       for (int y = 0; y < size_; ++y)
         for (int x = 0; x < size_; ++x) {
-          const uint8_t* p = TexelAt(*mask, {(float(x) + 0.5f) / float(size_), (float(y) + 0.5f) / float(size_)});
+          const uint8_t* p = &mask->pixels[(size_t(my[size_t(y)]) * size_t(mask->width) + size_t(mx[size_t(x)])) * 4];
           float brightness = (float(p[0]) + float(p[1]) + float(p[2])) / (3 * 255.0f) * (float(p[3]) / 255.0f);
           if (brightness >= 0.5f) {
             counts_[size_t(y) * size_t(size_) + size_t(x)] = 1;
@@ -127,12 +144,21 @@ void PaintSurface::Build() {
   texture_->wrap = TextureWrap::Clamp;
   if (baseTexture && !UsableTexture(*baseTexture))
     Log::ErrorOnce(where + ": base texture \"" + baseTexture->Name() + "\" has no usable pixels; using the base colour");
-  for (int y = 0; y < size_; ++y)
-    for (int x = 0; x < size_; ++x) {
-      Color c = BaseAt(x, y);
-      uint8_t* px = &texture_->pixels[(size_t(y) * size_t(size_) + size_t(x)) * 4];
-      px[0] = ToByte(c.r), px[1] = ToByte(c.g), px[2] = ToByte(c.b), px[3] = ToByte(c.a);
-    }
+  // As BaseAt, for every texel at once.
+  uint8_t* px = texture_->pixels.data();
+  if (baseTexture && UsableTexture(*baseTexture)) {
+    const Texture& base = *baseTexture;
+    const std::vector<int> bx = TexelIndices(size_, base.width), by = TexelIndices(size_, base.height);
+    for (int y = 0; y < size_; ++y)
+      for (int x = 0; x < size_; ++x, px += 4) {
+        const uint8_t* p = &base.pixels[(size_t(by[size_t(y)]) * size_t(base.width) + size_t(bx[size_t(x)])) * 4];
+        Color c = baseColor * Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+        px[0] = ToByte(c.r), px[1] = ToByte(c.g), px[2] = ToByte(c.b), px[3] = ToByte(c.a);
+      }
+  } else {
+    const uint8_t c[4] = {ToByte(baseColor.r), ToByte(baseColor.g), ToByte(baseColor.b), ToByte(baseColor.a)};
+    for (size_t i = 0; i < cells; ++i, px += 4) px[0] = c[0], px[1] = c[1], px[2] = c[2], px[3] = c[3];
+  }
   texture_->MarkChanged();
 }
 

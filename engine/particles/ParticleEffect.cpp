@@ -44,6 +44,14 @@ void ParticleEffect::PlaySelf() {
   emitCarry_ = 0;
 }
 
+void ParticleEffect::Emit(int count) {
+  if (!IsActiveAndEnabled() || count <= 0) return;
+  // Its own draws, so a burst thrown out before any Play still repeats with the seed.
+  if (!emitting_ && particles_.empty()) random_.Seed(ParticleWorld::Get().NextSeed());
+  stopPending_ = true;
+  EmitAged(count, 0, {});
+}
+
 void ParticleEffect::Stop(bool withChildren) {
   if (!withChildren) {
     emitting_ = false;
@@ -71,6 +79,17 @@ float ParticleEffect::WorldScale() const {
   return (std::fabs(s.x) + std::fabs(s.y) + std::fabs(s.z)) / 3.0f;
 }
 
+void ParticleBillboard::Corners(Vector3 right, Vector3 up, Vector3 out[4]) const {
+  float a = rotation * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+  // The quad's own axes, turned in the view plane.
+  Vector3 across = (right * c + up * s) * (size * width * 0.5f);
+  Vector3 along = (up * c - right * s) * (size * aspect * 0.5f);
+  out[0] = position - across - along;
+  out[1] = position + across - along;
+  out[2] = position + across + along;
+  out[3] = position - across + along;
+}
+
 void ParticleEffect::CollectBillboards(std::vector<ParticleBillboard>& out) const {
   if (particles_.empty()) return;
   Matrix4 toWorld = GetNode()->LocalToWorldMatrix();
@@ -80,11 +99,16 @@ void ParticleEffect::CollectBillboards(std::vector<ParticleBillboard>& out) cons
     float size = p.size * scale;
     // A flame scaled to nothing must not leave dots on screen.
     if (!(size > 0)) continue;
-    out.push_back({worldSpace ? p.position : toWorld.MultiplyPoint(p.position), size, p.color});
+    ParticleBillboard b{worldSpace ? p.position : toWorld.MultiplyPoint(p.position), size, p.color};
+    b.rotation = p.rotation;
+    b.aspect = aspect;
+    // A flake seen edge-on still shows a sliver, as paper does.
+    if (tumbleSpeed != 0) b.width = std::max(0.15f, std::fabs(std::cos(p.tumble * Mathf::Deg2Rad)));
+    out.push_back(b);
   }
 }
 
-void ParticleEffect::Emit(int count, float age, Vector3 gravityStep) {
+void ParticleEffect::EmitAged(int count, float age, Vector3 gravityStep) {
   Node* node = GetNode();
   for (int i = 0; i < count; ++i) {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
@@ -110,20 +134,33 @@ void ParticleEffect::Emit(int count, float age, Vector3 gravityStep) {
       }
     }
     Particle p;
+    float speed = startSpeed;
+    if (startSpeedMin > 0) speed = random_.Range(std::min(startSpeedMin, startSpeed), startSpeed);
     p.position = pos;
-    p.velocity = dir * startSpeed;
+    p.velocity = dir * speed;
     if (worldSpace) {
       p.position = node->TransformPoint(pos);
-      p.velocity = node->TransformDirection(dir) * startSpeed;
+      p.velocity = node->TransformDirection(dir) * speed;
     }
     // Local sizes are scaled when drawn; a world particle takes the node's scale at birth.
     p.size = worldSpace ? startSize * WorldScale() : startSize;
-    p.color = startColor;
+    p.baseColor = startColors.empty()
+                      ? startColor
+                      : startColors[static_cast<size_t>(random_.Range(0, static_cast<int>(startColors.size())))];
+    p.color = p.baseColor;
+    if (startRotation != 0) p.rotation = random_.Range(0.0f, startRotation);
+    if (angularSpeed != 0) p.angularVelocity = random_.Range(-angularSpeed, angularSpeed);
+    if (tumbleSpeed != 0) {
+      p.tumble = random_.Range(0.0f, 360.0f);
+      p.tumbleVelocity = random_.Range(tumbleSpeed * 0.5f, tumbleSpeed);
+    }
     p.lifetime = startLifetime;
     if (age >= p.lifetime) continue;  // born and gone within this step
     // Catch up on the part of the step it already lived.
     p.velocity += gravityStep * age;
     p.position += p.velocity * age;
+    p.rotation += p.angularVelocity * age;
+    p.tumble += p.tumbleVelocity * age;
     p.age = age;
     particles_.push_back(p);
   }
@@ -133,9 +170,14 @@ void ParticleEffect::Simulate(float dt) {
   if (dt < 0) dt = 0;
   Vector3 g{0, -kGravity * gravity, 0};
   if (!worldSpace && gravity != 0) g = GetNode()->InverseTransformDirection(g);
+  // Exact for any step length, so a long frame slows a flake as much as many short ones.
+  const float keep = drag > 0 ? std::exp(-drag * dt) : 1.0f;
   for (auto& p : particles_) {
     p.velocity += g * dt;
+    p.velocity *= keep;
     p.position += p.velocity * dt;
+    p.rotation += p.angularVelocity * dt;
+    p.tumble += p.tumbleVelocity * dt;
     p.age += dt;
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](auto& p) { return p.age >= p.lifetime; }),
@@ -148,13 +190,13 @@ void ParticleEffect::Simulate(float dt) {
       double step = std::min<double>(dt - elapsed, cycle - cycleTime_);
       for (auto& b : bursts)
         if (b.time >= cycleTime_ && b.time < cycleTime_ + step)
-          Emit(b.count, static_cast<float>(dt - (elapsed + (b.time - cycleTime_))), g);
+          EmitAged(b.count, static_cast<float>(dt - (elapsed + (b.time - cycleTime_))), g);
       emitCarry_ += emissionRate * step;
       // The small allowance keeps 60 steps of 10/60 from summing to 9.999...
       int n = static_cast<int>(std::floor(emitCarry_ + 1e-6));
       if (n > 0) {
         emitCarry_ -= n;
-        for (int i = 0; i < n; ++i) Emit(1, static_cast<float>(dt - (elapsed + step * (i + 1) / n)), g);
+        for (int i = 0; i < n; ++i) EmitAged(1, static_cast<float>(dt - (elapsed + step * (i + 1) / n)), g);
       }
       cycleTime_ += step;
       elapsed += step;
@@ -168,7 +210,8 @@ void ParticleEffect::Simulate(float dt) {
 
   float fade = 1.0f - endAlpha;
   for (auto& p : particles_) {
-    p.color = startColor;
+    // A single start colour stays live, so an effect recoloured while playing shows it at once.
+    p.color = startColors.empty() ? startColor : p.baseColor;
     if (fade != 0) p.color.a *= 1.0f - fade * Mathf::Clamp01(p.age / p.lifetime);
   }
   if (!emitting_ && particles_.empty() && stopPending_) Finish();
@@ -210,6 +253,8 @@ void ParticleEffect::Validate(ValidationReport& report) const {
   if (duration <= 0) report.Fault(GetNode(), "ParticleEffect duration must be more than 0 seconds");
   if (startLifetime <= 0) report.Fault(GetNode(), "ParticleEffect startLifetime must be more than 0 seconds");
   if (emissionRate < 0) report.Fault(GetNode(), "ParticleEffect emissionRate must not be negative");
+  if (drag < 0) report.Fault(GetNode(), "ParticleEffect drag must not be negative");
+  if (aspect <= 0) report.Fault(GetNode(), "ParticleEffect aspect must be more than 0");
   if (maxParticles < 0) report.Fault(GetNode(), "ParticleEffect maxParticles must not be negative");
   for (size_t i = 0; i < bursts.size(); ++i)
     if (bursts[i].time < 0 || bursts[i].time >= duration || bursts[i].count < 0)

@@ -19,6 +19,12 @@
 // scale, a world particle is born on the scaled shape at the scaled size. An
 // effect scaled to 0 draws nothing.
 //
+// Confetti and the like: `startColors` gives each particle one colour of a list,
+// `angularSpeed` spins it in the view plane from a random `startRotation`,
+// `tumbleSpeed` flips it about its own long axis (its drawn width follows the
+// cosine), `drag` slows it as air would, and `aspect` makes it a strip rather
+// than a square. `Emit(count)` throws one burst out now, outside any cycle.
+//
 // Simulation runs in the late step on scaled time (unless `unscaledTime`). Random
 // draws come from a stream of the particle world, seeded from the engine's random
 // source without consuming it, so a seeded run repeats exactly.
@@ -44,6 +50,12 @@ enum class ParticleShape : int {
 HF_ENUM(ParticleShape, {"Point", ParticleShape::Point}, {"Sphere", ParticleShape::Sphere},
         {"Cone", ParticleShape::Cone})
 
+enum class ParticleSprite : int {
+  Dot = 0,     ///< the effect's texture, or a soft round dot without one
+  Square = 1,  ///< a solid flat quad (confetti)
+};
+HF_ENUM(ParticleSprite, {"Dot", ParticleSprite::Dot}, {"Square", ParticleSprite::Square})
+
 enum class ParticleStopAction : int {
   None = 0,
   Disable = 1,   ///< deactivate the node
@@ -66,22 +78,36 @@ struct Particle {
   Vector3 velocity;  ///< units per second
   float size = 1;    ///< units across (a local effect draws it at the node's scale)
   Color color;
+  Color baseColor;     ///< the colour it was born with; `color` is it faded by age
+  float rotation = 0;  ///< degrees, in the view plane
+  float angularVelocity = 0;  ///< degrees per second
+  float tumble = 0;    ///< degrees about its own long axis
+  float tumbleVelocity = 0;   ///< degrees per second
   float age = 0;       ///< seconds
   float lifetime = 1;  ///< seconds
 };
 
-/// What the renderer draws for one particle: a camera-facing square.
+/// What the renderer draws for one particle: a camera-facing quad `size` across
+/// and `size * aspect` high, turned by `rotation` in the view plane.
 struct ParticleBillboard {
   Vector3 position;  ///< world space
   float size = 1;
   Color color;
+  float rotation = 0;  ///< degrees, counter-clockwise as seen by the camera
+  float aspect = 1;    ///< height over width
+  float width = 1;     ///< share of `size` drawn across (a tumbling flake narrows), 0..1
+
+  /// The four corners (bottom left, bottom right, top right, top left) for a
+  /// camera whose world right and up axes are given.
+  void Corners(Vector3 right, Vector3 up, Vector3 out[4]) const;
 };
 
 class ParticleEffect : public Component {
   HF_COMPONENT(ParticleEffect, Component)
   HF_FIELDS(ParticleEffect, duration, loop, startLifetime, startSpeed, startSize, startColor, endAlpha, gravity,
             emissionRate, bursts, maxParticles, shape, shapeRadius, shapeAngle, playOnAwake, stopAction,
-            worldSpace, unscaledTime, texture)
+            worldSpace, unscaledTime, texture, sprite, startColors, startRotation, angularSpeed, tumbleSpeed, drag,
+            aspect, startSpeedMin)
  public:
   float duration = 5;       ///< seconds per cycle
   bool loop = true;
@@ -104,11 +130,29 @@ class ParticleEffect : public Component {
   bool unscaledTime = false;
   /// The sprite the renderer puts on each billboard; null draws a soft dot.
   std::shared_ptr<Texture> texture;
+  ParticleSprite sprite = ParticleSprite::Dot;
+  /// When not empty, each particle takes one of these at random instead of `startColor`.
+  std::vector<Color> startColors;
+  /// Largest random start angle, degrees (0: every particle starts upright).
+  float startRotation = 0;
+  /// Spin in the view plane: each particle draws a speed up to this, either way, degrees per second.
+  float angularSpeed = 0;
+  /// Flip about the particle's own axis: up to this, degrees per second (0: no flip).
+  float tumbleSpeed = 0;
+  /// Air resistance: the share of speed lost per second is about this (0: none).
+  float drag = 0;
+  /// Height over width of each particle.
+  float aspect = 1;
+  /// When above 0, each particle's speed is drawn between this and `startSpeed`.
+  float startSpeedMin = 0;
 
   /// Plays this effect (and, with `withChildren`, every effect below its node).
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true);
   void Clear(bool withChildren = true);
+  /// Throws `count` particles out at once (up to `maxParticles`), whether or not the
+  /// effect is emitting; the stop action follows when they have died.
+  void Emit(int count);
   /// True while emitting or while particles are alive.
   bool IsPlaying() const { return emitting_ || !particles_.empty(); }
   bool IsEmitting() const { return emitting_; }
@@ -136,7 +180,7 @@ class ParticleEffect : public Component {
 
  private:
   void PlaySelf();
-  void Emit(int count, float age, Vector3 gravityStep);
+  void EmitAged(int count, float age, Vector3 gravityStep);
   void Finish();
 
   std::vector<Particle> particles_;

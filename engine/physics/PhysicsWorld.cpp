@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -75,7 +77,7 @@ struct ColliderHandle {
   uint64_t id = 0;  // the collider's InstanceId(), kept here for the contact pass
   size_t index = 0;  // in Impl::colliders
   // Shape, built for the node's world scale.
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // may be shared with others of the same form
   std::unique_ptr<btTriangleIndexVertexArray> triangleArray;
   std::vector<btScalar> vertices;  // scaled node-local positions
   std::vector<int> triangles;
@@ -108,6 +110,8 @@ struct BodyHandle {
   bool direct = false;                // the body uses its one member's shape itself
   std::vector<ColliderHandle*> members;   // colliders moving with the body
   std::vector<ColliderHandle*> children;  // compound child i -> collider
+  ColliderHandle* single = nullptr;       // the one child, if it has one only
+  uint64_t singleId = 0;                  // and its id, for the contact pass
   Vector3 com;                            // centre of mass from the node origin, node axes, world units
   bool dirty = true;
   bool empty = true;
@@ -124,6 +128,7 @@ struct BodyHandle {
   uint64_t writtenLocal = 0, writtenParent = 0;
   bool writtenValid = false;
   Vector3 velocityBefore;  // at the start of the last step
+  bool activeBefore = true;  // awake at the start of the last step
 };
 
 namespace {
@@ -137,11 +142,84 @@ class PhysicsPicker final : public PointerPicker {
 
 struct PairKey {
   uint64_t a, b;
+  // The handles of a and b (not compared): a pair is dropped before its collider goes.
+  const ColliderHandle* ha = nullptr;
+  const ColliderHandle* hb = nullptr;
   bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
   bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 struct PairHash {
-  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 1000003u ^ k.b); }
+  size_t operator()(const PairKey& k) const {
+    uint64_t h = (k.a * 0x9E3779B97F4A7C15ull) ^ (k.b + 0x632BE59BD9B4E019ull + (k.a << 6));
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return size_t(h ^ (h >> 32));
+  }
+};
+
+// The pairs in touch, looked up once per manifold each step: an open-addressed
+// table (ids start at 1, so a zero id marks a free slot) that keeps its memory.
+class PairSet {
+ public:
+  bool Contains(const PairKey& k) const {
+    if (size_ == 0) return false;
+    for (size_t i = PairHash()(k) & mask_;; i = (i + 1) & mask_) {
+      const PairKey& s = slots_[i];
+      if (s.a == 0) return false;
+      if (s == k) return true;
+    }
+  }
+  void Insert(const PairKey& k) {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    for (size_t i = PairHash()(k) & mask_;; i = (i + 1) & mask_) {
+      PairKey& s = slots_[i];
+      if (s.a == 0) {
+        s = k;
+        ++size_;
+        return;
+      }
+      if (s == k) return;
+    }
+  }
+  void Clear() {
+    if (size_ == 0) return;
+    std::fill(slots_.begin(), slots_.end(), PairKey{0, 0});
+    size_ = 0;
+  }
+  template <class F>
+  void ForEach(F&& f) const {
+    if (size_ == 0) return;
+    for (const PairKey& s : slots_)
+      if (s.a != 0) f(s);
+  }
+  // Rare (a collider going): rebuilt without the pairs `drop` names.
+  template <class F>
+  void EraseIf(F&& drop) {
+    bool any = false;
+    ForEach([&](const PairKey& k) { any = any || drop(k); });
+    if (!any) return;
+    std::vector<PairKey> keep;
+    ForEach([&](const PairKey& k) {
+      if (!drop(k)) keep.push_back(k);
+    });
+    Clear();
+    for (const PairKey& k : keep) Insert(k);
+  }
+  size_t Size() const { return size_; }
+
+ private:
+  void Grow() {
+    std::vector<PairKey> old;
+    old.swap(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), PairKey{0, 0});
+    mask_ = slots_.size() - 1;
+    size_ = 0;
+    for (const PairKey& k : old)
+      if (k.a != 0) Insert(k);
+  }
+  std::vector<PairKey> slots_;
+  size_t mask_ = 0;
+  size_t size_ = 0;
 };
 
 // One contact to tell, gathered during the step and sent after it.
@@ -165,11 +243,23 @@ struct PhysicsWorld::Impl {
     // game drops or pushes comes to rest within a second, and resting bodies cost
     // the solver nothing.
     gDeactivationTime = 0.5f;
-    // The rest stays at Bullet's defaults, which suit bodies of a tenth of a metre
-    // to a metre at up to a few metres a second: the dynamic tree broadphase (a few
-    // hundred objects, most of them still), ten solver iterations (small stacks of
-    // items settle without jitter), and the sleeping thresholds set per body in
-    // RebuildBody. Swept tests are per body (ApplyDetection).
+    // How fast a body must be still to count is set per body (ApplySleeping), and
+    // so are swept tests (ApplyDetection). The rest is chosen for a room of props
+    // from a centimetre bean to a metre-wide box, stepped 50 times a second:
+    // - broadphase: the dynamic bounds tree. A room holds a few hundred objects,
+    //   most of them still, and the tree needs no world bounds given in advance
+    //   (an axis sweep does, and slows down as many objects move).
+    btContactSolverInfo& info = world.getSolverInfo();
+    // - ten solver iterations: a stack of three or four plates or boxes comes to
+    //   rest flat; with fewer it sinks into itself and jitters, and each iteration
+    //   more costs every awake contact for no visible gain.
+    info.m_numIterations = 10;
+    // - split impulse: overlap is pushed apart without adding to the velocities,
+    //   so a bean or a plate that sank into a surface in one step settles on it
+    //   instead of being shot off it. Beyond 4 cm of overlap (a body dropped into
+    //   another from code) the push does go into the velocity, which frees it.
+    info.m_splitImpulse = 1;
+    info.m_splitImpulsePenetrationThreshold = -0.04f;
   }
   ~Impl() {
     // Bodies and objects leave the world before their shapes go.
@@ -191,13 +281,46 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderHandle>> colliders;
   std::vector<std::unique_ptr<BodyHandle>> bodies;
   // Shapes that a compound may still point at until its body is rebuilt.
-  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<std::shared_ptr<btCollisionShape>> retiredShapes;
+  // Hulls and boxes by their form, so that a scene loaded again (or a prop repeated)
+  // does not work out the same faces again: a hull's faces and edges take longer to
+  // find than the rest of a level's first step. Entries nobody uses are dropped when
+  // the cache grows past kShapeCacheSize.
+  struct HullKey {
+    const Mesh* mesh;
+    uint64_t version;
+    Vector3 scale;
+    bool operator<(const HullKey& o) const {
+      return std::tie(mesh, version, scale.x, scale.y, scale.z) <
+             std::tie(o.mesh, o.version, o.scale.x, o.scale.y, o.scale.z);
+    }
+  };
+  struct HullEntry {
+    std::shared_ptr<Mesh> mesh;  // keeps the key's pointer from being reused
+    std::shared_ptr<btConvexHullShape> shape;
+    Vector3 mid;
+  };
+  std::map<HullKey, HullEntry> hullCache;
+  std::map<std::tuple<float, float, float, float>, std::shared_ptr<btBoxShape>> boxCache;
+  static constexpr size_t kShapeCacheSize = 512;
+  template <class Map>
+  static void TrimShapeCache(Map& cache) {
+    if (cache.size() < kShapeCacheSize) return;
+    std::erase_if(cache, [](const auto& kv) {
+      if constexpr (requires { kv.second.shape; }) return kv.second.shape.use_count() == 1;
+      else return kv.second.use_count() == 1;
+    });
+  }
   std::vector<std::unique_ptr<btTriangleIndexVertexArray>> retiredArrays;
   std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds;
-  // Pairs touching after the last step, sorted; kept as a vector so that a step
+  // Pairs touching after the last step, and the ones found in this one; a step
   // allocates nothing for the pairs that stay in touch.
-  std::vector<PairKey> touching, nowTouching;
+  PairSet touching, nowTouching;
+  // Set when collision objects came or went: the next contact pass reads every manifold.
+  bool contactsDirty = true;
   std::vector<std::pair<int, BodyHandle*>> writeOrder;
+  uint64_t writeOrderStructure = 0;
+  bool writeOrderDirty = true;  // bodies came or went
   // Which body each collider moves with changes only with the hierarchy or registrations.
   uint64_t placementStructure = 0;
   bool placementDirty = true;
@@ -272,11 +395,16 @@ struct PhysicsWorld::Impl {
     switch (k.kind) {
       case ColliderKind::Box: {
         Vector3 half = MaxEach(Abs(Vector3::Scale(static_cast<const BoxCollider*>(c)->size, s)) * 0.5f, kMinExtent);
-        auto box = std::make_unique<btBoxShape>(ToBt(half));
-        box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
-        // Face clipping gives flat contacts several points, so boxes settle without rocking.
-        box->initializePolyhedralFeatures();
-        h.shape = std::move(box);
+        float margin = std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z}));
+        auto& cached = boxCache[{half.x, half.y, half.z, margin}];
+        if (!cached) {
+          cached = std::make_shared<btBoxShape>(ToBt(half));
+          cached->setMargin(margin);
+          // Face clipping gives flat contacts several points, so boxes settle without rocking.
+          cached->initializePolyhedralFeatures();
+        }
+        h.shape = cached;
+        TrimShapeCache(boxCache);
         break;
       }
       case ColliderKind::Sphere: {
@@ -319,6 +447,12 @@ struct PhysicsWorld::Impl {
     h.mesh = mesh;
     const Vector3 scale = k.scale;
     if (k.hull) {
+      HullKey key{mesh.get(), mesh->version, scale};
+      if (auto it = hullCache.find(key); it != hullCache.end() && it->second.mesh == mesh) {
+        h.shapeOffset = it->second.mid;
+        h.shape = it->second.shape;
+        return;
+      }
       Vector3 lo = Vector3::Scale(mesh->positions[0], scale), hi = lo;
       for (const Vector3& p : mesh->positions) {
         Vector3 q = Vector3::Scale(p, scale);
@@ -326,14 +460,16 @@ struct PhysicsWorld::Impl {
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
       }
       Vector3 mid = (lo + hi) * 0.5f;
-      auto hull = std::make_unique<btConvexHullShape>();
+      auto hull = std::make_shared<btConvexHullShape>();
       for (const Vector3& p : mesh->positions) hull->addPoint(ToBt(Vector3::Scale(p, scale) - mid), false);
       hull->recalcLocalAabb();
       hull->optimizeConvexHull();
       hull->setMargin(0.005f);
       hull->initializePolyhedralFeatures();
       h.shapeOffset = mid;
-      h.shape = std::move(hull);
+      h.shape = hull;
+      TrimShapeCache(hullCache);
+      hullCache[key] = {mesh, hull, mid};
       return;
     }
     h.vertices.reserve(mesh->positions.size() * 3);
@@ -391,6 +527,7 @@ struct PhysicsWorld::Impl {
     NoteWakeArea(*h.object);
     world.removeCollisionObject(h.object.get());
     h.object.reset();
+    contactsDirty = true;
   }
 
   void AddObject(ColliderHandle& h) {
@@ -408,8 +545,16 @@ struct PhysicsWorld::Impl {
     ShapePose(h, p, r);
     h.object->setWorldTransform(Bt(p, r));
     h.placedAsTrigger = h.collider->isTrigger;
-    if (h.placedAsTrigger) world.addCollisionObject(h.object.get(), kGroupTrigger, kMaskTrigger);
-    else world.addCollisionObject(h.object.get(), kGroupPlain, kMaskPlain);
+    if (h.placedAsTrigger) {
+      world.addCollisionObject(h.object.get(), kGroupTrigger, kMaskTrigger);
+    } else {
+      world.addCollisionObject(h.object.get(), kGroupPlain, kMaskPlain);
+      // As Bullet does with its own static bodies: a plain solid collider counts as
+      // asleep, so that bodies resting on it are not tested against it every step
+      // (a pair is tested while either side is awake). Sync wakes what one moves into.
+      h.object->setActivationState(ISLAND_SLEEPING);
+    }
+    contactsDirty = true;
     NoteWakeArea(*h.object);
   }
 
@@ -517,6 +662,26 @@ struct PhysicsWorld::Impl {
     body.setCcdSweptSphereRadius(0.45f * smallest);
   }
 
+  // A body sleeps once every point of it has moved slower than kSleepSpeed for
+  // gDeactivationTime. A sliding or falling prop passes through that speed within a
+  // few hundredths of a second (friction takes about 6 m/s off it each second);
+  // what stays that slow is a body creeping or rocking in a pile, which reads as at
+  // rest, and the solver's own jitter in a resting stack of boxes (up to 0.2 m/s and
+  // a third of a turn a second at its top) would keep a lower threshold's pile awake.
+  // The spin allowed follows from the body's size; bodies under 5 cm (beans) count
+  // as 5 cm, so that they may spin no faster than 6 rad/s and still sleep.
+  static constexpr float kSleepSpeed = 0.3f;
+  static constexpr float kSleepRadiusMin = 0.05f;
+  static void ApplySleeping(BodyHandle& b) {
+    float radius = kSleepRadiusMin;
+    if (!b.empty) {
+      btVector3 lo, hi;
+      b.shape->getAabb(btTransform::getIdentity(), lo, hi);
+      radius = std::max(radius, float((hi - lo).length()) * 0.5f);
+    }
+    b.body->setSleepingThresholds(kSleepSpeed, kSleepSpeed / radius);
+  }
+
   void RebuildBody(BodyHandle& b) {
     btVector3 lin(0, 0, 0), ang(0, 0, 0);
     bool existed = b.body != nullptr;
@@ -560,6 +725,8 @@ struct PhysicsWorld::Impl {
       b.children.push_back(h);
     }
     b.empty = b.children.empty();
+    b.single = b.children.size() == 1 ? b.children[0] : nullptr;
+    b.singleId = b.single ? b.single->id : 0;
     btCollisionShape* shape = b.compound.get();
     if (b.empty) {
       if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.01f);
@@ -575,8 +742,6 @@ struct PhysicsWorld::Impl {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, btVector3(1, 1, 1));
       info.m_friction = 0.6f;
       info.m_restitution = 0;
-      info.m_linearSleepingThreshold = 0.2f;
-      info.m_angularSleepingThreshold = 0.2f;
       b.body = std::make_unique<btRigidBody>(info);
       b.body->setUserPointer(&b);
       b.body->setUserIndex(kUserBody);
@@ -590,12 +755,14 @@ struct PhysicsWorld::Impl {
     b.body->setInterpolationWorldTransform(frame);
     b.mass = -1;
     ApplySettings(b);
+    ApplySleeping(b);
     if (!b.rb->isKinematic) {
       b.body->setLinearVelocity(lin);
       b.body->setAngularVelocity(ang);
     }
     // A body without colliders falls but touches nothing, and rays pass through it.
     world.addRigidBody(b.body.get(), kGroupBody, b.empty ? 0 : kMaskBody);
+    contactsDirty = true;
     if (b.rb->isKinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
     else b.body->activate(true);
     b.writtenPos = n->Position();
@@ -781,19 +948,24 @@ struct PhysicsWorld::Impl {
   }
 
   void WriteBack() {
+    // Parents first, so that a child body is placed under its parent's new pose. The
+    // order changes only with the hierarchy or the bodies registered.
     std::vector<std::pair<int, BodyHandle*>>& order = writeOrder;
-    order.clear();
-    for (auto& bp : bodies) {
-      BodyHandle& b = *bp;
-      if (!b.body || b.rb->isKinematic || !b.body->isActive()) continue;
-      int depth = 0;
-      for (Node* n = b.rb->GetNode()->Parent(); n; n = n->Parent()) ++depth;
-      order.push_back({depth, &b});
+    uint64_t structure = Node::StructureVersion();
+    if (writeOrderDirty || structure != writeOrderStructure) {
+      order.clear();
+      for (auto& bp : bodies) {
+        int depth = 0;
+        for (Node* n = bp->rb->GetNode()->Parent(); n; n = n->Parent()) ++depth;
+        order.push_back({depth, bp.get()});
+      }
+      std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+      writeOrderStructure = structure;
+      writeOrderDirty = false;
     }
-    // Parents first, so that a child body is placed under its parent's new pose.
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [depth, bp] : order) {
       BodyHandle& b = *bp;
+      if (!b.body || b.rb->isKinematic || !b.body->isActive()) continue;
       const btTransform& t = b.body->getWorldTransform();
       Quaternion rot = FromBt(t.getRotation()).Normalized();
       Vector3 pos = FromBt(t.getOrigin()) - rot * b.com;
@@ -806,7 +978,7 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  ColliderHandle* Resolve(const btCollisionObject* obj, int childIndex) const {
+  static ColliderHandle* Resolve(const btCollisionObject* obj, int childIndex) {
     if (!obj) return nullptr;
     if (obj->getUserIndex() == kUserCollider) return static_cast<ColliderHandle*>(obj->getUserPointer());
     if (obj->getUserIndex() == kUserBody) {
@@ -828,25 +1000,78 @@ struct PhysicsWorld::Impl {
   static Vector3 VelocityOf(const ColliderHandle* h) { return h->owner ? h->owner->velocityBefore : Vector3{}; }
 
   void RememberVelocities() {
-    for (auto& b : bodies) b->velocityBefore = b->body ? FromBt(b->body->getLinearVelocity()) : Vector3{};
+    for (auto& b : bodies) {
+      b->velocityBefore = b->body ? FromBt(b->body->getLinearVelocity()) : Vector3{};
+      b->activeBefore = !b->body || b->body->isActive();
+    }
   }
 
-  bool WasTouching(const PairKey& key) const { return std::binary_search(touching.begin(), touching.end(), key); }
+  bool WasTouching(const PairKey& key) const { return touching.Contains(key); }
+
+  // An object that cannot have changed a contact during the step: a plain solid
+  // collider (Sync wakes what one moves into), or a body asleep before and after it.
+  static bool StillObject(const btCollisionObject* o) {
+    if (!o) return false;
+    if (o->getUserIndex() == kUserCollider) return !static_cast<const ColliderHandle*>(o->getUserPointer())->placedAsTrigger;
+    if (o->getUserIndex() == kUserBody)
+      return !static_cast<const BodyHandle*>(o->getUserPointer())->activeBefore && !o->isActive();
+    return false;
+  }
+  static bool StillHandle(const ColliderHandle* h) {
+    return StillObject(h->owner ? static_cast<const btCollisionObject*>(h->owner->body.get()) : h->object.get());
+  }
+
+  // What the contact pass reads of one side of a manifold, where Sync left it: a
+  // body of one shape answers from its own handle (its member is never a trigger).
+  struct Side {
+    ColliderHandle* h = nullptr;
+    BodyHandle* owner = nullptr;
+    uint64_t id = 0;
+    bool trigger = false, several = false;
+  };
+  static Side SideOf(const btCollisionObject* o, int childIndex) {
+    Side s;
+    if (!o) return s;
+    if (o->getUserIndex() == kUserBody) {
+      auto* b = static_cast<BodyHandle*>(o->getUserPointer());
+      if (b->single) {
+        s.h = b->single;
+        s.owner = b;
+        s.id = b->singleId;
+        return s;
+      }
+      s.several = b->children.size() > 1;
+    }
+    s.h = Resolve(o, childIndex);
+    if (s.h) {
+      s.owner = s.h->owner;
+      s.id = s.h->id;
+      s.trigger = s.h->seenTrigger;
+    }
+    return s;
+  }
 
   std::vector<PendingContact> GatherContacts() {
     std::unordered_map<PairKey, size_t, PairHash> found;  // key -> index in out
     std::vector<PendingContact> out;
-    nowTouching.clear();
+    nowTouching.Clear();
+    // Most of a room rests: the pairs of two still sides stay as they were, and their
+    // manifolds are not read. After objects came or went every manifold is read.
+    bool keepStill = !contactsDirty;
+    contactsDirty = false;
+    if (keepStill)
+      touching.ForEach([this](const PairKey& k) {
+        if (StillHandle(k.ha) && StillHandle(k.hb)) nowTouching.Insert(k);
+      });
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       int n = m->getNumContacts();
       if (n == 0) continue;
+      if (keepStill && StillObject(m->getBody0()) && StillObject(m->getBody1())) continue;
       // Points of one manifold name different colliders only on a body of several shapes.
-      auto several = [](const btCollisionObject* o) {
-        return o->getUserIndex() == kUserBody && static_cast<const BodyHandle*>(o->getUserPointer())->children.size() > 1;
-      };
-      bool perPoint = several(m->getBody0()) || several(m->getBody1());
+      Side sa = SideOf(m->getBody0(), 0), sb = SideOf(m->getBody1(), 0);
+      bool perPoint = sa.several || sb.several;
       ColliderHandle* ha = nullptr;
       ColliderHandle* hb = nullptr;
       PairKey key{};
@@ -854,33 +1079,36 @@ struct PhysicsWorld::Impl {
       for (int j = 0; j < n; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         if (j == 0 || perPoint) {
-          ha = Resolve(m->getBody0(), pt.m_index0);
-          hb = Resolve(m->getBody1(), pt.m_index1);
+          if (perPoint) {
+            sa = SideOf(m->getBody0(), pt.m_index0);
+            sb = SideOf(m->getBody1(), pt.m_index1);
+          }
+          ha = sa.h;
+          hb = sb.h;
           skip = !ha || !hb || ha == hb;
           if (!skip) {
-            // What the contact pass reads is kept in the handles, where Sync left it.
-            trigger = ha->seenTrigger || hb->seenTrigger;
+            trigger = sa.trigger || sb.trigger;
             // Solid contacts matter only when something is simulated.
-            if (!trigger && !IsDynamic(ha->owner) && !IsDynamic(hb->owner)) skip = true;
-            else if (ha->owner && ha->owner == hb->owner) skip = true;
+            if (!trigger && !IsDynamic(sa.owner) && !IsDynamic(sb.owner)) skip = true;
+            else if (sa.owner && sa.owner == sb.owner) skip = true;
             // A trigger does not report the body it rides on.
             else if (trigger && SameBody(*ha, *hb)) skip = true;
           }
           if (!skip) {
-            key = ha->id < hb->id ? PairKey{ha->id, hb->id} : PairKey{hb->id, ha->id};
+            key = sa.id < sb.id ? PairKey{sa.id, sb.id, ha, hb} : PairKey{sb.id, sa.id, hb, ha};
             was = WasTouching(key);
           }
         }
         if (skip) continue;
         if (was && !perPoint) {
           // Still in touch while Bullet keeps any point for the pair.
-          nowTouching.push_back(key);
+          nowTouching.Insert(key);
           break;
         }
         // The solver also acts on points still a little apart when they would close
         // within the step; that is the moment of contact.
         if (!was && pt.getDistance() > kTouchDistance && pt.m_appliedImpulse <= 0) continue;
-        if (nowTouching.empty() || !(nowTouching.back() == key)) nowTouching.push_back(key);
+        nowTouching.Insert(key);
         if (was) continue;
         auto it = found.find(key);
         if (it == found.end()) {
@@ -903,8 +1131,6 @@ struct PhysicsWorld::Impl {
         c.points.push_back(cp);
       }
     }
-    std::sort(nowTouching.begin(), nowTouching.end());
-    nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end()), nowTouching.end());
     std::swap(touching, nowTouching);
     return out;
   }
@@ -959,7 +1185,7 @@ struct PhysicsWorld::Impl {
   void DropPairsOf(const Collider* c) {
     // Ids are unique for the run, so stale pairs could only block; drop them anyway.
     uint64_t id = c->InstanceId();
-    std::erase_if(touching, [id](const PairKey& k) { return k.a == id || k.b == id; });
+    touching.EraseIf([id](const PairKey& k) { return k.a == id || k.b == id; });
   }
 };
 
@@ -1103,6 +1329,7 @@ void PhysicsWorld::Add(Rigidbody* b) {
   h->rb = b;
   h->index = impl_->bodies.size();
   impl_->placementDirty = true;
+  impl_->writeOrderDirty = true;
   b->handle_ = h.get();
   impl_->bodies.push_back(std::move(h));
 }
@@ -1111,11 +1338,13 @@ void PhysicsWorld::Remove(Rigidbody* b) {
   BodyHandle* h = b->handle_;
   if (!h) return;
   impl_->placementDirty = true;
+  impl_->writeOrderDirty = true;
   if (h->body) {
     b->velocity_ = FromBt(h->body->getLinearVelocity());
     b->angularVelocity_ = FromBt(h->body->getAngularVelocity());
     impl_->NoteWakeArea(*h->body);
     impl_->world.removeRigidBody(h->body.get());
+    impl_->contactsDirty = true;
   }
   for (ColliderHandle* m : h->members) {
     m->seenValid = false;
@@ -1191,6 +1420,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   if (hit.collider->Kind() == ColliderKind::Mesh) MeshHitDetails(*cb.best, cb.bestTriangle, ray, length, hit);
   return true;
 }
+
+void PhysicsWorld::OnSceneActivated(Scene&) { impl_->Sync(); }
 
 void PhysicsWorld::FixedStep(float dt) {
   impl_->Sync();

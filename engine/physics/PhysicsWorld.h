@@ -63,6 +63,9 @@ class PhysicsWorld final : public EngineService {
   void WakeBody(Rigidbody& b);
 
   void FixedStep(float dt) override;
+  /// Builds the new scene's shapes and bodies in the frame that loads it, so that
+  /// its first frame of play does not (a hull's faces take a while to find).
+  void OnSceneActivated(Scene& scene) override;
   int ServiceOrder() const override { return -100; }
 
   struct Impl;  // Bullet's side, private to PhysicsWorld.cpp

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
@@ -13,8 +14,9 @@ namespace hf {
 
 namespace {
 
-std::vector<std::string_view> Tokens(std::string_view line) {
-  std::vector<std::string_view> out;
+// Fills `out` (kept between lines, so a file allocates it once).
+void Tokens(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -22,8 +24,17 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
     if (i > start) out.push_back(line.substr(start, i - start));
   }
-  return out;
 }
+
+// A face corner: position, texture coordinate and normal indices.
+struct CornerHash {
+  size_t operator()(const std::tuple<int, int, int>& k) const {
+    auto [p, t, n] = k;
+    uint64_t h = uint64_t(uint32_t(p)) * 0x9E3779B97F4A7C15ull ^ uint64_t(uint32_t(t)) * 0xC2B2AE3D27D4EB4Full ^
+                 uint64_t(uint32_t(n)) * 0x165667B19E3779F9ull;
+    return size_t(h ^ (h >> 31));
+  }
+};
 
 bool ParseFloat(std::string_view s, float& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -181,7 +192,11 @@ bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::ve
   std::vector<Vector2> uvs;
   Mesh m;
   std::vector<bool> hasNormal;
-  std::map<std::tuple<int, int, int>, uint32_t> corners;
+  // Corners are numbered in the order first seen, so a hash map gives the same mesh.
+  std::unordered_map<std::tuple<int, int, int>, uint32_t, CornerHash> corners;
+  std::vector<std::string_view> t;
+  std::vector<std::tuple<int, int, int>> face;
+  std::vector<uint32_t> ids;
   int lineNo = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -192,7 +207,7 @@ bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::ve
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    auto t = Tokens(line);
+    Tokens(line, t);
     if (t.empty()) continue;
     std::string problem;
     auto fail = [&] { errors.push_back(file + ":" + std::to_string(lineNo) + ": " + problem); };
@@ -212,7 +227,7 @@ bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::ve
         fail();
         continue;
       }
-      std::vector<std::tuple<int, int, int>> face;
+      face.clear();
       bool good = true;
       for (size_t i = 1; i < t.size() && good; ++i) {
         std::string_view c = t[i];
@@ -234,7 +249,7 @@ bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::ve
         fail();
         continue;
       }
-      std::vector<uint32_t> ids;
+      ids.clear();
       for (auto& key : face) {
         auto it = corners.find(key);
         if (it == corners.end()) {

@@ -7,7 +7,12 @@
 namespace hf {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+// lround(Clamp01(v) * 255) without the library call: the float product plus a half
+// is exact in double, so truncating it rounds halves up just as lround does.
+uint8_t ToByte(float v) {
+  float s = Mathf::Clamp01(v) * 255.0f;
+  return s >= 0 ? static_cast<uint8_t>(static_cast<int>(static_cast<double>(s) + 0.5)) : uint8_t{0};
+}
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 

@@ -54,16 +54,93 @@ float ValueNoise(uint32_t seed, float u, float v, int cells) {
   return Mathf::LerpUnclamped(a, b, ty);
 }
 
+// lround(Clamp01(v) * 255) without the library call: the float product plus a half
+// is exact in double, so truncating it rounds halves up just as lround does.
+uint8_t ToByte(float v) {
+  float s = Mathf::Clamp01(v) * 255.0f;
+  return s >= 0 ? static_cast<uint8_t>(static_cast<int>(static_cast<double>(s) + 0.5)) : uint8_t{0};
+}
+
+struct Rgba {
+  uint8_t c[4];
+};
+Rgba Bytes(Color c) { return {{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}}; }
+
+// Pixel centres in texture coordinates, as the pattern functions take them.
+std::vector<float> Centres(int n) {
+  std::vector<float> out(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = (i + 0.5f) / n;
+  return out;
+}
+
+// Writes the pixels straight into the texture: a level's first load makes dozens of
+// these, each up to 256 x 256. `pixelAt(x, y)` gives the bytes of one pixel.
 template <class F>
-std::shared_ptr<Texture> Fill(int w, int h, F colourAt) {
+std::shared_ptr<Texture> Fill(int w, int h, F pixelAt) {
   auto t = std::make_shared<Texture>();
-  t->Resize(w, h);
+  t->width = w;
+  t->height = h;
+  t->pixels.resize(static_cast<size_t>(w) * h * 4);
+  uint8_t* p = t->pixels.data();
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      t->SetPixel(x, y, colourAt((x + 0.5f) / w, (y + 0.5f) / h));
+    for (int x = 0; x < w; ++x, p += 4) {
+      Rgba c = pixelAt(x, y);
+      p[0] = c.c[0], p[1] = c.c[1], p[2] = c.c[2], p[3] = c.c[3];
+    }
   t->MarkChanged();
   return t;
 }
+
+// The value noise above, for a whole texture: the lattice values and the weights
+// along each row and column are worked out once (the same arithmetic, so the same
+// pixels). Lattices of more than 512 cells a side hash per pixel as before.
+class NoiseGrid {
+ public:
+  NoiseGrid(uint32_t seed, int cells, const std::vector<float>& us, const std::vector<float>& vs)
+      : seed_(seed), cells_(cells), table_(cells <= 512), us_(us), vs_(vs) {
+    if (!table_) return;
+    lattice_.resize(static_cast<size_t>(cells) * cells);
+    for (int y = 0; y < cells; ++y)
+      for (int x = 0; x < cells; ++x) lattice_[static_cast<size_t>(y) * cells + x] = Lattice(seed, x, y, cells);
+    Axis(us, xs_);
+    Axis(vs, ys_);
+  }
+  float At(int x, int y) const {
+    if (!table_) return ValueNoise(seed_, us_[static_cast<size_t>(x)], vs_[static_cast<size_t>(y)], cells_);
+    const Step& sx = xs_[static_cast<size_t>(x)];
+    const Step& sy = ys_[static_cast<size_t>(y)];
+    float a = Mathf::LerpUnclamped(L(sx.i0, sy.i0), L(sx.i1, sy.i0), sx.t);
+    float b = Mathf::LerpUnclamped(L(sx.i0, sy.i1), L(sx.i1, sy.i1), sx.t);
+    return Mathf::LerpUnclamped(a, b, sy.t);
+  }
+
+ private:
+  struct Step {
+    int i0, i1;  // lattice lines on either side (unwrapped, as ValueNoise has them)
+    float t;     // smoothed weight of the second
+  };
+  void Axis(const std::vector<float>& at, std::vector<Step>& out) const {
+    out.resize(at.size());
+    for (size_t i = 0; i < at.size(); ++i) {
+      float f = at[i] * cells_;
+      int i0 = static_cast<int>(std::floor(f));
+      float t = f - i0;
+      out[i] = {i0, i0 + 1, t * t * (3 - 2 * t)};
+    }
+  }
+  float L(int x, int y) const {
+    x = ((x % cells_) + cells_) % cells_;
+    y = ((y % cells_) + cells_) % cells_;
+    return lattice_[static_cast<size_t>(y) * cells_ + x];
+  }
+  uint32_t seed_;
+  int cells_;
+  bool table_;
+  const std::vector<float>& us_;
+  const std::vector<float>& vs_;
+  std::vector<float> lattice_;
+  std::vector<Step> xs_, ys_;
+};
 
 }  // namespace
 
@@ -108,16 +185,19 @@ std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& err
   Color a, b;
   if (kind == "solid") {
     if (!arity(2, 2, "gen:solid:#RRGGBB") || !colour(1, a)) return nullptr;
-    return Fill(w ? w : 4, h ? h : 4, [&](float, float) { return a; });
+    Rgba pa = Bytes(a);
+    return Fill(w ? w : 4, h ? h : 4, [&](int, int) { return pa; });
   }
   if (w == 0) w = h = 256;
   if (kind == "checker") {
     int cells = 0;
     if (!arity(4, 4, "gen:checker:#A:#B:CELLS") || !colour(1, a) || !colour(2, b) || !count(3, cells, "CELLS"))
       return nullptr;
-    return Fill(w, h, [&](float u, float v) {
-      int cx = static_cast<int>(u * cells), cy = static_cast<int>(v * cells);
-      return ((cx + cy) % 2 == 0) ? a : b;
+    Rgba pa = Bytes(a), pb = Bytes(b);
+    auto us = Centres(w), vs = Centres(h);
+    return Fill(w, h, [&](int x, int y) {
+      int cx = static_cast<int>(us[size_t(x)] * cells), cy = static_cast<int>(vs[size_t(y)] * cells);
+      return ((cx + cy) % 2 == 0) ? pa : pb;
     });
   }
   if (kind == "stripes") {
@@ -132,7 +212,11 @@ std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& err
       }
       across = parts[4] == "v";
     }
-    return Fill(w, h, [&](float u, float v) { return static_cast<int>((across ? u : v) * n) % 2 == 0 ? a : b; });
+    Rgba pa = Bytes(a), pb = Bytes(b);
+    auto us = Centres(w), vs = Centres(h);
+    return Fill(w, h, [&](int x, int y) {
+      return static_cast<int>((across ? us[size_t(x)] : vs[size_t(y)]) * n) % 2 == 0 ? pa : pb;
+    });
   }
   if (kind == "noise") {
     int cells = 0, seed = 0;
@@ -145,9 +229,11 @@ std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& err
       return nullptr;
     }
     uint32_t s = static_cast<uint32_t>(seed);
-    return Fill(w, h, [&](float u, float v) {
-      float n = (ValueNoise(s, u, v, cells) * 2 + ValueNoise(s + 1, u, v, cells * 2)) / 3;
-      return Color::Lerp(a, b, n);
+    auto us = Centres(w), vs = Centres(h);
+    NoiseGrid coarse(s, cells, us, vs), fine(s + 1, cells * 2, us, vs);
+    return Fill(w, h, [&](int x, int y) {
+      float n = (coarse.At(x, y) * 2 + fine.At(x, y)) / 3;
+      return Bytes(Color::Lerp(a, b, n));
     });
   }
   error = "unknown kind \"" + std::string(kind) + "\" (solid, checker, stripes, noise)";

@@ -13,6 +13,7 @@
 #include "game/foundation/BaseAction.h"
 #include "game/foundation/LocalData.h"
 #include "game/foundation/Utils.h"
+#include "game/services/AudioManager.h"
 
 namespace {
 hf::Node* FindInScene(const char* name) {
@@ -165,7 +166,11 @@ void GameManager::CheckLevelIsDone() {
 void GameManager::ShowLevelDone() {
   // The level is finished; swiping stays off until the scene is left.
   if (hf::Node* doneModel = FindInScene("DoneModel")) {
-    if (hf::Node* models = doneModel->Find("Models")) models->SetActive(true);
+    if (hf::Node* models = doneModel->Find("Models")) {
+      models->SetActive(true);
+      // The balloons set off to a fanfare of their own, before the photograph.
+      if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::Victory);
+    }
     hf::Node* camNode = doneModel->Find("Camera");
     if (camNode) camNode->SetActive(true);
     hf::Engine& engine = hf::Engine::Current();

@@ -1,10 +1,15 @@
 #include "game/flow/LevelStatus.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Validation.h"
+#include "engine/localization/Localization.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +22,12 @@
 #include "game/services/AudioManager.h"
 
 namespace {
+// The win's scale punch: how much the model swells, and for how long it swells and settles.
+constexpr float kPunch = 0.12f;
+constexpr float kPunchSeconds = 0.35f;
+// How steeply the burst rises on its way to the viewer (1: halfway between towards and up).
+constexpr float kBurstRise = 0.8f;
+
 void Play(AudioType type) {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(type);
 }
@@ -72,9 +83,14 @@ void LevelStatus::OnPointerDown() {
   // Traced here rather than in GamePlay, which some tasks replace without the base step.
   hf::Trace::Emit("task", GetNode()->Name() + " start");
   GamePlay();
-  if (MenuManager* menu = MenuManager::Instance())
+  if (MenuManager* menu = MenuManager::Instance()) {
     if (hf::Node* build = menu->GetNode()->Find("Build")) build->SetActive(false);
+    // Here rather than in GamePlay, so a family that replaces the start still says what to do.
+    menu->ShowTaskHint(HintTerm());
+  }
 }
+
+std::string LevelStatus::HintTerm() const { return std::string("Hint/") + TypeName(); }
 
 void LevelStatus::GamePlay() {
   SetTappable(false);
@@ -123,9 +139,71 @@ bool LevelStatus::EndPlay() {
 
 bool LevelStatus::Win() {
   if (!EndPlay()) return false;
-  if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
+  PlayDoneEffect();
   SaveWin();
   return true;
+}
+
+void LevelStatus::PlayDoneEffect() {
+  if (isDoneEffectPlayed) return;
+  isDoneEffectPlayed = true;
+  GameManager* game = GameManager::Instance();
+  hf::Node* effect = game ? game->CreateDoneEffect(donePosition.Get()) : nullptr;
+  // The burst is thrown along the effect's forward: up and towards whoever looks at the task, so it
+  // arcs over and falls in front of the task rather than flying into a close camera.
+  if (effect)
+    if (hf::Camera* eye = hf::Camera::Main()) {
+      hf::Vector3 from = effect->Position(), toEye = eye->GetNode()->Position() - from;
+      if (toEye.SqrMagnitude() > 1e-6f) effect->LookAt(from + toEye.Normalized() + hf::Vector3::Up() * kBurstRise);
+    }
+  PunchWinModel();
+}
+
+void LevelStatus::PunchWinModel() {
+  hf::Node* model = winModel.Get();
+  if (!model || !model->ActiveInHierarchy()) return;
+  // About the middle of what is drawn, so a model placed by its parts' own positions swells in place.
+  hf::Vector3 lo, hi, pivot = model->Position();
+  bool any = false;
+  for (hf::MeshRenderer* r : model->GetComponentsInChildren<hf::MeshRenderer>()) {
+    hf::Vector3 a, b;
+    if (!r->WorldBounds(a, b)) continue;
+    if (!any) {
+      lo = a;
+      hi = b;
+    }
+    lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+    hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+    any = true;
+  }
+  if (any) pivot = (lo + hi) * 0.5f;
+  hf::Node* parent = model->Parent();
+  const hf::Vector3 at = parent ? parent->InverseTransformPoint(pivot) : pivot;
+  const hf::Vector3 basePos = model->LocalPosition(), baseScale = model->LocalScale();
+  hf::Ptr<hf::Node> target(model);
+  auto put = [target, at, basePos, baseScale](float s) {
+    if (hf::Node* n = target.Get()) {
+      n->SetLocalPosition(at + (basePos - at) * s);
+      n->SetLocalScale(baseScale * s);
+    }
+  };
+  auto restore = [target, basePos, baseScale] {
+    if (hf::Node* n = target.Get()) {
+      n->SetLocalPosition(basePos);
+      n->SetLocalScale(baseScale);
+    }
+  };
+  // 1 -> 1.12 -> 1: a quick swell and a softer settle.
+  auto progress = std::make_shared<float>(0.0f);
+  Own(hf::Tweens::To([progress] { return *progress; },
+                     [progress, put](float t) {
+                       *progress = t;
+                       put(1 + kPunch * std::sin(hf::Mathf::PI * std::pow(hf::Mathf::Clamp01(t), 0.6f)));
+                     },
+                     1, kPunchSeconds)
+          .SetEase(hf::Ease::Linear)
+          .OnComplete(restore),
+      restore);
 }
 
 void LevelStatus::SaveWin() {
@@ -136,9 +214,9 @@ void LevelStatus::SaveWin() {
   SaveData();
 }
 
-bool LevelStatus::Lose() {
+bool LevelStatus::Lose(const std::string& reasonTerm) {
   if (!EndPlay()) return false;
-  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(false);
+  if (MenuManager* menu = MenuManager::Instance()) menu->GameOver(false, reasonTerm);
   return true;
 }
 
@@ -235,6 +313,16 @@ void LevelStatus::Validate(hf::ValidationReport& report) const {
       for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true))
         if (game->levelParent && self->Parent() == game->levelParent.Get()) underLevel = true;
   if (!underLevel) report.Fault(self, std::string(TypeName()) + " is not a child of a GameManager's levelParent");
+  if (!hf::Localization::HasTerm(HintTerm()))
+    report.Fault(self, std::string(TypeName()) + ": the localization table has no term \"" + HintTerm() +
+                           "\" (the line shown while the task is played)");
+  if (const hf::Node* model = winModel.Get()) {
+    // The punch scales everything below the model: the view or the task itself must not be there.
+    for (const hf::Node* n = playCamera.Get(); n; n = n->Parent())
+      if (n == model) report.Fault(self, std::string(TypeName()) + ".winModel holds the task's camera point");
+    for (const hf::Node* n = self; n; n = n->Parent())
+      if (n == model) report.Fault(self, std::string(TypeName()) + ".winModel holds the task itself");
+  }
   if (std::optional<LevelType> need = RequiredLevelType(); need && *need != levelInfo.levelType)
     report.Fault(self, std::string(TypeName()) + ".levelInfo.levelType must be " +
                            (*need == LevelType::Choose ? "Choose" : "Default") + " (its done look is the " +

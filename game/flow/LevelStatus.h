@@ -49,7 +49,7 @@ struct LevelInfo {
 
 class LevelStatus : public hf::Component {
   HF_COMPONENT(LevelStatus, hf::Component)
-  HF_FIELDS(LevelStatus, levelInfo, playCamera, cameraFieldOfView, isThereTool, toolType)
+  HF_FIELDS(LevelStatus, levelInfo, playCamera, cameraFieldOfView, isThereTool, toolType, winModel)
 
  public:
   const LevelInfo& GetLevelInfo() const { return levelInfo; }
@@ -61,12 +61,17 @@ class LevelStatus : public hf::Component {
   /// True once the task has been counted done with the level manager in this scene.
   bool IsCounted() const { return isCounted; }
 
+  /// The term of the one line the menu shows while this task is played: "Hint/" and
+  /// the family's class name, so every task of a family says the same.
+  std::string HintTerm() const;
+
   /// The level type this family's done look needs (a family that overrides only
   /// the Choose look must be a Choose task); none when either serves.
   virtual std::optional<LevelType> RequiredLevelType() const { return std::nullopt; }
 
   /// A box collider, the children "Canvas" and "DonePosition", a camera point, a
-  /// place under a level manager's level parent, and the level type its done look needs.
+  /// place under a level manager's level parent, the level type its done look needs,
+  /// and its hint line in the localization table.
   void Validate(hf::ValidationReport& report) const override;
 
  protected:
@@ -101,11 +106,17 @@ class LevelStatus : public hf::Component {
 
   // --- the end of play, once
 
-  /// The usual win: the done effect at "DonePosition", the menu's victory panel,
+  /// The look of a win, once per task: the done effect at "DonePosition" turned to
+  /// face the viewer, and a short scale punch of `winModel` about its bounds' centre,
+  /// which ends with the model exactly as it was (also when StopTask cuts it short).
+  void PlayDoneEffect();
+
+  /// The usual win: PlayDoneEffect, the menu's victory panel,
   /// the record stored done and counted. False, doing nothing, once the task is over.
   bool Win();
-  /// The usual loss: the menu's lose panel; nothing is stored. False once over.
-  bool Lose();
+  /// The usual loss: the menu's lose panel, with the line `reasonTerm` (a localization
+  /// term; empty for none) saying why; nothing is stored. False once over.
+  bool Lose(const std::string& reasonTerm = {});
   /// The end of a win whose own looks a family has already started (after EndPlay):
   /// the menu's victory panel and the record stored done and counted, in one commit
   /// with the reward the victory counts.
@@ -126,6 +137,16 @@ class LevelStatus : public hf::Component {
                                    [](const OwnTween& t) { return !t.handle.IsActive(); }),
                     ownTweens.end());
     ownTweens.push_back({tween, [tween]() mutable { tween.Kill(); }});
+    return tween;
+  }
+  /// Own(), and `onStop` runs when StopTask kills the tween before it has finished.
+  template <class T>
+  T Own(T tween, std::function<void()> onStop) {
+    Own(tween);
+    ownTweens.back().kill = [tween, onStop = std::move(onStop)]() mutable {
+      tween.Kill();
+      if (onStop) onStop();
+    };
     return tween;
   }
   /// `fn` made safe to run later: it does nothing once this component is gone or
@@ -170,6 +191,8 @@ class LevelStatus : public hf::Component {
   hf::Ptr<hf::Node> donePosition;
   /// Child "Canvas": the start prompt.
   hf::Ptr<hf::Node> canvas;
+  /// The model that gives a short scale punch when the task is won (may be unset).
+  hf::Ptr<hf::Node> winModel;
 
  private:
   void LoadData();
@@ -180,6 +203,7 @@ class LevelStatus : public hf::Component {
   void SkipGame(std::string target);
   void RunSkipSequence();
   void TraceDone();
+  void PunchWinModel();
 
   struct OwnTween {
     hf::TweenHandle handle;
@@ -189,6 +213,7 @@ class LevelStatus : public hf::Component {
   bool isThereTool = false;
   ToolType toolType = ToolType::Hammer;
   bool tracedDone = false;
+  bool isDoneEffectPlayed = false;
   bool isOver = false;
   bool isCounted = false;
   int stopGeneration = 0;

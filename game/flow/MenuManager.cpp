@@ -1,6 +1,7 @@
 #include "game/flow/MenuManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,16 @@
 #include "engine/core/Trace.h"
 #include "engine/data/SceneMethods.h"
 #include "engine/data/Validation.h"
+#include "engine/localization/LocalizedText.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelStatus.h"
 #include "game/flow/TransitionAnim.h"
 #include "game/foundation/BaseAction.h"
 #include "game/foundation/LocalData.h"
@@ -36,6 +41,18 @@ T* On(hf::Node* node) {
 template <class T>
 bool Has(const hf::Node* node) {
   return node->GetComponent<T>() != nullptr;
+}
+
+/// Puts `term` on the LocalizedText of `node`'s "Label" and shows the node; hides it for no term.
+void ShowTerm(hf::Node* node, const std::string& term) {
+  if (!node) return;
+  hf::LocalizedText* text = On<hf::LocalizedText>(node->Find("Label"));
+  if (term.empty() || !text) {
+    node->SetActive(false);
+    return;
+  }
+  text->SetTerm(term);
+  node->SetActive(true);
 }
 
 const std::string& CurGameName() {
@@ -82,7 +99,14 @@ void MenuManager::WireButton(hf::Node* node, const char* method, void (MenuManag
   });
 }
 
-void MenuManager::Start() { BuildGameOverAnim(); }
+void MenuManager::Start() {
+  BuildGameOverAnim();
+  ShowFirstHints();
+}
+
+void MenuManager::OnEnable() { BaseAction::OnPlayGame.Subscribe(this, &MenuManager::PlayGame); }
+
+void MenuManager::OnDisable() { BaseAction::OnPlayGame.Unsubscribe(this, &MenuManager::PlayGame); }
 
 void MenuManager::BuildGameOverAnim() {
   if (gameOverAnim.IsValid()) return;
@@ -111,6 +135,7 @@ void MenuManager::ResetGameOver() {
   SetActive(Part("GameOver/Btn/NextBtn"), false);
   SetActive(Part("GameOver/Title/Lose"), false);
   SetActive(Part("GameOver/Btn/RestartBtn"), false);
+  SetActive(Part("GameOver/Title/Reason"), false);
   hf::Node* next = Part("GameOver/Btn/NextBtn");
   if (auto* button = On<hf::Button>(next)) button->SetInteractable(false);
   if (auto* group = On<hf::CanvasGroup>(next)) group->SetAlpha(0);
@@ -154,14 +179,116 @@ void MenuManager::SkipAction() {
     });
   else
     isDone = false;
+  HideTaskHint();
   BaseAction::SkipGame(CurGameName());
 }
 
-void MenuManager::GameOver(bool isVictory) {
+void MenuManager::ShowTaskHint(const std::string& term) {
+  ShowTerm(Part("TaskHint"), term);
+  // The line takes the room label's place in the top bar while the task is played.
+  if (hf::Node* hint = Part("TaskHint"); hint && hint->ActiveSelf()) SetActive(Part("RoomLabel"), false);
+}
+
+void MenuManager::HideTaskHint() {
+  hf::Node* hint = Part("TaskHint");
+  if (!hint || !hint->ActiveSelf()) return;
+  hint->SetActive(false);
+  SetActive(Part("RoomLabel"), true);
+}
+
+// ------------------------------------------------------------------ the first level's hints
+
+void MenuManager::ShowFirstHints() {
+  // Only the very first level of the first cycle teaches the two gestures.
+  bool first = LocalData::levelRounds == 0 && LocalData::curLevelIndex == 0;
+  GameManager* game = GameManager::Instance();
+  isSwipeHint = first && !swipeHintGone && Part("FirstHints/Swipe") && game && !game->IsPlay();
+  isTapHint = first && !tapHintGone && Part("FirstHints/Tap") && game && !game->IsPlay();
+  SetActive(Part("FirstHints"), isSwipeHint || isTapHint);
+  SetActive(Part("FirstHints/Swipe"), isSwipeHint);
+  SetActive(Part("FirstHints/Tap"), isTapHint);
+  if (isSwipeHint) {
+    hintYaw = game->Offs().y;
+    if (auto* finger = hf::RectTransform::Of(Part("FirstHints/Swipe/Finger"))) {
+      hf::Vector2 at = finger->AnchoredPosition();
+      finger->SetAnchoredPosition({-at.x, at.y});
+      hf::UiTweens::AnchorPosX(finger, at.x, 1.1f).SetEase(hf::Ease::InOutSine).SetLoops(-1, hf::LoopType::Yoyo);
+    }
+  }
+  if (isTapHint) {
+    PlaceTapHint();
+    if (auto* hand = hf::RectTransform::Of(Part("FirstHints/Tap/Pointer/Hand"))) {
+      // Back and forth between its rest and the point itself, as a finger taps.
+      hf::UiTweens::AnchorPos(hand, {0, 0}, 0.45f)
+          .SetEase(hf::Ease::InOutSine)
+          .SetLoops(-1, hf::LoopType::Yoyo);
+    }
+    if (hf::Node* ring = Part("FirstHints/Tap/Pointer/Ring"))
+      hf::Tweens::Scale(ring, 1.35f, 0.9f).SetEase(hf::Ease::OutQuad).SetLoops(-1, hf::LoopType::Restart);
+  }
+}
+
+void MenuManager::LateUpdate() {
+  if (isSwipeHint) {
+    GameManager* game = GameManager::Instance();
+    // A few degrees of turn: the player has found the swipe.
+    if (game && std::abs(game->Offs().y - hintYaw) > 3) {
+      swipeHintGone = true;
+      HideSwipeHint();
+    }
+  }
+  if (isTapHint) PlaceTapHint();
+}
+
+void MenuManager::PlaceTapHint() {
+  // Follows the first task still to do, as the room turns under it.
+  GameManager* game = GameManager::Instance();
+  hf::Node* tasks = game ? game->levelParent.Get() : nullptr;
+  hf::RectTransform* pointer = hf::RectTransform::Of(Part("FirstHints/Tap/Pointer"));
+  hf::Camera* cam = hf::Camera::Main();
+  auto* canvas = GetNode()->GetComponentInParent<hf::Canvas>();
+  if (!tasks || !pointer || !cam || !canvas) return;
+  for (int i = 0; i < tasks->ChildCount(); ++i) {
+    hf::Node* task = tasks->GetChild(i);
+    auto* status = task->GetComponent<LevelStatus>();
+    auto* box = task->GetComponent<hf::BoxCollider>();
+    if (!task->ActiveInHierarchy() || !status || status->IsOver() || !box) continue;
+    hf::Vector3 screen = cam->WorldToScreenPoint(box->WorldCenter());
+    if (screen.z <= 0) continue;  // behind the camera
+    float scale = canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+    pointer->SetAnchoredPosition({screen.x / scale, screen.y / scale});
+    return;
+  }
+}
+
+void MenuManager::HideSwipeHint() {
+  isSwipeHint = false;
+  if (auto* finger = hf::RectTransform::Of(Part("FirstHints/Swipe/Finger"))) hf::Tweens::Kill(finger);
+  SetActive(Part("FirstHints/Swipe"), false);
+}
+
+void MenuManager::HideTapHint() {
+  isTapHint = false;
+  if (auto* hand = hf::RectTransform::Of(Part("FirstHints/Tap/Pointer/Hand"))) hf::Tweens::Kill(hand);
+  if (hf::Node* ring = Part("FirstHints/Tap/Pointer/Ring")) hf::Tweens::Kill(ring);
+  SetActive(Part("FirstHints/Tap"), false);
+}
+
+void MenuManager::PlayGame() {
+  // A task tapped: both gestures are known; neither comes back on this level or the next.
+  if (!isSwipeHint && !isTapHint) return;
+  swipeHintGone = tapHintGone = true;
+  HideSwipeHint();
+  HideTapHint();
+  SetActive(Part("FirstHints"), false);
+}
+
+void MenuManager::GameOver(bool isVictory, const std::string& reasonTerm) {
   if (isDone) return;
   isDone = true;
   hf::Trace::Emit("task", CurGameName() + (isVictory ? " won" : " lost"));
   HideSkipBtn();
+  HideTaskHint();
   if (isVictory) {
     SetActive(Part("GameOver/Title/Victory"), true);
     SetActive(Part("GameOver/Btn/NextBtn"), true);
@@ -170,6 +297,7 @@ void MenuManager::GameOver(bool isVictory) {
   } else {
     SetActive(Part("GameOver/Title/Lose"), true);
     SetActive(Part("GameOver/Btn/RestartBtn"), true);
+    ShowTerm(Part("GameOver/Title/Reason"), reasonTerm);
     hf::Tweens::Scale(GetNode(), 1, 2).OnComplete([] { Play(AudioType::Fail); });
   }
   BuildGameOverAnim();

@@ -14,6 +14,14 @@
 //                     "Photo/Image" (raw image), "Continue" (button)
 //   "SkipBtn"         button with a canvas group
 //   "Build", "Settings", "SettingsDetail"
+// and, where the scene has them (a scene without them plays on without):
+//   "TaskHint"        the one line of what to do while a task is played; its
+//                     "Label" carries the LocalizedText the task's term goes on;
+//                     "RoomLabel" gives it its place meanwhile
+//   "GameOver/Title/Reason"  why a lost task was lost ("Label" as above)
+//   "FirstHints/Swipe", "FirstHints/Tap"  the first level's hints; "Tap/Pointer"
+//                     is put on the screen point of a task still to do, and
+//                     "Swipe/Finger" and "Tap/Pointer/Hand" are animated
 // and anywhere in the scene a node "DoneCamera" with a child "Camera" (a camera).
 //
 // The next, restart and build buttons are wired here unless the scene binds them
@@ -36,7 +44,11 @@ class MenuManager : public Singleton<MenuManager> {
   /// button takes clicks from here until its fade-out starts (task end or skip).
   void GamePlay();
   /// Ends the current task as won or lost; ignored while an end or a skip is handled.
-  void GameOver(bool isVictory);
+  /// A lost task may say why with `reasonTerm`, a localization term.
+  void GameOver(bool isVictory, const std::string& reasonTerm = {});
+  /// Shows the one line of what to do (a localization term) until the task ends.
+  void ShowTaskHint(const std::string& term);
+  void HideTaskHint();
   /// Fades the next button in and makes it usable. Called by the reward panel.
   void ShowNextBtn();
   /// The next button: sound, then next (perhaps after an interstitial).
@@ -62,12 +74,21 @@ class MenuManager : public Singleton<MenuManager> {
   /// The photograph's render texture, once LevelDoneAnim has made it.
   const std::shared_ptr<hf::RenderTexture>& PhotoTexture() const { return photoTexture; }
   hf::Button* SkipBtn() const { return skipBtn.Get(); }
+  /// The first level's hints are up.
+  bool IsSwipeHintShown() const { return isSwipeHint; }
+  bool IsTapHintShown() const { return isTapHint; }
+  /// The first level's hints, once gone, stay gone for the run (a restart reloads
+  /// the scene); this brings them back, for a fresh run in one process.
+  static void ForgetFirstHints() { swipeHintGone = tapHintGone = false; }
 
   void Validate(hf::ValidationReport& report) const override;
 
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   void AddGameCount(bool isVictory);
@@ -79,6 +100,12 @@ class MenuManager : public Singleton<MenuManager> {
   void WireButton(hf::Node* node, const char* method, void (MenuManager::*action)());
   hf::Node* Part(const char* path) const;
   hf::CanvasGroup* SkipGroup() const;
+  void ShowFirstHints();
+  void HideSwipeHint();
+  void HideTapHint();
+  void PlaceTapHint();
+  // Hub handler: a task was tapped.
+  void PlayGame();
 
   hf::Ptr<hf::Node> gameOver;
   hf::Ptr<hf::Node> donePhotograph;
@@ -91,4 +118,10 @@ class MenuManager : public Singleton<MenuManager> {
   bool isDone = false;
   bool isSkipShown = false;
   bool continuePressed = false;
+  bool isSwipeHint = false;
+  bool isTapHint = false;
+  /// The room camera's yaw when the swipe hint came up; a swipe moves it away.
+  float hintYaw = 0;
+  static inline bool swipeHintGone = false;
+  static inline bool tapHintGone = false;
 };

@@ -117,7 +117,7 @@ void SwitchFurniture::DoneSwitchFurniture() {
   if (game && doneCamera) game->SetGameCamera(doneCamera.Get(), cameraFieldOfView, true);
   if (hf::Button* ad = adBtn.Get()) ad->GetNode()->SetActive(false);
   PlaySound(AudioType::Check);
-  if (game) game->CreateDoneEffect(donePosition.Get());
+  PlayDoneEffect();
   if (hf::RectTransform* content = switchContent.Get()) Own(hf::UiTweens::AnchorPosY(content, kHiddenY, 0.35f));
   levelInfo.chooseIndex = nowIndex;
   SaveWin();

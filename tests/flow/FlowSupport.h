@@ -42,6 +42,8 @@ class TestTask : public LevelStatus {
   using LevelStatus::Own;
   using LevelStatus::SaveData;
   using LevelStatus::Win;
+  using LevelStatus::StopTask;
+  using LevelStatus::winModel;
   /// Prompt shown and tap collider on.
   bool IsTappable() const {
     auto* box = GetComponent<hf::BoxCollider>();

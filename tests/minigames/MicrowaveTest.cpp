@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -60,6 +61,8 @@ struct ZoneCase {
   float x;
   MicrowaveStatus status;
   bool won;
+  /// What the lose panel says, for a loss.
+  const char* reason = "";
 };
 
 class MicrowaveZoneTest : public MicrowaveTest, public ::testing::WithParamInterface<ZoneCase> {};
@@ -77,16 +80,22 @@ TEST_P(MicrowaveZoneTest, ArrowPositionDecidesResultLookAndWhetherTaskIsSaved) {
   EXPECT_EQ(hf::Prefs::HasKey("MiniLevelMicrowave_0"), c.won);
   // The gauge UI goes away only on a win; the failure panel sits over it otherwise.
   EXPECT_EQ(microwave->microwaveUi->ActiveSelf(), !c.won);
+  hf::Node* reason = menu->GetNode()->Find("GameOver/Title/Reason");
+  ASSERT_TRUE(reason);
+  EXPECT_EQ(reason->ActiveSelf(), !c.won);
+  if (!c.won) {
+    EXPECT_EQ(reason->Find("Label")->GetComponent<hf::LocalizedText>()->Term(), c.reason);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, MicrowaveZoneTest,
-                         ::testing::Values(ZoneCase{410, MicrowaveStatus::Few, false},
+                         ::testing::Values(ZoneCase{410, MicrowaveStatus::Few, false, "Lose/Undercooked"},
                                            ZoneCase{410.5f, MicrowaveStatus::Just, true},
                                            ZoneCase{595, MicrowaveStatus::Just, true},
-                                           ZoneCase{595.5f, MicrowaveStatus::Many, false},
-                                           ZoneCase{0, MicrowaveStatus::Few, false},
-                                           ZoneCase{-1, MicrowaveStatus::Many, false},
-                                           ZoneCase{945, MicrowaveStatus::Many, false}));
+                                           ZoneCase{595.5f, MicrowaveStatus::Many, false, "Lose/Burnt"},
+                                           ZoneCase{0, MicrowaveStatus::Few, false, "Lose/Undercooked"},
+                                           ZoneCase{-1, MicrowaveStatus::Many, false, "Lose/Burnt"},
+                                           ZoneCase{945, MicrowaveStatus::Many, false, "Lose/Burnt"}));
 
 TEST_F(MicrowaveTest, StopButtonShowsWhenArrowStartsAndOnlyFirstPressCounts) {
   LoadMicrowave();

@@ -277,3 +277,56 @@ TEST_F(PaintTest, ValidationNamesWhatTheSceneMustProvide) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before anything is painted the surface shows its base: each texel the nearest
+// texel of the base texture under its centre, tinted by the base colour.
+TEST(PaintSurfaceBase, TheUnpaintedTextureIsTheBaseTintedTexelForTexel) {
+  struct Case {
+    const char* name;
+    int resolution, baseWidth, baseHeight;  // no base texture when baseWidth is 0
+    Color tint;
+  };
+  const Case cases[] = {
+      {"base colour only", 37, 0, 0, {0.25f, 0.5f, 0.75f, 1}},
+      {"base texture larger than the surface", 37, 100, 64, {1, 1, 1, 1}},
+      {"base texture smaller, tinted", 64, 5, 3, {0.9f, 0.4f, 0.1f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    auto* surface = engine.CreateNode("Wall")->AddComponent<PaintSurface>();
+    surface->resolution = c.resolution;
+    surface->baseColor = c.tint;
+    std::shared_ptr<Texture> base;
+    if (c.baseWidth > 0) {
+      base = std::make_shared<Texture>();
+      base->Resize(c.baseWidth, c.baseHeight);
+      for (int y = 0; y < c.baseHeight; ++y)
+        for (int x = 0; x < c.baseWidth; ++x)
+          base->SetPixel(x, y, {float(x % 7) / 6, float(y % 5) / 4, float((x + y) % 3) / 2, float((x * y) % 4) / 3});
+      surface->baseTexture = base;
+    }
+    const Texture& t = *surface->GetTexture();
+    ASSERT_EQ(t.width, c.resolution);
+    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    int wrong = 0;
+    for (int y = 0; y < c.resolution; ++y)
+      for (int x = 0; x < c.resolution; ++x) {
+        Color want = c.tint;
+        if (base) {
+          int bx = std::min(int(std::floor((x + 0.5f) / float(c.resolution) * float(c.baseWidth))), c.baseWidth - 1);
+          int by = std::min(int(std::floor((y + 0.5f) / float(c.resolution) * float(c.baseHeight))), c.baseHeight - 1);
+          Color b = base->GetPixel(bx, by);
+          want = {want.r * b.r, want.g * b.g, want.b * b.b, want.a * b.a};
+        }
+        const uint8_t* p = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
+        uint8_t w[4] = {byte(want.r), byte(want.g), byte(want.b), byte(want.a)};
+        for (int k = 0; k < 4; ++k) wrong += p[k] != w[k];
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+}  // namespace

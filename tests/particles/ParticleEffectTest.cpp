@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/data/Validation.h"
 #include "engine/particles/ParticleWorld.h"
@@ -362,14 +365,110 @@ TEST_F(ParticleTest, SameSeedRepeatsExactlyAndEffectsLeaveTheGameDrawsAlone) {
   EXPECT_EQ(drawA, drawNone) << "playing particles does not move the game's random stream";
 }
 
+TEST_F(ParticleTest, ConfettiTakesColoursFromTheListAndSpinsTumblesAndSlows) {
+  const std::vector<Color> palette = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  ParticleEffect* e = MakeEffect("Confetti");
+  e->shape = ParticleShape::Point;
+  e->startSpeed = 4;
+  e->startColors = palette;
+  e->startRotation = 360;
+  e->angularSpeed = 720;
+  e->tumbleSpeed = 900;
+  e->drag = 2;
+  e->aspect = 0.5f;
+  e->endAlpha = 0;
+  e->startLifetime = 2;
+  e->bursts = {{0, 300}};
+  e->Play();
+  engine.Step();
+
+  std::vector<int> seen(palette.size(), 0);
+  bool spins = false;
+  for (auto& p : e->Particles()) {
+    auto it = std::find(palette.begin(), palette.end(), p.baseColor);
+    ASSERT_NE(it, palette.end()) << "every flake is one of the list's colours";
+    ++seen[static_cast<size_t>(it - palette.begin())];
+    if (p.angularVelocity != 0) spins = true;
+  }
+  for (size_t i = 0; i < palette.size(); ++i) EXPECT_GT(seen[i], 50) << "colour " << i << " is drawn its share";
+  EXPECT_TRUE(spins);
+
+  const Particle first = e->Particles()[0];
+  engine.RunFrames(30);  // half a second
+  const Particle& later = e->Particles()[0];
+  EXPECT_NEAR(later.rotation - first.rotation, first.angularVelocity * 0.5f, 1.0f);
+  EXPECT_NEAR(later.velocity.Magnitude(), 4 * std::exp(-2 * (0.5f + 1 / 60.0f)), 0.05f)
+      << "drag takes a share of the speed each second";
+  EXPECT_NE(later.tumble, first.tumble);
+
+  std::vector<ParticleBillboard> boards;
+  e->CollectBillboards(boards);
+  ASSERT_FALSE(boards.empty());
+  for (auto& b : boards) {
+    EXPECT_FLOAT_EQ(b.aspect, 0.5f);
+    EXPECT_GE(b.width, 0.15f);
+    EXPECT_LE(b.width, 1.0f);
+  }
+  EXPECT_NEAR(boards[0].color.a, 1 - (0.5f + 1 / 60.0f) / 2, 0.02f) << "a listed colour fades like the single one";
+}
+
+TEST_F(ParticleTest, BillboardCornersFollowSizeAspectWidthAndRotation) {
+  struct Case {
+    const char* name;
+    float rotation, aspect, width;
+    Vector3 topRight;  // of a billboard 2 across at the origin, camera right +X, up +Y
+  };
+  const Case cases[] = {
+      {"upright square", 0, 1, 1, {1, 1, 0}},
+      {"strip", 0, 0.5f, 1, {1, 0.5f, 0}},
+      {"edge on", 0, 1, 0.25f, {0.25f, 1, 0}},
+      {"quarter turn", 90, 0.5f, 1, {-0.5f, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleBillboard b;
+    b.size = 2;
+    b.rotation = c.rotation;
+    b.aspect = c.aspect;
+    b.width = c.width;
+    Vector3 corners[4];
+    b.Corners({1, 0, 0}, {0, 1, 0}, corners);
+    EXPECT_NEAR(corners[2].x, c.topRight.x, 1e-5f);
+    EXPECT_NEAR(corners[2].y, c.topRight.y, 1e-5f);
+    EXPECT_NEAR(corners[0].x, -c.topRight.x, 1e-5f) << "the quad is centred on the particle";
+    EXPECT_NEAR(corners[0].y, -c.topRight.y, 1e-5f);
+  }
+}
+
+TEST_F(ParticleTest, EmitThrowsOneBurstNowAndTheStopActionFollows) {
+  ParticleEffect* e = MakeEffect("Pop");
+  auto* counter = e->GetNode()->AddComponent<StopCounter>();
+  e->stopAction = ParticleStopAction::Callback;
+  e->startLifetime = 0.5f;
+  e->maxParticles = 20;
+  e->Emit(12);
+  EXPECT_EQ(e->ParticleCount(), 12) << "at once, not at the next step";
+  EXPECT_FALSE(e->IsEmitting()) << "a burst is not a cycle";
+  e->Emit(12);
+  EXPECT_EQ(e->ParticleCount(), 20) << "the cap holds";
+  engine.RunFrames(40);
+  EXPECT_EQ(e->ParticleCount(), 0);
+  EXPECT_EQ(counter->stopped, 1);
+  e->GetNode()->SetActive(false);
+  e->Emit(5);
+  EXPECT_EQ(e->ParticleCount(), 0) << "an inactive effect throws nothing";
+}
+
 TEST_F(ParticleTest, ValidationFlagsSettingsThatCannotPlay) {
   ParticleEffect* e = MakeEffect("Bad");
   e->duration = 0;
   e->startLifetime = -1;
   e->bursts = {{2, 1}};
+  e->drag = -1;
+  e->aspect = 0;
   ValidationReport report;
   e->Validate(report);
-  EXPECT_EQ(report.Faults().size(), 3u);
+  EXPECT_EQ(report.Faults().size(), 5u);
   ParticleEffect* good = MakeEffect("Good");
   ValidationReport ok;
   good->Validate(ok);

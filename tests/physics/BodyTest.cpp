@@ -249,6 +249,44 @@ TEST_F(BodyTest, RestingBodiesWakeWhenTheirSupportGoesOrSomethingMovesIntoThem) 
   EXPECT_LT(ball->Position().y, -0.5f);
 }
 
+// A body sleeps once every point of it has moved slower than 0.3 m/s for half a
+// second: drifting or spinning that slowly reads as at rest (and a resting pile's
+// jitter stays under it), anything faster keeps moving. Weightless, undamped bodies
+// keep the speed they are given, so each case either freezes or goes on.
+TEST_F(BodyTest, BodiesSleepOnlyWhenEveryPointOfThemIsSlow) {
+  struct Case {
+    const char* name;
+    float size;  // a cube's side
+    Vector3 velocity, spin;
+    bool sleeps;
+  };
+  const Case cases[] = {
+      {"box drifting at a quarter metre a second", 0.5f, {0.25f, 0, 0}, {}, true},
+      {"box drifting at 0.4 m/s", 0.5f, {0.4f, 0, 0}, {}, false},
+      {"metre box turning a fifth of a radian a second", 1, {}, {0, 0.2f, 0}, true},
+      {"metre box turning half a radian a second (its corners at 0.43 m/s)", 1, {}, {0, 0.5f, 0}, false},
+      {"bean-sized cube spinning 5 rad/s", 0.012f, {}, {0, 5, 0}, true},
+      {"bean-sized cube spinning 8 rad/s", 0.012f, {}, {0, 8, 0}, false},
+  };
+  float x = 0;
+  std::vector<Rigidbody*> bodies;
+  for (const Case& c : cases) {
+    Node* n = Box(c.name, {x, 0, 0}, {c.size, c.size, c.size});
+    x += 10;
+    Rigidbody* rb = Body(n);
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    rb->SetVelocity(c.velocity);
+    rb->SetAngularVelocity(c.spin);
+    bodies.push_back(rb);
+  }
+  engine.RunSeconds(1.5);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(bodies[i]->IsSleeping(), cases[i].sleeps);
+  }
+}
+
 TEST_F(BodyTest, BodyWithoutCollidersStillFalls) {
   Node* n = engine.CreateNode("Ghost");
   n->SetPosition({0, 1, 0});

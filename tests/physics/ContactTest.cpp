@@ -52,6 +52,30 @@ TEST_F(ContactTest, APairIsToldAgainOnlyAfterItHasComeApart) {
   EXPECT_EQ(Count("Ball.collision Floor"), 3);
 }
 
+TEST_F(ContactTest, RestingPairsStayInTouchWhileAsleepAndNewArrivalsAreTold) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  Node* crate = Box("Crate", {0, 0.6f, 0});
+  auto* rb = Body(crate);
+  Listen(crate);
+  engine.RunSeconds(3);
+  ASSERT_TRUE(rb->IsSleeping());
+  ASSERT_EQ(Count("Crate.collision Floor"), 1);
+  // Woken where it rests, it is still in touch with the floor: not told again.
+  rb->WakeUp();
+  engine.RunSeconds(0.2);
+  EXPECT_EQ(Count("Crate.collision Floor"), 1);
+  engine.RunSeconds(3);
+  ASSERT_TRUE(rb->IsSleeping());
+  // A ball dropped on the sleeping crate is a new pair, told to both.
+  Node* ball = Ball("Ball", {0, 2, 0}, 0.2f);
+  Body(ball);
+  Listen(ball);
+  engine.RunSeconds(1.5);
+  EXPECT_EQ(Count("Ball.collision Crate"), 1);
+  EXPECT_EQ(Count("Crate.collision Ball"), 1);
+  EXPECT_EQ(Count("Crate.collision Floor"), 1);
+}
+
 TEST_F(ContactTest, TriggerReportsOverlapToBothNodesAndPushesNothing) {
   Node* zone = Box("Zone", {0, 0, 0}, {2, 1, 2});
   zone->GetComponent<BoxCollider>()->isTrigger = true;

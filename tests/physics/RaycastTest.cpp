@@ -117,6 +117,44 @@ TEST_F(RaycastTest, ShapesTakeTheNodesWorldScale) {
   }
 }
 
+// Colliders of the same form share one built shape; each must still follow its own
+// changes, and an edited mesh must not keep its old hull.
+TEST_F(RaycastTest, CollidersOfOneFormChangeOneByOne) {
+  auto cube = std::make_shared<Mesh>();
+  cube->positions = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                     {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+  cube->indices = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                   3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+  Node* boxA = Box("BoxA", {0, 0, 0});
+  Box("BoxB", {3, 0, 0});
+  auto hull = [&](const char* name, float x) {
+    Node* n = engine.CreateNode(name);
+    n->SetPosition({x, 0, 0});
+    n->AddComponent<MeshCollider>()->mesh = cube;
+    Body(n, true);  // kinematic: a body's mesh collider is its hull
+    return n;
+  };
+  hull("HullA", 6);
+  hull("HullB", 9);
+  // Distance from 5 above each down to its top face.
+  auto top = [&](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({{x, 5, 0}, {0, -1, 0}}, hit) ? 5 - hit.distance : -1.0f;
+  };
+  for (float x : {0.f, 3.f, 6.f, 9.f}) EXPECT_NEAR(top(x), 0.5f, 0.01f) << x;
+  boxA->GetComponent<BoxCollider>()->size = {1, 3, 1};
+  for (Vector3& p : cube->positions) p.y *= 2;
+  cube->MarkChanged();
+  Steps(1);
+  EXPECT_NEAR(top(0), 1.5f, 0.01f) << "the resized box";
+  EXPECT_NEAR(top(3), 0.5f, 0.01f) << "its twin keeps its size";
+  EXPECT_NEAR(top(6), 1.0f, 0.01f) << "a hull of the edited mesh";
+  EXPECT_NEAR(top(9), 1.0f, 0.01f);
+  // One made now from the edited mesh gets the new hull too.
+  hull("HullC", 12);
+  EXPECT_NEAR(top(12), 1.0f, 0.01f);
+}
+
 TEST_F(RaycastTest, SphereTakesItsLargestAxisAndCentreOffsetIsScaled) {
   Node* ball = Ball("Ball", {0, 0, 5}, 0.5f);
   ball->SetLocalScale({1, 3, 1});

@@ -151,6 +151,38 @@ TEST(GeneratedTexture, NoiseIsSeededTilesAndStaysBetweenItsColours) {
   EXPECT_LE(seam, inner + 1.5f / 255) << "the texture tiles";
 }
 
+// Generated textures are content: their pixels must not change when the generator
+// is reworked. Each row pins a checksum of every byte.
+uint64_t Checksum(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+TEST(GeneratedTexture, PixelsStayTheSameForTheSameName) {
+  struct Case {
+    const char* name;
+    uint64_t checksum;
+  };
+  const Case cases[] = {
+      {"gen:solid:#3a7bd5", 0xc724287ad7459803ull},
+      {"gen:solid:#0000ff80@3x2", 0xdfc097fe039d10d3ull},
+      {"gen:checker:#f4f1ea:#7a5231:6@100x60", 0xcba85b673fdd7423ull},
+      {"gen:stripes:#a3b0cc:#8391b3:5", 0xca6ca8e74a064f83ull},
+      {"gen:stripes:#a3b0cc:#8391b3:7:h@33x17", 0x85283b6a503dcdddull},
+      {"gen:noise:#a3b0cc:#8391b3:16:3", 0x377e68c035be3ea4ull},
+      {"gen:noise:#D9A384:#B86B4B80:24:3@200x120", 0xe5eaa3f71c74dfaull},
+      {"gen:noise:#000000:#ffffff:3:-5@7", 0x573295c95c89f53dull},
+      {"gen:noise:#000000:#ffffff:300:9@64x32", 0xa59f61d668ec7b32ull},  // a lattice finer than the texture
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = GenerateTextureOrDie(c.name);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(Checksum(t->pixels), c.checksum);
+  }
+}
+
 TEST(GeneratedTexture, BadNamesSayWhatIsWrong) {
   struct Case {
     const char* name;

@@ -49,13 +49,19 @@ def play_camera(pos, rot, fov=60):
 
 
 def gauge(window, hint, hint_term, y=420, height=300):
-    """The power gauge panel: zones along a 960-unit bar, the arrow left of the window, the stop button."""
+    """The power gauge panel: zones along a 960-unit bar, the arrow left of the window, the stop button.
+
+    The hint takes the bottom strip and the bar sits above it, so the arrow (60 below the bar's middle
+    to 90 above, with its tip) never passes over the words.
+    """
     low, high = window
-    bar_y = 10 if height >= 300 else -35
+    if height < 260:
+        raise SystemExit("gauge: a panel of %d units is too low for the bar, its arrow and the hint" % height)
+    bar_y = 26
     return ui("Storage", rect(pos=(0, y), size=(1020, height)),
               # Only the stop button takes the finger: the hidden panel must not cover what lies under it.
               [image("#1e2633c0", raycast=False), {"type": "CanvasGroup", "alpha": 0}], children=[
-                  text_node("Hint", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(980, 80)), hint, 48,
+                  text_node("Hint", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(980, 70)), hint, 48,
                             bold=True, term=hint_term),
                   ui("Bar", rect(pos=(0, bar_y), size=(960, 70)), [image("#00000080", raycast=False)], children=[
                       ui("Few", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(low, 64)),
@@ -138,7 +144,7 @@ def coffee_ui():
                 children=choices)
     return node("CoffeeUi", [{"type": "Canvas", "sortingOrder": 5, "matchWidthOrHeight": 0.5},
                              {"type": "RectTransform"}], layer=5, active=False,
-                children=[switch, gauge((400, 600), "Stop in the green zone", "Task/StopHint", y=-570, height=220)])
+                children=[switch, gauge((400, 600), "Stop in the green zone", "Task/StopHint", y=-550, height=260)])
 
 
 def coffee():

@@ -71,7 +71,7 @@ void Barbell::Fail() {
   if (IsOver()) return;
   isPlay = false;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::BarbellFail);
-  Lose();
+  Lose("Lose/PlateMissed");
 }
 
 void Barbell::Victory() {

@@ -126,7 +126,7 @@ hf::Routine Coffee::CreateBeans(bool isVictory) {
   co_await hf::WaitSeconds{0.5f};
   if (hf::Node* model = CanModel()) Own(hf::Tweens::MoveLocalX(model, 1, 0.5f));
   if (!isVictory) {
-    Lose();
+    Lose("Lose/Spilled");
     co_return;
   }
   hf::Node* effect = nullptr;

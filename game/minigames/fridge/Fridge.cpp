@@ -243,12 +243,15 @@ void Fridge::LevelVictory(bool isVictory) {
   RemoveButtonListeners();
   SetBoxCollidersEnabled(false);
   isPlay = false;
+  // Off the screen before the victory panel dims it: they take no clicks any more.
+  SlideButton(doneBtn, kButtonOut);
+  SlideButton(resetBtn, kButtonOut);
   hf::Ptr<Fridge> self(this);
   hf::Tweens::Timer(GetNode(), 1.5f).OnComplete([self] {
     Fridge* me = self.Get();
     if (!me) return;
     me->DoneNowItemBox();
-    if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(me->donePosition.Get());
+    me->PlayDoneEffect();
   });
   SaveWin();
 }

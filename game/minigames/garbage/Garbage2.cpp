@@ -33,7 +33,7 @@ void Garbage2::Pests() {
     for (int i = 1; i < food->ChildCount(); ++i)
       if (auto* body = food->GetChild(i)->GetComponent<hf::Rigidbody>()) body->isKinematic = false;
   }
-  Lose();
+  Lose("Lose/Pests");
 }
 
 void Garbage2::Validate(hf::ValidationReport& report) const {

@@ -156,7 +156,7 @@ void Microwave::OverCountdown() {
 void Microwave::CheckLevelStatus() {
   if (microwaveStatus != MicrowaveStatus::Just) {
     // The task stays open; the menu offers a restart of the level.
-    Lose();
+    Lose(microwaveStatus == MicrowaveStatus::Few ? "Lose/Undercooked" : "Lose/Burnt");
     return;
   }
   if (Win() && microwaveUi) microwaveUi->SetActive(false);

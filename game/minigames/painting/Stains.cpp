@@ -104,7 +104,7 @@ void Stains::CheckProgress() {
   if (model) model->SetActive(false);
   if (hf::Node* tool = GetNode()->Find(kTool)) tool->SetActive(false);
   if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(false);
-  if (GameManager* game = GameManager::Instance()) game->CreateDoneEffect(donePosition.Get());
+  PlayDoneEffect();
   if (rightHand) Own(hf::Tweens::MoveLocalZ(rightHand, -2, 0.5f).SetRelative());
   if (doneModelAnim) doneModelAnim->Play(kDoneClip);
   SaveWin();

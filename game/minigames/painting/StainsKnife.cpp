@@ -136,7 +136,7 @@ void StainsKnife::Victory() {
 }
 
 void StainsKnife::Fail() {
-  if (!Lose()) return;
+  if (!Lose("Lose/Rusted")) return;
   if (auto* water = GetComponent<EffectSource>()) water->Stop();
   if (stainsUi) stainsUi->SetActive(false);
   if (knifeModel && rust) knifeModel->SetMaterial(rust);

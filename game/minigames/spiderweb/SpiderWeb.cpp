@@ -130,8 +130,7 @@ void SpiderWeb::WebSwept() {
   isPlay = false;
   if (spiderWeb) spiderWeb->GetNode()->SetActive(false);
   if (hf::Node* clump = BroomWeb()) clump->SetActive(true);
-  GameManager* game = GameManager::Instance();
-  if (game) game->CreateDoneEffect(donePosition.Get());
+  PlayDoneEffect();
   if (HandController* hand = playerHand.Get())
     Own(hf::Tweens::MoveLocal(hand->GetNode(), {0.7f, 0, -4}, 0.5f).SetRelative().SetDelay(1.5f));
   SaveWin();
