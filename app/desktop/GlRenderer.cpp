@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "app/desktop/AdOverlay.h"
@@ -13,6 +14,7 @@
 #include "engine/paint/PaintSurface.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/render/Light.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,7 +27,10 @@ namespace hf::app {
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+// The mesh shaders come in variants (LIT, SHADOWED, TEXTURED defined or not): a software
+// rasteriser pays for every instruction of a branch not taken, so what a draw does not
+// need is left out of its program altogether.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -33,33 +38,103 @@ uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec4 uUvST;
+uniform mat4 uShadowMat;
+uniform float uShadowTexel;
+uniform vec3 uLightDir;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
+out vec3 vShadow;
 void main() {
-  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+  vec4 world = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
   vNormal = uNormalMat * aNormal;
   vUv = aUv * uUvST.xy + uUvST.zw;
+  vWorld = world.xyz;
+#ifdef SHADOWED
+  // Looked up a little off the surface, more where the light grazes it: no acne on
+  // slopes, and too little to lift a shadow off the foot that casts it.
+  vec3 n = normalize(vNormal);
+  float grazing = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
+  vShadow = (uShadowMat * vec4(world.xyz + n * uShadowTexel * (0.6 + 1.6 * grazing), 1.0)).xyz;
+#else
+  vShadow = vec3(0.0);
+#endif
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec3 vWorld;
+in vec3 vShadow;
+uniform vec4 uColor;  // linear
 uniform sampler2D uTex;
-uniform int uLit;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexelUv;
 uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uLightColor;  // linear, times intensity
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEye;
+uniform float uGloss;
 out vec4 fragColor;
-void main() {
-  vec4 c = uColor * texture(uTex, vUv);
-  if (uLit == 1) {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * d;
-  }
-  fragColor = c;
+// The sRGB curve in forms a software rasteriser runs fast (no pow): a texel decoded and
+// encoded again lands within two steps of its byte; a flat colour (decoded exactly on the
+// CPU) lands on its byte.
+vec3 toLinear(vec3 c) {
+  vec3 curve = c * (0.055246674 + c * (0.395176792 + c * (0.892045002 - 0.342468469 * c)));
+  return mix(curve, c / 12.92, vec3(lessThan(c, vec3(0.04045))));
 }
+vec3 toSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  vec3 curve = clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0, 1.0);
+  return mix(curve, c * 12.92, vec3(lessThan(c, vec3(0.0031308))));
+}
+void main() {
+  vec4 c = uColor;
+#ifdef TEXTURED
+  vec4 t = texture(uTex, vUv);
+  c *= vec4(toLinear(t.rgb), t.a);
+#endif
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  vec3 l = -uLightDir;
+  float ndl = max(dot(n, l), 0.0);
+  float seen = 1.0;
+#ifdef SHADOWED
+  // Two bilinear comparisons (each over four texels) set diagonally 1.5 texels apart:
+  // a soft edge about two texels wide.
+  vec2 d = uShadowTexelUv * vec2(0.75, -0.75);
+  float lit = texture(uShadowMap, vec3(vShadow.xy - d, vShadow.z)) + texture(uShadowMap, vec3(vShadow.xy + d, vShadow.z));
+  seen = 1.0 - uShadowStrength * (1.0 - lit * 0.5);
+#endif
+  vec3 h = normalize(l + normalize(uEye - vWorld));
+  float s = ndl > 0.0 ? max(dot(n, h), 0.0) : 0.0;
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;  // a highlight of power 32
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  c.rgb = c.rgb * (ambient + uLightColor * (ndl * seen)) + uLightColor * (seen * uGloss * 0.35 * s);
+#endif
+  fragColor = vec4(toSrgb(c.rgb), c.a);
+}
+)";
+
+// Depth only, for the shadow map.
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
 )";
 
 // Screen pixels (origin bottom left) of the current target, or world units seen by a camera.
@@ -108,9 +183,59 @@ GLuint MakeColorTexture(int w, int h, const void* pixels, bool smooth) {
   return t;
 }
 
+// Maps clip space (-1..1) onto texture coordinates and depth (0..1).
+Matrix4 ClipToTexture() {
+  Matrix4 b;
+  for (int i = 0; i < 3; ++i) {
+    b.m[i][i] = 0.5f;
+    b.m[3][i] = 0.5f;
+  }
+  return b;
+}
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  long n = std::strtol(v, &end, 10);
+  if (*end || n < 0 || n > 16384) {
+    Log::Error(std::string(name) + "=" + v + ": expected a whole number from 0 to 16384; using " +
+               std::to_string(fallback));
+    return fallback;
+  }
+  return static_cast<int>(n);
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer(int width, int height) : width_(width), height_(height) {
+RenderSettings RenderSettings::FromEnvironment() {
+  RenderSettings s;
+  s.samples = EnvInt("HOMEFIX_MSAA", s.samples);
+  s.shadowMapSize = EnvInt("HOMEFIX_SHADOW_MAP", s.shadowMapSize);
+  return s;
+}
+
+bool RenderSettings::SamplesChosen() {
+  const char* v = std::getenv("HOMEFIX_MSAA");
+  return v && *v;
+}
+
+void GlRenderer::StopMultisampling() {
+  settings_.samples = 0;
+  glDeleteFramebuffers(1, &msFbo_);
+  glDeleteRenderbuffers(1, &msColor_);
+  glDeleteRenderbuffers(1, &msDepth_);
+  msFbo_ = msColor_ = msDepth_ = 0;
+  for (auto& [k, t] : targets_) {
+    glDeleteFramebuffers(1, &t.msFbo);
+    glDeleteRenderbuffers(1, &t.msColor);
+    glDeleteRenderbuffers(1, &t.msDepth);
+    t.msFbo = t.msColor = t.msDepth = 0;
+  }
+}
+
+GlRenderer::GlRenderer(int width, int height, RenderSettings settings)
+    : width_(width), height_(height), settings_(settings) {
   if (!Setup() && error_.empty()) error_ = "the renderer could not start";
 }
 
@@ -126,36 +251,66 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
     glDeleteRenderbuffers(1, &t.depth);
+    glDeleteFramebuffers(1, &t.msFbo);
+    glDeleteRenderbuffers(1, &t.msColor);
+    glDeleteRenderbuffers(1, &t.msDepth);
     glDeleteBuffers(1, &t.readBack);
   }
   glDeleteFramebuffers(1, &screenFbo_);
   glDeleteTextures(1, &screenColor_);
   glDeleteRenderbuffers(1, &screenDepth_);
+  glDeleteFramebuffers(1, &msFbo_);
+  glDeleteRenderbuffers(1, &msColor_);
+  glDeleteRenderbuffers(1, &msDepth_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTex_);
+  glDeleteProgram(depthProgram_);
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &dot_);
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteBuffers(1, &quadVbo_);
   glDeleteVertexArrays(1, &triVao_);
   glDeleteBuffers(1, &triVbo_);
-  glDeleteProgram(meshProgram_);
+  for (MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
   glDeleteProgram(quadProgram_);
 }
 
 bool GlRenderer::Setup() {
-  meshProgram_ = BuildProgram(kMeshVs, kMeshFs, error_);
-  if (!meshProgram_) return false;
+  for (int key = 0; key < kMeshVariants; ++key) {
+    bool lit = key & kLitVariant, shadowed = key & kShadowedVariant, textured = key & kTexturedVariant;
+    if (shadowed && !lit) continue;
+    std::string defines = "#version 330 core\n";
+    if (lit) defines += "#define LIT 1\n";
+    if (shadowed) defines += "#define SHADOWED 1\n";
+    if (textured) defines += "#define TEXTURED 1\n";
+    MeshProgram& p = meshPrograms_[key];
+    p.id = BuildProgram((defines + kMeshVs).c_str(), (defines + kMeshFs).c_str(), error_);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = at("uViewProj");
+    p.model = at("uModel");
+    p.normalMat = at("uNormalMat");
+    p.uvST = at("uUvST");
+    p.color = at("uColor");
+    p.tex = at("uTex");
+    p.lightDir = at("uLightDir");
+    p.lightColor = at("uLightColor");
+    p.sky = at("uSky");
+    p.ground = at("uGround");
+    p.eye = at("uEye");
+    p.gloss = at("uGloss");
+    p.shadowMap = at("uShadowMap");
+    p.shadowMat = at("uShadowMat");
+    p.shadowTexel = at("uShadowTexel");
+    p.shadowStrength = at("uShadowStrength");
+    p.shadowTexelUv = at("uShadowTexelUv");
+  }
   quadProgram_ = BuildProgram(kQuadVs, kQuadFs, error_);
   if (!quadProgram_) return false;
-  mu_.viewProj = glGetUniformLocation(meshProgram_, "uViewProj");
-  mu_.model = glGetUniformLocation(meshProgram_, "uModel");
-  mu_.normalMat = glGetUniformLocation(meshProgram_, "uNormalMat");
-  mu_.uvST = glGetUniformLocation(meshProgram_, "uUvST");
-  mu_.color = glGetUniformLocation(meshProgram_, "uColor");
-  mu_.tex = glGetUniformLocation(meshProgram_, "uTex");
-  mu_.lit = glGetUniformLocation(meshProgram_, "uLit");
-  mu_.lightDir = glGetUniformLocation(meshProgram_, "uLightDir");
-  mu_.lightColor = glGetUniformLocation(meshProgram_, "uLightColor");
-  mu_.ambient = glGetUniformLocation(meshProgram_, "uAmbient");
+  depthProgram_ = BuildProgram(kDepthVs, kDepthFs, error_);
+  if (!depthProgram_) return false;
+  du_.viewProj = glGetUniformLocation(depthProgram_, "uViewProj");
+  du_.model = glGetUniformLocation(depthProgram_, "uModel");
   qu_.screen = glGetUniformLocation(quadProgram_, "uScreen");
   qu_.color = glGetUniformLocation(quadProgram_, "uColor");
   qu_.tex = glGetUniformLocation(quadProgram_, "uTex");
@@ -180,17 +335,27 @@ bool GlRenderer::Setup() {
   screenColor_ = MakeColorTexture(width_, height_, nullptr, true);
   glGenRenderbuffers(1, &screenDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
   glGenFramebuffers(1, &screenFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     error_ = "the screen framebuffer (" + std::to_string(width_) + "x" + std::to_string(height_) +
              ") is not supported";
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  settings_.samples = std::min(settings_.samples, static_cast<int>(maxSamples));
+  if (settings_.samples < 2) settings_.samples = 0;
+  if (settings_.samples && !MakeMultisampled(width_, height_, msFbo_, msColor_, msDepth_)) {
+    Log::Info("the driver cannot multisample the screen; drawing without");
+    settings_.samples = 0;
+  }
+  if (!SetupShadowMap()) return false;
 
   for (auto [vao, vbo] : {std::pair{&quadVao_, &quadVbo_}, std::pair{&triVao_, &triVbo_}}) {
     glGenVertexArrays(1, vao);
@@ -211,15 +376,81 @@ bool GlRenderer::Setup() {
   return true;
 }
 
+bool GlRenderer::MakeMultisampled(int w, int h, GLuint& fbo, GLuint& color, GLuint& depth) {
+  const GLsizei n = settings_.samples;
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  // No stencil: nothing uses it, and a software rasteriser would still carry it per sample.
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, w, h);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!ok) {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+  }
+  return ok;
+}
+
+bool GlRenderer::SetupShadowMap() {
+  // Even without shadows the lit shader's shadow sampler needs a depth texture behind it.
+  int size = settings_.shadowMapSize > 0 ? settings_.shadowMapSize : 1;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  size = std::min(size, static_cast<int>(maxSize));
+  if (settings_.shadowMapSize > 0) settings_.shadowMapSize = size;
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Outside the map is in the light.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float border[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) {
+    glClearDepth(1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok && settings_.shadowMapSize > 0) {
+    Log::Info("the driver cannot draw a shadow map; drawing without shadows");
+    settings_.shadowMapSize = 0;
+  }
+  return true;
+}
+
 // ------------------------------------------------------------------ GPU copies
 
 GLuint GlRenderer::MeshVao(const std::shared_ptr<const Mesh>& mesh, GLsizei& count) {
+  const GpuMesh& g = Upload(mesh);
+  count = g.count;
+  return g.vao;
+}
+
+const GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
   GpuMesh& g = meshes_[mesh.get()];
   bool stale = g.owner.expired();  // a new mesh may reuse a freed one's address
-  if (g.vao && !stale && g.version == mesh->version) {
-    count = g.count;
-    return g.vao;
-  }
+  if (g.vao && !stale && g.version == mesh->version) return g;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -258,8 +489,8 @@ GLuint GlRenderer::MeshVao(const std::shared_ptr<const Mesh>& mesh, GLsizei& cou
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 6));
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(idx.size());
-  count = g.count;
-  return g.vao;
+  mesh->Bounds(g.lo, g.hi);
+  return g;
 }
 
 GLuint GlRenderer::TextureId(const std::shared_ptr<const Texture>& texture) {
@@ -311,12 +542,32 @@ GlRenderer::GpuTarget& GlRenderer::RenderTarget(const std::shared_ptr<const Rend
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  // A texture shown before its camera first draws is clear, never what the memory held.
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (!init) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (g.msFbo) {
+    glDeleteFramebuffers(1, &g.msFbo);
+    glDeleteRenderbuffers(1, &g.msColor);
+    glDeleteRenderbuffers(1, &g.msDepth);
+    g.msFbo = g.msColor = g.msDepth = 0;
+  }
+  if (settings_.samples && MakeMultisampled(w, h, g.msFbo, g.msColor, g.msDepth)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   return g;
 }
@@ -374,6 +625,9 @@ void GlRenderer::Sweep() {
       glDeleteFramebuffers(1, &it->second.fbo);
       glDeleteTextures(1, &it->second.color);
       glDeleteRenderbuffers(1, &it->second.depth);
+      glDeleteFramebuffers(1, &it->second.msFbo);
+      glDeleteRenderbuffers(1, &it->second.msColor);
+      glDeleteRenderbuffers(1, &it->second.msDepth);
       glDeleteBuffers(1, &it->second.readBack);
       it = targets_.erase(it);
     } else {
@@ -385,29 +639,42 @@ void GlRenderer::Sweep() {
 // ------------------------------------------------------------------ the frame
 
 void GlRenderer::Render() {
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-  glViewport(0, 0, width_, height_);
+  // The 3D view goes into the multisampled screen when there is one, resolved before the UI.
+  GLuint view = msFbo_ ? msFbo_ : screenFbo_;
   glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The screen starts black, unless the first camera on it clears it anyway: clearing
+  // a multisampled screen twice is a good part of a software rasteriser's frame.
+  std::vector<Camera*> cameras = Camera::AllInDrawOrder();
+  auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
+  if (first == cameras.end() || (*first)->clearFlags != CameraClearFlags::SolidColor) {
+    glBindFramebuffer(GL_FRAMEBUFFER, view);
+    glViewport(0, 0, width_, height_);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
   if (UiSystem* ui = UiSystem::TryGet()) *ui_ = ui->BuildDrawList();
   else *ui_ = {};
 
-  for (Camera* cam : Camera::AllInDrawOrder()) {
+  shadowReady_ = DrawShadowMap();
+
+  for (Camera* cam : cameras) {
     if (cam->targetTexture) {
       GpuTarget& t = RenderTarget(cam->targetTexture);
       // The texture's own pixels follow what was drawn, one frame late so that the
       // read never waits for the drawing, for code that reads them.
       TakeReadBack(*cam->targetTexture, t);
-      DrawCamera(*cam, {t.fbo, t.width, t.height});
+      DrawCamera(*cam, {t.msFbo ? t.msFbo : t.fbo, t.width, t.height});
+      if (t.msFbo) Resolve(t.msFbo, t.fbo, t.width, t.height);
       StartReadBack(t);
     } else {
-      DrawCamera(*cam, {screenFbo_, width_, height_});
+      DrawCamera(*cam, {view, width_, height_});
     }
   }
+  if (msFbo_) Resolve(msFbo_, screenFbo_, width_, height_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
   glViewport(0, 0, width_, height_);
@@ -417,6 +684,86 @@ void GlRenderer::Render() {
 
   text_->EndFrame();
   if (++frames_ % 120 == 0) Sweep();
+}
+
+void GlRenderer::Resolve(GLuint from, GLuint to, int w, int h) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+bool GlRenderer::DrawShadowMap() {
+  RenderRegistry* reg = RenderRegistry::Find();
+  Light* light = reg ? reg->MainLight() : nullptr;
+  if (!settings_.shadowMapSize || !light || !light->shadows || light->shadowStrength <= 0) return false;
+  // What some camera draws casts; a layer no camera shows stays out of the light's way.
+  int layers = 0;
+  for (Camera* cam : reg->Cameras()) layers |= cam->cullingMask;
+  struct Caster {
+    GLuint vao;
+    GLsizei count;
+    Matrix4 model;
+    float top;  // highest world point
+  };
+  std::vector<Caster> casters;
+  Vector3 lo, hi;
+  for (MeshRenderer* r : reg->Renderers()) {
+    if (!r->IsVisible() || !((layers >> r->GetNode()->Layer()) & 1)) continue;
+    if (!LookOf(*r->DrawMaterial()).shadowed) continue;
+    auto mesh = r->RenderMesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    const GpuMesh& g = Upload(mesh);
+    if (!g.count) continue;
+    Matrix4 model = r->LocalToWorld();
+    float top = 0;
+    for (int i = 0; i < 8; ++i) {
+      Vector3 p = model.MultiplyPoint({(i & 1) ? g.hi.x : g.lo.x, (i & 2) ? g.hi.y : g.lo.y, (i & 4) ? g.hi.z : g.lo.z});
+      if (casters.empty() && i == 0) lo = hi = p;
+      top = i == 0 ? p.y : std::max(top, p.y);
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], p[k]);
+        hi[k] = std::max(hi[k], p[k]);
+      }
+    }
+    casters.push_back({g.vao, g.count, model, top});
+  }
+  if (casters.empty()) return false;
+  // With the light from above, what lies flat at the very bottom (the floor) can shade
+  // nothing else; left out of the map it costs nothing, though the map still covers it.
+  Vector3 dir = light->Direction();
+  float floorTop = dir.y < 0 ? lo.y + 0.01f : -1e30f;
+
+  const int size = settings_.shadowMapSize;
+  ShadowView v = FitShadowView(dir, lo, hi, size);
+  shadowMatrix_ = ClipToTexture() * v.viewProj;
+  shadowTexel_ = v.texelWorld;
+  shadowStrength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Both faces: sheets and open shapes cast too. The slope-scaled offset keeps a surface
+  // from shadowing itself where the light grazes it.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(du_.viewProj, 1, GL_FALSE, v.viewProj.Data());
+  for (const Caster& c : casters) {
+    if (c.top <= floorTop) continue;
+    glUniformMatrix4fv(du_.model, 1, GL_FALSE, c.model.Data());
+    glBindVertexArray(c.vao);
+    glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
 }
 
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
@@ -443,43 +790,80 @@ void GlRenderer::DrawMeshes(Camera& camera) {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
     const Material* material;
-    float distance;
+    SurfaceLook look;
   };
-  std::vector<Item> opaque, transparent;
-  Vector3 eye = camera.GetNode()->Position();
+  std::vector<Item> opaque, blended;
   for (MeshRenderer* r : reg->Renderers()) {
     if (!r->IsVisible()) continue;
     if (!((camera.cullingMask >> r->GetNode()->Layer()) & 1)) continue;
     auto mesh = r->RenderMesh();
     if (!mesh || mesh->indices.empty()) continue;
     const Material* m = r->DrawMaterial().get();
-    Item it{r, std::move(mesh), m, 0};
-    if (m->look == MaterialLook::Transparent || m->color.a < 0.999f) {
-      it.distance = Vector3::Distance(eye, r->GetNode()->Position());
-      transparent.push_back(std::move(it));
-    } else {
-      opaque.push_back(std::move(it));
-    }
+    Item it{r, std::move(mesh), m, LookOf(*m)};
+    (it.look.blended ? blended : opaque).push_back(std::move(it));
   }
-  // Far to near, so what is nearer blends over what is behind it.
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  // Blended surfaces by the middle of what they draw: a node's origin may sit at its foot or corner.
+  std::vector<Vector3> centres;
+  centres.reserve(blended.size());
+  for (const Item& it : blended) {
+    const GpuMesh& g = Upload(it.mesh);
+    centres.push_back(it.renderer->LocalToWorld().MultiplyPoint((g.lo + g.hi) * 0.5f));
+  }
+  Vector3 eye = camera.GetNode()->Position();
+  std::vector<size_t> order = FarToNear(centres, eye);
+  // Opaque ones near to far, so hidden surfaces fail the depth test before they are shaded.
+  std::vector<Vector3> opaqueCentres;
+  opaqueCentres.reserve(opaque.size());
+  for (const Item& it : opaque) {
+    const GpuMesh& g = Upload(it.mesh);
+    opaqueCentres.push_back(it.renderer->LocalToWorld().MultiplyPoint((g.lo + g.hi) * 0.5f));
+  }
+  std::vector<size_t> opaqueOrder = FarToNear(opaqueCentres, eye);
 
   Vector3 lightDir{0.3f, -1.0f, 0.4f};
-  Color lightColor{0, 0, 0, 1}, ambient{1, 1, 1, 1};  // without a light, lit looks like unlit
+  lightDir = lightDir.Normalized();
+  // Without a light, lit looks like unlit.
+  Color lightColor{0, 0, 0, 1}, sky{1, 1, 1, 1}, ground{1, 1, 1, 1};
   if (Light* l = reg->MainLight()) {
     lightDir = l->Direction().Normalized();
-    lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
-    ambient = l->ambientColor;
+    Color c = SrgbToLinear(l->color);
+    float e = std::max(0.0f, l->exposure);
+    float k = std::max(0.0f, l->intensity) * e;
+    lightColor = {c.r * k, c.g * k, c.b * k, 1};
+    Color a = SrgbToLinear(l->ambientColor);
+    sky = {a.r * e, a.g * e, a.b * e, 1};
+    float g = std::clamp(l->groundAmbient, 0.0f, 1.0f);
+    ground = {sky.r * g, sky.g * g, sky.b * g, 1};
   }
 
-  glUseProgram(meshProgram_);
   Matrix4 vp = camera.ViewProjectionMatrix();
-  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, vp.Data());
-  glUniform3f(mu_.lightDir, lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(mu_.lightColor, lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(mu_.ambient, ambient.r, ambient.g, ambient.b);
-  glUniform1i(mu_.tex, 0);
+  float texelUv = settings_.shadowMapSize ? 1.0f / static_cast<float>(settings_.shadowMapSize) : 0;
+  // Each variant gets this camera's and light's values the first time it is used.
+  bool ready[kMeshVariants] = {};
+  int current = -1;
+  auto use = [&](int key) -> const MeshProgram& {
+    const MeshProgram& p = meshPrograms_[key];
+    if (key == current) return p;
+    current = key;
+    glUseProgram(p.id);
+    if (ready[key]) return p;
+    ready[key] = true;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, vp.Data());
+    glUniform3f(p.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(p.lightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(p.sky, sky.r, sky.g, sky.b);
+    glUniform3f(p.ground, ground.r, ground.g, ground.b);
+    glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    glUniform1i(p.tex, 0);
+    glUniform1i(p.shadowMap, 1);
+    glUniformMatrix4fv(p.shadowMat, 1, GL_FALSE, shadowMatrix_.Data());
+    glUniform1f(p.shadowTexel, shadowTexel_);
+    glUniform1f(p.shadowStrength, shadowStrength_);
+    glUniform2f(p.shadowTexelUv, texelUv, texelUv);
+    return p;
+  };
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -491,29 +875,36 @@ void GlRenderer::DrawMeshes(Camera& camera) {
     GLsizei count = 0;
     GLuint vao = MeshVao(it.mesh, count);
     if (!count) return;
+    const Material& m = *it.material;
+    // A paintable surface shows its paint in place of the material's main texture.
+    PaintSurface* paint = it.renderer->GetComponent<PaintSurface>();
+    GLuint tex = TextureId(paint ? paint->GetTexture() : m.MainTexture());
+    int key = (it.look.lit ? kLitVariant : 0) | (it.look.lit && it.look.shadowed && shadowReady_ ? kShadowedVariant : 0) |
+              (tex != white_ ? kTexturedVariant : 0);
+    const MeshProgram& p = use(key);
     Matrix4 model = it.renderer->LocalToWorld();
     float nm[9];
     NormalMatrix(model, nm);
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, model.Data());
-    glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, nm);
-    const Material& m = *it.material;
-    glUniform4f(mu_.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
-    glUniform4f(mu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1i(mu_.lit, m.look == MaterialLook::Lit ? 1 : 0);
-    // A paintable surface shows its paint in place of the material's main texture.
-    PaintSurface* paint = it.renderer->GetComponent<PaintSurface>();
-    glBindTexture(GL_TEXTURE_2D, TextureId(paint ? paint->GetTexture() : m.MainTexture()));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, model.Data());
+    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm);
+    glUniform4f(p.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    Color c = SrgbToLinear(m.color);
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    // Glass shows the light a little even where the content gave it no gloss.
+    float gloss = std::clamp(m.GetFloat("_Glossiness", it.look.blended ? 0.6f : 0.15f), 0.0f, 1.0f);
+    glUniform1f(p.gloss, gloss);
+    glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   };
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (auto& it : opaque) draw(it);
+  for (auto i = opaqueOrder.rbegin(); i != opaqueOrder.rend(); ++i) draw(opaque[*i]);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (auto& it : transparent) draw(it);
+  for (size_t i : order) draw(blended[i]);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);

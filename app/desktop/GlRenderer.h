@@ -1,11 +1,15 @@
 #pragma once
 // The window's renderer (OpenGL 3.3 core). It draws, in the engine's render
 // step, into an off-screen framebuffer of the logical screen size (--size):
-//   1. cameras with a target texture, then the screen cameras, in draw order:
-//      lit meshes (lambert + ambient from the first light), unlit and
-//      transparent ones, skinned meshes as deformed by the render area,
-//      particles as camera-facing quads;
-//   2. the UI draw list, back to front (images with fill, raw images, text);
+//   0. the shadow map of the first light: depth of every lit opaque mesh seen
+//      along the light, over a box around them (engine/render/Lighting.h);
+//   1. cameras with a target texture, then the screen cameras, in draw order,
+//      multisampled and resolved once each camera's target is done:
+//      lit meshes (diffuse and a little specular in linear light, sky/ground
+//      ambient, filtered shadow), unlit and blended ones, skinned meshes as
+//      deformed by the render area, particles as camera-facing quads;
+//   2. the UI draw list, back to front (images with fill, raw images, text),
+//      in sRGB exactly as authored, onto the resolved screen;
 //   3. the advertising overlay while an advertisement is showing.
 // The platform then copies that framebuffer to the window, letterboxed, so the
 // game always sees the same screen in pixels whatever the window's size, and a
@@ -38,10 +42,21 @@ namespace hf::app {
 
 class TextCache;
 
+/// What the renderer spends on quality; the defaults keep a phone-sized screen smooth
+/// under a software rasteriser.
+struct RenderSettings {
+  int samples = 4;            ///< multisampling of the 3D view; 0 or 1 for none
+  int shadowMapSize = 1536;   ///< texels a side; 0 turns shadows off
+  /// Reads HOMEFIX_MSAA (samples) and HOMEFIX_SHADOW_MAP (size, 0 for none) over the defaults.
+  static RenderSettings FromEnvironment();
+  /// True when HOMEFIX_MSAA chose the samples (the window then keeps them, however slow).
+  static bool SamplesChosen();
+};
+
 class GlRenderer : public EngineService {
  public:
   /// Needs a current OpenGL 3.3 context; `width` x `height` is the logical screen.
-  GlRenderer(int width, int height);
+  GlRenderer(int width, int height, RenderSettings settings = {});
   ~GlRenderer() override;
   /// False when the shaders or framebuffer could not be made (`Error()` says why).
   bool Ok() const { return error_.empty(); }
@@ -58,6 +73,10 @@ class GlRenderer : public EngineService {
   void ReadScreen(std::vector<uint8_t>& rgba) const;
   int Width() const { return width_; }
   int Height() const { return height_; }
+  /// What is in use (the samples the driver allowed; a map size of 0 without shadows).
+  const RenderSettings& Settings() const { return settings_; }
+  /// Stops multisampling from the next frame on (a machine too slow for it).
+  void StopMultisampling();
 
  private:
   struct GpuMesh {
@@ -65,6 +84,7 @@ class GlRenderer : public EngineService {
     GLsizei count = 0;
     uint64_t version = 0;
     std::weak_ptr<const Mesh> owner;
+    Vector3 lo, hi;  // bounds in mesh space
   };
   struct GpuTexture {
     GLuint tex = 0;
@@ -73,6 +93,7 @@ class GlRenderer : public EngineService {
   };
   struct GpuTarget {
     GLuint fbo = 0, color = 0, depth = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled drawing, resolved into fbo
     int width = 0, height = 0;
     std::weak_ptr<const RenderTexture> owner;
     GLuint readBack = 0;  // pixel buffer the last frame was read into
@@ -85,6 +106,12 @@ class GlRenderer : public EngineService {
   };
 
   bool Setup();
+  /// A multisampled colour and depth framebuffer; false (and nothing made) when unsupported.
+  bool MakeMultisampled(int w, int h, GLuint& fbo, GLuint& color, GLuint& depth);
+  bool SetupShadowMap();
+  /// Draws the shadow map for this frame; false when nothing casts or the light has none.
+  bool DrawShadowMap();
+  const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
   GLuint MeshVao(const std::shared_ptr<const Mesh>& mesh, GLsizei& count);
   GLuint TextureId(const std::shared_ptr<const Texture>& texture);
   GpuTarget& RenderTarget(const std::shared_ptr<const RenderTexture>& rt);
@@ -94,6 +121,8 @@ class GlRenderer : public EngineService {
   void StartReadBack(GpuTarget& t);
   void Sweep();
 
+  /// Copies a multisampled framebuffer's colour into a single-sampled one of the same size.
+  void Resolve(GLuint from, GLuint to, int w, int h);
   void DrawCamera(Camera& camera, const Target& target);
   void DrawMeshes(Camera& camera);
   void DrawParticles(Camera& camera);
@@ -117,9 +146,25 @@ class GlRenderer : public EngineService {
   void DrawUiItem(const UiDrawItem& item, const Matrix4* viewProj);
 
   int width_, height_;
+  RenderSettings settings_;
   std::string error_;
-  GLuint meshProgram_ = 0, quadProgram_ = 0;
+  // Mesh shader variants, by what a draw needs.
+  static constexpr int kLitVariant = 1, kShadowedVariant = 2, kTexturedVariant = 4, kMeshVariants = 8;
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, model = -1, normalMat = -1, uvST = -1, color = -1, tex = -1, lightDir = -1, lightColor = -1,
+          sky = -1, ground = -1, eye = -1, gloss = -1, shadowMap = -1, shadowMat = -1, shadowTexel = -1,
+          shadowStrength = -1, shadowTexelUv = -1;
+  };
+  MeshProgram meshPrograms_[kMeshVariants];
+  GLuint quadProgram_ = 0, depthProgram_ = 0;
   GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the 3D view when multisampled
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  bool shadowReady_ = false;  // the map holds this frame's casters
+  Matrix4 shadowMatrix_;      // world to map texture coordinates and depth (0..1)
+  float shadowTexel_ = 0;     // world size of a map texel
+  float shadowStrength_ = 0;
   GLuint white_ = 0, dot_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint triVao_ = 0, triVbo_ = 0;  // triangle lists: x, y, z, u, v
@@ -135,8 +180,8 @@ class GlRenderer : public EngineService {
 
   // uniform locations
   struct {
-    GLint viewProj, model, normalMat, uvST, color, tex, lit, lightDir, lightColor, ambient;
-  } mu_{};
+    GLint viewProj, model;
+  } du_{};
   struct {
     GLint screen, color, tex, alphaOnly, viewProj, useViewProj;
   } qu_{};

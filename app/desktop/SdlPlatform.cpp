@@ -6,6 +6,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/device/Device.h"
 #include "engine/render/Texture.h"
 
@@ -107,7 +109,7 @@ class SdlPlatform final : public Platform {
   }
 
   bool Attach(Engine& engine, std::string& error) override {
-    auto renderer = std::make_unique<GlRenderer>(width_, height_);
+    auto renderer = std::make_unique<GlRenderer>(width_, height_, RenderSettings::FromEnvironment());
     if (!renderer->Ok()) {
       error = "cannot draw: " + renderer->Error();
       return false;
@@ -191,6 +193,7 @@ class SdlPlatform final : public Platform {
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     renderer_->PresentTo(dw, dh);
     SDL_GL_SwapWindow(window_);
+    TraceFrameRate();
   }
 
   void ShowError(const std::string& line) override {
@@ -213,6 +216,36 @@ class SdlPlatform final : public Platform {
   }
 
  private:
+  // "fps <frames per second>" every few seconds of wall time, over the frames shown since.
+  void TraceFrameRate() {
+    using Clock = std::chrono::steady_clock;
+    auto now = Clock::now();
+    if (!framesShown_++) {
+      fpsSince_ = now;
+      return;
+    }
+    double seconds = std::chrono::duration<double>(now - fpsSince_).count();
+    if (seconds < 5) return;
+    double fps = static_cast<double>(framesShown_ - 1) / seconds;
+    if (Trace::Enabled()) {
+      char detail[32];
+      std::snprintf(detail, sizeof detail, "%.1f", fps);
+      Trace::Emit("fps", detail);
+    }
+    framesShown_ = 1;
+    fpsSince_ = now;
+    // Multisampling is the dearest part of a frame under a software rasteriser. Ten seconds
+    // in a row below a smooth rate (one slow scene load is not enough) and it goes, for good:
+    // smooth play matters more than smooth edges. HOMEFIX_MSAA set by hand is kept.
+    slowSpells_ = fps < kSmoothFps ? slowSpells_ + 1 : 0;
+    if (slowSpells_ >= 2 && renderer_->Settings().samples && !RenderSettings::SamplesChosen()) {
+      renderer_->StopMultisampling();
+      char line[96];
+      std::snprintf(line, sizeof line, "drawing without multisampling: %.1f frames per second with it", fps);
+      Log::Info(line);
+    }
+  }
+
   void ApplyDeviceSettings() {
     bool awake = Device::KeepsScreenAwake();
     if (awake == screenKeptAwake_) return;
@@ -262,6 +295,10 @@ class SdlPlatform final : public Platform {
   int fingersDown_ = 0;
   bool screenKeptAwake_ = false;
   SDL_FingerID fingerId_ = 0;
+  static constexpr double kSmoothFps = 45;
+  int64_t framesShown_ = 0;
+  int slowSpells_ = 0;
+  std::chrono::steady_clock::time_point fpsSince_;
 };
 
 }  // namespace
