@@ -149,6 +149,16 @@ def on_layer(n, layer):
     return n
 
 
+def casting_no_shadows(n):
+    """Takes a subtree's meshes out of the shadow map (what moves with the player's view)."""
+    for c in n.get("components") or []:
+        if c.get("type") in ("MeshRenderer", "SkinnedMeshRenderer"):
+            c["castShadows"] = False
+    for c in n.get("children", []):
+        casting_no_shadows(c)
+    return n
+
+
 # ---------------------------------------------------------------- UI
 
 def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
@@ -435,7 +445,7 @@ def player_hand():
          "rag": "Pivot/Tools/Rag", "waterPipe": "Pivot/Tools/WaterPipe"},
         {"type": "Animator", "controller": "Hand"}],
         children=[node("Pivot", pos=(0, 0, 0), rot=(-20, -10, 6), children=parts)])
-    return on_layer(hand, HAND_LAYER)
+    return casting_no_shadows(on_layer(hand, HAND_LAYER))
 
 
 def bare_hand(name, side):

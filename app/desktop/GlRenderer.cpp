@@ -212,12 +212,58 @@ RenderSettings RenderSettings::FromEnvironment() {
   RenderSettings s;
   s.samples = EnvInt("HOMEFIX_MSAA", s.samples);
   s.shadowMapSize = EnvInt("HOMEFIX_SHADOW_MAP", s.shadowMapSize);
+  s.renderScale = std::clamp(EnvInt("HOMEFIX_RENDER_SCALE", s.renderScale), 25, 100);
   return s;
+}
+
+bool RenderSettings::ScaleChosen() {
+  const char* v = std::getenv("HOMEFIX_RENDER_SCALE");
+  return v && *v;
 }
 
 bool RenderSettings::SamplesChosen() {
   const char* v = std::getenv("HOMEFIX_MSAA");
   return v && *v;
+}
+
+void GlRenderer::SetRenderScale(int percent) {
+  percent = std::clamp(percent, 25, 100);
+  glDeleteFramebuffers(1, &viewFbo_);
+  glDeleteTextures(1, &viewColor_);
+  glDeleteRenderbuffers(1, &viewDepth_);
+  viewFbo_ = viewColor_ = viewDepth_ = 0;
+  viewWidth_ = width_;
+  viewHeight_ = height_;
+  settings_.renderScale = 100;
+  if (percent < 100) {
+    int w = std::max(1, width_ * percent / 100), h = std::max(1, height_ * percent / 100);
+    viewColor_ = MakeColorTexture(w, h, nullptr, true);
+    glGenRenderbuffers(1, &viewDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &viewFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth_);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (ok) {
+      viewWidth_ = w;
+      viewHeight_ = h;
+      settings_.renderScale = percent;
+    } else {
+      glDeleteFramebuffers(1, &viewFbo_);
+      glDeleteTextures(1, &viewColor_);
+      glDeleteRenderbuffers(1, &viewDepth_);
+      viewFbo_ = viewColor_ = viewDepth_ = 0;
+    }
+  }
+  // The multisampled view follows the view's size.
+  glDeleteFramebuffers(1, &msFbo_);
+  glDeleteRenderbuffers(1, &msColor_);
+  glDeleteRenderbuffers(1, &msDepth_);
+  msFbo_ = msColor_ = msDepth_ = 0;
+  if (settings_.samples && !MakeMultisampled(viewWidth_, viewHeight_, msFbo_, msColor_, msDepth_)) settings_.samples = 0;
 }
 
 void GlRenderer::StopMultisampling() {
@@ -262,6 +308,9 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &msFbo_);
   glDeleteRenderbuffers(1, &msColor_);
   glDeleteRenderbuffers(1, &msDepth_);
+  glDeleteFramebuffers(1, &viewFbo_);
+  glDeleteTextures(1, &viewColor_);
+  glDeleteRenderbuffers(1, &viewDepth_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
   glDeleteProgram(depthProgram_);
@@ -355,6 +404,9 @@ bool GlRenderer::Setup() {
     Log::Info("the driver cannot multisample the screen; drawing without");
     settings_.samples = 0;
   }
+  viewWidth_ = width_;
+  viewHeight_ = height_;
+  if (settings_.renderScale < 100) SetRenderScale(settings_.renderScale);
   if (!SetupShadowMap()) return false;
 
   for (auto [vao, vbo] : {std::pair{&quadVao_, &quadVbo_}, std::pair{&triVao_, &triVbo_}}) {
@@ -639,8 +691,11 @@ void GlRenderer::Sweep() {
 // ------------------------------------------------------------------ the frame
 
 void GlRenderer::Render() {
-  // The 3D view goes into the multisampled screen when there is one, resolved before the UI.
-  GLuint view = msFbo_ ? msFbo_ : screenFbo_;
+  // The 3D view goes into the multisampled screen when there is one, resolved before the UI;
+  // a smaller view is scaled up onto the screen before the UI too.
+  GLuint base = viewFbo_ ? viewFbo_ : screenFbo_;
+  GLuint view = msFbo_ ? msFbo_ : base;
+  const int vw = viewFbo_ ? viewWidth_ : width_, vh = viewFbo_ ? viewHeight_ : height_;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
@@ -652,7 +707,7 @@ void GlRenderer::Render() {
   auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
   if (first == cameras.end() || (*first)->clearFlags != CameraClearFlags::SolidColor) {
     glBindFramebuffer(GL_FRAMEBUFFER, view);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, vw, vh);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
@@ -671,10 +726,15 @@ void GlRenderer::Render() {
       if (t.msFbo) Resolve(t.msFbo, t.fbo, t.width, t.height);
       StartReadBack(t);
     } else {
-      DrawCamera(*cam, {view, width_, height_});
+      DrawCamera(*cam, {view, vw, vh});
     }
   }
-  if (msFbo_) Resolve(msFbo_, screenFbo_, width_, height_);
+  if (msFbo_) Resolve(msFbo_, base, vw, vh);
+  if (viewFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenFbo_);
+    glBlitFramebuffer(0, 0, vw, vh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
   glViewport(0, 0, width_, height_);
@@ -705,11 +765,13 @@ bool GlRenderer::DrawShadowMap() {
     GLsizei count;
     Matrix4 model;
     float top;  // highest world point
+    const Mesh* mesh;
+    decltype(Mesh::version) version;  // skinned and painted meshes change in place
   };
   std::vector<Caster> casters;
   Vector3 lo, hi;
   for (MeshRenderer* r : reg->Renderers()) {
-    if (!r->IsVisible() || !((layers >> r->GetNode()->Layer()) & 1)) continue;
+    if (!r->IsVisible() || !r->castShadows || !((layers >> r->GetNode()->Layer()) & 1)) continue;
     if (!LookOf(*r->DrawMaterial()).shadowed) continue;
     auto mesh = r->RenderMesh();
     if (!mesh || mesh->indices.empty()) continue;
@@ -726,9 +788,29 @@ bool GlRenderer::DrawShadowMap() {
         hi[k] = std::max(hi[k], p[k]);
       }
     }
-    casters.push_back({g.vao, g.count, model, top});
+    casters.push_back({g.vao, g.count, model, top, mesh.get(), mesh->version});
   }
   if (casters.empty()) return false;
+  // A still room keeps last frame's map: redrawing every caster's depth is a good part of a
+  // software rasteriser's frame, and at rest nothing that casts moves.
+  uint64_t signature = 1469598103934665603ull;
+  auto mix = [&signature](const void* data, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) signature = (signature ^ b[i]) * 1099511628211ull;
+  };
+  const Vector3 lightDir = light->Direction();
+  mix(&lightDir, sizeof lightDir);
+  mix(&settings_.shadowMapSize, sizeof settings_.shadowMapSize);
+  for (const Caster& c : casters) {
+    mix(&c.vao, sizeof c.vao);
+    mix(&c.count, sizeof c.count);
+    mix(c.model.Data(), sizeof(float) * 16);
+    mix(&c.mesh, sizeof c.mesh);
+    mix(&c.version, sizeof c.version);
+  }
+  shadowStrength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+  if (shadowReady_ && signature == shadowSignature_) return true;
+  shadowSignature_ = signature;
   // With the light from above, what lies flat at the very bottom (the floor) can shade
   // nothing else; left out of the map it costs nothing, though the map still covers it.
   Vector3 dir = light->Direction();

@@ -47,10 +47,14 @@ class TextCache;
 struct RenderSettings {
   int samples = 4;            ///< multisampling of the 3D view; 0 or 1 for none
   int shadowMapSize = 1536;   ///< texels a side; 0 turns shadows off
-  /// Reads HOMEFIX_MSAA (samples) and HOMEFIX_SHADOW_MAP (size, 0 for none) over the defaults.
+  int renderScale = 100;      ///< the 3D view's size, percent of the screen's (the UI stays sharp)
+  /// Reads HOMEFIX_MSAA (samples), HOMEFIX_SHADOW_MAP (size, 0 for none) and HOMEFIX_RENDER_SCALE
+  /// (percent, 25 to 100) over the defaults.
   static RenderSettings FromEnvironment();
   /// True when HOMEFIX_MSAA chose the samples (the window then keeps them, however slow).
   static bool SamplesChosen();
+  /// True when HOMEFIX_RENDER_SCALE chose the 3D view's size.
+  static bool ScaleChosen();
 };
 
 class GlRenderer : public EngineService {
@@ -77,6 +81,9 @@ class GlRenderer : public EngineService {
   const RenderSettings& Settings() const { return settings_; }
   /// Stops multisampling from the next frame on (a machine too slow for it).
   void StopMultisampling();
+  /// Draws the 3D view at `percent` of the screen's size from the next frame on, scaled up under
+  /// the UI (25 to 100; a machine too slow to fill every pixel).
+  void SetRenderScale(int percent);
 
  private:
   struct GpuMesh {
@@ -160,8 +167,11 @@ class GlRenderer : public EngineService {
   GLuint quadProgram_ = 0, depthProgram_ = 0;
   GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
   GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;  // the 3D view when multisampled
+  GLuint viewFbo_ = 0, viewColor_ = 0, viewDepth_ = 0;  // the 3D view when smaller than the screen
+  int viewWidth_ = 0, viewHeight_ = 0;                  // the 3D view's size
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   bool shadowReady_ = false;  // the map holds this frame's casters
+  uint64_t shadowSignature_ = 0;  // what the map was drawn from: casters, their poses, the light
   Matrix4 shadowMatrix_;      // world to map texture coordinates and depth (0..1)
   float shadowTexel_ = 0;     // world size of a map texel
   float shadowStrength_ = 0;

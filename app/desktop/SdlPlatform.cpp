@@ -237,11 +237,21 @@ class SdlPlatform final : public Platform {
     // Multisampling is the dearest part of a frame under a software rasteriser. Ten seconds
     // in a row below a smooth rate (one slow scene load is not enough) and it goes, for good:
     // smooth play matters more than smooth edges. HOMEFIX_MSAA set by hand is kept.
+    // Still slow, the 3D view is drawn smaller and scaled up under the sharp UI, down to 60 %.
     slowSpells_ = fps < kSmoothFps ? slowSpells_ + 1 : 0;
-    if (slowSpells_ >= 2 && renderer_->Settings().samples && !RenderSettings::SamplesChosen()) {
+    if (slowSpells_ < 2) return;
+    slowSpells_ = 0;
+    char line[112];
+    const RenderSettings& drawn = renderer_->Settings();
+    if (drawn.samples && !RenderSettings::SamplesChosen()) {
       renderer_->StopMultisampling();
-      char line[96];
       std::snprintf(line, sizeof line, "drawing without multisampling: %.1f frames per second with it", fps);
+      Log::Info(line);
+    } else if (drawn.renderScale > 60 && !RenderSettings::ScaleChosen()) {
+      const int before = drawn.renderScale, percent = before > 75 ? 75 : 60;
+      renderer_->SetRenderScale(percent);
+      std::snprintf(line, sizeof line, "drawing the room at %d %% of the screen: %.1f frames per second at %d %%",
+                    percent, fps, before);
       Log::Info(line);
     }
   }

@@ -16,11 +16,14 @@ namespace hf {
 
 class MeshRenderer : public Component {
   HF_COMPONENT(MeshRenderer, Component)
-  HF_FIELDS(MeshRenderer, mesh, materials)
+  HF_FIELDS(MeshRenderer, mesh, materials, castShadows)
 
  public:
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> materials;
+  /// Off for what moves with the player's view (the first-person hand): it has nothing to shade,
+  /// and a still room then keeps its shadow map from frame to frame.
+  bool castShadows = true;
 
   std::shared_ptr<Mesh> GetMesh() const { return mesh; }
   void SetMesh(std::shared_ptr<Mesh> m) { mesh = std::move(m); }
