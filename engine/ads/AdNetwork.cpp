@@ -190,6 +190,8 @@ void Core::Advance(double now) {
   if (now > drivenNow) drivenNow = now;
   // A handler advancing the clock cannot wait for itself; its time counts from the next task on.
   if (std::this_thread::get_id() == workerId) return;
+  // Nothing due and the worker idle: waking it only to hear that costs two thread switches a frame.
+  if (!busy && (tasks.empty() || tasks.begin()->first.first > drivenNow)) return;
   gateOpen = true;
   wake.notify_all();
   settled.wait(lock, [&] { return stopping || (!busy && !FirstIsDue()); });
