@@ -906,15 +906,19 @@ def list_page(t):
     return page
 
 
+# Eleven tabs and their gaps fit the narrowest canvas the panel meets (a 9:20 screen is 966 units wide).
+TAB_WIDTH, TAB_GAP = 82, 3
+
+
 def tab_node(t, first):
     return {"name": t, "active": False, "components": [
-        rect(size=(88, 176)), image("#EADFCB"),
+        rect(size=(TAB_WIDTH, 176)), image("#EADFCB"),
         {"type": "Toggle", "isOn": first, "group": "..", "graphic": "On"},
         {"type": "BuildTab", "furnitureType": t, "page": "/Canvas/SwitchContent/Lists/" + t}],
         "children": [
             {"name": "On", "components": [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 12)),
                                           image("#E07A3A", raycast=False)]},
-            {"name": "Icon", "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(80, 80)),
+            {"name": "Icon", "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(74, 74)),
                                             image("#FFFFFF", tab_icon(t), raycast=False)]},
             label("Label", t, 20, "#5A4632", "Furniture/" + t, [rect((0, 0), (1, 0), (0.5, 0), (0, 22), (0, 60))]),
             {"name": "Tip", "active": False,
@@ -931,7 +935,7 @@ def canvas_node():
                                             image("#E07A3A", raycast=False)]},
             {"name": "Tabs", "components": [
                 rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-30, 180)),
-                {"type": "LayoutGroup", "axis": "Horizontal", "spacing": 6, "childAlignment": "UpperCenter"},
+                {"type": "LayoutGroup", "axis": "Horizontal", "spacing": TAB_GAP, "childAlignment": "UpperCenter"},
                 {"type": "ToggleGroup"}],
              "children": [tab_node(t, i == 0) for i, t in enumerate(TYPES)]},
             {"name": "Lists", "components": [rect((0, 0), (1, 1), (0.5, 0.5), (0, -120), (-40, -300))],

@@ -12,6 +12,7 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/localization/LocalizedText.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -219,7 +220,7 @@ std::vector<Crossing> Crossings(hf::Node* root, hf::Vector3 a, hf::Vector3 b, co
                               n->TransformPoint(m.positions[m.indices[i + 1]]),
                               n->TransformPoint(m.positions[m.indices[i + 2]]))) {
         auto material = r->GetMaterial();
-        out.push_back({n->Name(), material && material->look == hf::MaterialLook::Transparent});
+        out.push_back({n->Name(), material && hf::LookOf(*material).blended});
         break;
       }
     }

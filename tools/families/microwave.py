@@ -145,7 +145,7 @@ def door():
     return node("Door", pos=(-0.42, 1.16, -0.29), children=[
         part("Frame", "MicrowaveDoorFrame", SHELL),
         # Light tint only: the turntable and the warm light show through.
-        part("Window", "MicrowaveGlass", "", pos=(0.26, 0, -0.012), material="gen:transparent:#b8d4e040"),
+        part("Window", "MicrowaveGlass", "", pos=(0.26, 0, -0.012), material="gen:lit:#b8d4e040"),
         part("Handle", "MicrowaveHandle", STEEL, pos=(0.52, 0, -0.03)),
     ])
 
