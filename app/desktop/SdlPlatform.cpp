@@ -14,6 +14,7 @@
 #include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/Desktop.h"
+#include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
@@ -113,6 +114,15 @@ class SdlPlatform final : public Platform {
     if (!renderer->Ok()) {
       error = "cannot draw: " + renderer->Error();
       return false;
+    }
+    // A software rasteriser cannot multisample a phone-sized screen at a smooth rate (level 1:
+    // about 33 frames a second with it, 55 without, on 15 cores): it starts without, rather than
+    // after ten slow seconds. HOMEFIX_MSAA set by hand is kept.
+    const auto* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (gpu && renderer->Settings().samples && !RenderSettings::SamplesChosen() &&
+        (std::strstr(gpu, "llvmpipe") || std::strstr(gpu, "softpipe") || std::strstr(gpu, "SWR"))) {
+      renderer->StopMultisampling();
+      Log::Info(std::string("drawing without multisampling on a software rasteriser (") + gpu + ")");
     }
     renderer_ = engine.AddService(std::move(renderer));
     AudioSystem& audio = AudioSystem::Get();
