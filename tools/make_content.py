@@ -13,6 +13,7 @@ run again after a change.
 Run from the repository root: python3 tools/make_content.py
 """
 
+import functools
 import json
 import math
 import os
@@ -200,12 +201,17 @@ PROMPT_FONT = 54
 PROMPT_SCALE = 0.0026
 
 
-def _term_texts(term):
+@functools.cache
+def _terms():
     try:
         with open(os.path.join(ROOT, "localization", "Main.json"), encoding="utf-8") as f:
-            return list(json.load(f)["terms"].get(term, {}).values())
+            return json.load(f)["terms"]
     except (OSError, ValueError, KeyError):
-        return []
+        return {}
+
+
+def _term_texts(term):
+    return list(_terms().get(term, {}).values())
 
 
 def prompt_width(term, text):
@@ -1377,13 +1383,18 @@ def clear_for_tasks(room_node, placed, colors):
     """Drops furniture standing where a task goes or hiding it from the room camera, and wall
     pieces hanging where a wall task goes; puts a table under each table task."""
     furniture = next(c for c in room_node["children"] if c["name"] == "Furniture")
+    # Each task's own camera, where its prefab has one.
+    task_cameras = []
+    for k, tpos, rot in placed:
+        off = play_camera_offset(k, rot)
+        task_cameras.append(None if off is None else (tpos[0] + off[0], tpos[1] + off[1], tpos[2] + off[2]))
     keep = []
     for p in furniture["children"]:
         pos = p["position"]
         half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
         height = PIECE_HEIGHT.get(p["name"], 1.0)
         blocked = False
-        for k, tpos, rot in placed:
+        for (k, tpos, _), task_camera in zip(placed, task_cameras):
             if pos[1] < 1.5:
                 if math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < half + k["half"] + 0.15:
                     blocked = True  # on the task's own spot
@@ -1391,10 +1402,7 @@ def clear_for_tasks(room_node, placed, colors):
                 # The room camera's and the task camera's lines to the middle of the task, and how
                 # high each runs over the piece.
                 centre_y = tpos[1] + (0 if k["surface"] in ("side", "corner") else 0.6)
-                cameras = [ROOM_CAMERA_POS]
-                if (off := play_camera_offset(k, rot)) is not None:
-                    cameras.append((tpos[0] + off[0], tpos[1] + off[1], tpos[2] + off[2]))
-                for cam in cameras:
+                for cam in [ROOM_CAMERA_POS] + ([task_camera] if task_camera else []):
                     d, t = _closest_on_segment(pos, cam, tpos)
                     line_y = cam[1] + t * (centre_y - cam[1])
                     if d < half + k["half"] + 0.1 and line_y < height + 0.15:

@@ -228,56 +228,56 @@ bool RenderSettings::SamplesChosen() {
 
 void GlRenderer::SetRenderScale(int percent) {
   percent = std::clamp(percent, 25, 100);
-  glDeleteFramebuffers(1, &viewFbo_);
-  glDeleteTextures(1, &viewColor_);
-  glDeleteRenderbuffers(1, &viewDepth_);
-  viewFbo_ = viewColor_ = viewDepth_ = 0;
+  DropTextured(viewFbo_, viewColor_, viewDepth_);
   viewWidth_ = width_;
   viewHeight_ = height_;
   settings_.renderScale = 100;
   if (percent < 100) {
     int w = std::max(1, width_ * percent / 100), h = std::max(1, height_ * percent / 100);
-    viewColor_ = MakeColorTexture(w, h, nullptr, true);
-    glGenRenderbuffers(1, &viewDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glGenFramebuffers(1, &viewFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth_);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (ok) {
+    if (MakeTextured(w, h, viewFbo_, viewColor_, viewDepth_)) {
       viewWidth_ = w;
       viewHeight_ = h;
       settings_.renderScale = percent;
-    } else {
-      glDeleteFramebuffers(1, &viewFbo_);
-      glDeleteTextures(1, &viewColor_);
-      glDeleteRenderbuffers(1, &viewDepth_);
-      viewFbo_ = viewColor_ = viewDepth_ = 0;
     }
   }
   // The multisampled view follows the view's size.
-  glDeleteFramebuffers(1, &msFbo_);
-  glDeleteRenderbuffers(1, &msColor_);
-  glDeleteRenderbuffers(1, &msDepth_);
-  msFbo_ = msColor_ = msDepth_ = 0;
+  DropMultisampled(msFbo_, msColor_, msDepth_);
   if (settings_.samples && !MakeMultisampled(viewWidth_, viewHeight_, msFbo_, msColor_, msDepth_)) settings_.samples = 0;
+}
+
+void GlRenderer::DropMultisampled(GLuint& fbo, GLuint& color, GLuint& depth) {
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &color);
+  glDeleteRenderbuffers(1, &depth);
+  fbo = color = depth = 0;
+}
+
+void GlRenderer::DropTextured(GLuint& fbo, GLuint& color, GLuint& depth) {
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &color);
+  glDeleteRenderbuffers(1, &depth);
+  fbo = color = depth = 0;
+}
+
+bool GlRenderer::MakeTextured(int w, int h, GLuint& fbo, GLuint& color, GLuint& depth) {
+  color = MakeColorTexture(w, h, nullptr, true);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) DropTextured(fbo, color, depth);
+  return ok;
 }
 
 void GlRenderer::StopMultisampling() {
   settings_.samples = 0;
-  glDeleteFramebuffers(1, &msFbo_);
-  glDeleteRenderbuffers(1, &msColor_);
-  glDeleteRenderbuffers(1, &msDepth_);
-  msFbo_ = msColor_ = msDepth_ = 0;
-  for (auto& [k, t] : targets_) {
-    glDeleteFramebuffers(1, &t.msFbo);
-    glDeleteRenderbuffers(1, &t.msColor);
-    glDeleteRenderbuffers(1, &t.msDepth);
-    t.msFbo = t.msColor = t.msDepth = 0;
-  }
+  DropMultisampled(msFbo_, msColor_, msDepth_);
+  for (auto& [k, t] : targets_) DropMultisampled(t.msFbo, t.msColor, t.msDepth);
 }
 
 GlRenderer::GlRenderer(int width, int height, RenderSettings settings)
@@ -294,23 +294,13 @@ GlRenderer::~GlRenderer() {
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
   for (auto& [k, t] : targets_) {
-    glDeleteFramebuffers(1, &t.fbo);
-    glDeleteTextures(1, &t.color);
-    glDeleteRenderbuffers(1, &t.depth);
-    glDeleteFramebuffers(1, &t.msFbo);
-    glDeleteRenderbuffers(1, &t.msColor);
-    glDeleteRenderbuffers(1, &t.msDepth);
+    DropTextured(t.fbo, t.color, t.depth);
+    DropMultisampled(t.msFbo, t.msColor, t.msDepth);
     glDeleteBuffers(1, &t.readBack);
   }
-  glDeleteFramebuffers(1, &screenFbo_);
-  glDeleteTextures(1, &screenColor_);
-  glDeleteRenderbuffers(1, &screenDepth_);
-  glDeleteFramebuffers(1, &msFbo_);
-  glDeleteRenderbuffers(1, &msColor_);
-  glDeleteRenderbuffers(1, &msDepth_);
-  glDeleteFramebuffers(1, &viewFbo_);
-  glDeleteTextures(1, &viewColor_);
-  glDeleteRenderbuffers(1, &viewDepth_);
+  DropTextured(screenFbo_, screenColor_, screenDepth_);
+  DropMultisampled(msFbo_, msColor_, msDepth_);
+  DropTextured(viewFbo_, viewColor_, viewDepth_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
   glDeleteProgram(depthProgram_);
@@ -381,20 +371,11 @@ bool GlRenderer::Setup() {
     }
   dot_ = MakeColorTexture(64, 64, dot.data(), true);
 
-  screenColor_ = MakeColorTexture(width_, height_, nullptr, true);
-  glGenRenderbuffers(1, &screenDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-  glGenFramebuffers(1, &screenFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!MakeTextured(width_, height_, screenFbo_, screenColor_, screenDepth_)) {
     error_ = "the screen framebuffer (" + std::to_string(width_) + "x" + std::to_string(height_) +
              ") is not supported";
     return false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -445,12 +426,7 @@ bool GlRenderer::MakeMultisampled(int w, int h, GLuint& fbo, GLuint& color, GLui
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  if (!ok) {
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &color);
-    glDeleteRenderbuffers(1, &depth);
-    fbo = color = depth = 0;
-  }
+  if (!ok) DropMultisampled(fbo, color, depth);
   return ok;
 }
 
@@ -608,12 +584,7 @@ GlRenderer::GpuTarget& GlRenderer::RenderTarget(const std::shared_ptr<const Rend
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (g.msFbo) {
-    glDeleteFramebuffers(1, &g.msFbo);
-    glDeleteRenderbuffers(1, &g.msColor);
-    glDeleteRenderbuffers(1, &g.msDepth);
-    g.msFbo = g.msColor = g.msDepth = 0;
-  }
+  if (g.msFbo) DropMultisampled(g.msFbo, g.msColor, g.msDepth);
   if (settings_.samples && MakeMultisampled(w, h, g.msFbo, g.msColor, g.msDepth)) {
     glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo);
     glClearColor(0, 0, 0, 0);
@@ -674,12 +645,8 @@ void GlRenderer::Sweep() {
   }
   for (auto it = targets_.begin(); it != targets_.end();) {
     if (it->second.owner.expired()) {
-      glDeleteFramebuffers(1, &it->second.fbo);
-      glDeleteTextures(1, &it->second.color);
-      glDeleteRenderbuffers(1, &it->second.depth);
-      glDeleteFramebuffers(1, &it->second.msFbo);
-      glDeleteRenderbuffers(1, &it->second.msColor);
-      glDeleteRenderbuffers(1, &it->second.msDepth);
+      DropTextured(it->second.fbo, it->second.color, it->second.depth);
+      DropMultisampled(it->second.msFbo, it->second.msColor, it->second.msDepth);
       glDeleteBuffers(1, &it->second.readBack);
       it = targets_.erase(it);
     } else {

@@ -115,6 +115,12 @@ class GlRenderer : public EngineService {
   bool Setup();
   /// A multisampled colour and depth framebuffer; false (and nothing made) when unsupported.
   bool MakeMultisampled(int w, int h, GLuint& fbo, GLuint& color, GLuint& depth);
+  /// A colour texture and depth framebuffer; false (and nothing made) when unsupported.
+  static bool MakeTextured(int w, int h, GLuint& fbo, GLuint& color, GLuint& depth);
+  /// Deletes what MakeMultisampled made (renderbuffers) and zeroes the names.
+  static void DropMultisampled(GLuint& fbo, GLuint& color, GLuint& depth);
+  /// Deletes what MakeTextured made (a texture and a renderbuffer) and zeroes the names.
+  static void DropTextured(GLuint& fbo, GLuint& color, GLuint& depth);
   bool SetupShadowMap();
   /// Draws the shadow map for this frame; false when nothing casts or the light has none.
   bool DrawShadowMap();
