@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -235,6 +236,12 @@ struct PhysicsWorld::Impl {
   explicit Impl(Engine& e)
       : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(ToBt(gravity));
+    // A sphere against a box is a closest point on the box: Bullet's own sphere-box
+    // test, where its default would run the general convex (GJK) test. Poured beans
+    // are spheres on box walls, and that test was most of a pour's step.
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     // Most of a room is still: plain colliders, and bodies at rest. Bullet would
     // refresh every object's bounds each step; only moving ones need it, and Sync
     // refreshes the bounds of whatever it moves itself.
@@ -271,6 +278,7 @@ struct PhysicsWorld::Impl {
 
   Engine& engine;
   btDefaultCollisionConfiguration config;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -645,7 +653,11 @@ struct PhysicsWorld::Impl {
   // moves the body further than its motion threshold: a fifth of the body's smallest
   // size by default, so the game's props (a tenth of a metre to a metre, at rest or
   // moving a few metres a second) are swept only while they fall fast, and a body
-  // that must never pass a thin surface (a bean poured into a cup) asks for every step.
+  // that must never pass a thin surface asks for every step. Bullet ignores a hit
+  // unless the step runs deeper into it than the world's allowed swept penetration
+  // (4 cm), so a step shorter than that is never swept: the cast could change
+  // nothing. Poured beans jostle faster than a fifth of their 1.2 cm, and sweeping
+  // each through its neighbours was most of the pour's step.
   void ApplyDetection(BodyHandle& b) {
     btRigidBody& body = *b.body;
     b.detection = b.rb->collisionDetection;
@@ -658,7 +670,8 @@ struct PhysicsWorld::Impl {
     btVector3 e = hi - lo;
     float smallest = float(std::min({e.x(), e.y(), e.z()}));
     bool always = b.detection == CollisionDetection::Continuous;
-    body.setCcdMotionThreshold(always ? 1e-4f : 0.2f * smallest);
+    float counted = world.getDispatchInfo().m_allowedCcdPenetration;
+    body.setCcdMotionThreshold(std::max(counted, always ? 0.0f : 0.2f * smallest));
     body.setCcdSweptSphereRadius(0.45f * smallest);
   }
 

@@ -203,6 +203,39 @@ TEST_F(BodyTest, MovingASimulatedBodysNodeTeleportsItKeepingItsVelocity) {
   EXPECT_NEAR(ball->Position().y, 5.0f, 1e-3f);
 }
 
+// A ball against a box, a body or a plain collider on either side of the pair
+// (the pair's order decides which of the two is "the box"): a 2 m block whose top
+// is at y = 1, over a floor at y = -3 that a block with a body falls onto.
+struct BallOnBoxCase {
+  const char* name;
+  Vector3 start;
+  bool boxIsBody;  // else a plain collider
+  float endY;      // where the ball's centre comes to rest
+};
+void PrintTo(const BallOnBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class BallOnBoxTest : public BodyTest, public ::testing::WithParamInterface<BallOnBoxCase> {};
+
+TEST_P(BallOnBoxTest, ABallRestsOnABoxFaceAndFallsPastItsEdge) {
+  const BallOnBoxCase& c = GetParam();
+  Box("Floor", {0, -3.5f, 0}, {20, 1, 20});
+  Node* block = Box("Block", {0, 0, 0}, {2, 2, 2});
+  if (c.boxIsBody) Body(block)->mass = 1000;
+  Node* ball = Ball("Ball", c.start, 0.1f);
+  Body(ball)->mass = 0.01f;
+  FixedSteps(150);
+  EXPECT_NEAR(ball->Position().y, c.endY, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BallOnBoxTest,
+    ::testing::Values(BallOnBoxCase{"OnTheTop", {0.3f, 1.5f, 0.2f}, false, 1.1f},
+                      BallOnBoxCase{"OnTheTopOfABody", {0.3f, 1.5f, 0.2f}, true, -0.9f},
+                      BallOnBoxCase{"JustPastTheEdge", {1.08f, 1.5f, 0}, false, -2.9f},
+                      BallOnBoxCase{"StartedInsideUnderTheTop", {0, 0.96f, 0}, false, 1.1f},
+                      BallOnBoxCase{"StartedInsideABodyUnderTheTop", {0, 0.96f, 0}, true, -0.9f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BodyTest, ShapeSizeFollowsParentScaleAndMeshBodiesUseTheirHull) {
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
   Node* parent = engine.CreateNode("Parent");

@@ -114,4 +114,38 @@ TEST_F(SyncTest, OnlyASweptBodyStopsAtAThinBoardItWouldCrossInOneStep) {
   }
 }
 
+// A bean (6 mm radius) thrown at a 2 mm wall, from start points a fraction of a
+// step apart. Bullet counts a swept hit once the step runs 4 cm into it (2 m/s at
+// 50 steps a second); from there on the bean must end up on its own side.
+struct WallCase {
+  const char* name;
+  float speed;  // m/s
+};
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+
+class BeanWallTest : public SyncTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(BeanWallTest, ABeanNeverEndsBehindAThinWall) {
+  const WallCase& c = GetParam();
+  for (int start = 0; start < 10; ++start) {
+    Engine fresh;
+    Node* wall = fresh.CreateNode("Wall");
+    wall->SetPosition({0.001f, 0, 0});
+    wall->AddComponent<BoxCollider>()->size = {0.002f, 0.2f, 0.2f};
+    Node* bean = fresh.CreateNode("Bean");
+    bean->SetPosition({-0.02f - 0.0006f * start, 0, 0});
+    bean->AddComponent<SphereCollider>()->radius = 0.006f;
+    auto* rb = bean->AddComponent<Rigidbody>();
+    rb->mass = 0.002f;
+    rb->useGravity = false;
+    rb->SetVelocity({c.speed, 0, 0});
+    for (int i = 0; i < 40; ++i) PhysicsWorld::Get().FixedStep(0.02f);
+    EXPECT_LT(bean->Position().x, 0.0f) << "start " << start << ": the bean went through";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, BeanWallTest,
+                         ::testing::Values(WallCase{"JustOverTheCountedDepth", 2.5f}, WallCase{"Thrown", 8.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
