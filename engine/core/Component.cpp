@@ -16,13 +16,15 @@ const ComponentClassId& ComponentClassId::Root() {
   return root;
 }
 
-ComponentClassId ComponentClassId::Derive(const ComponentClassId& base) {
+ComponentClassId ComponentClassId::Derive(const ComponentClassId& base, unsigned hooks, const std::type_info* type) {
   // Ids are handed out during static initialisation and first lookups, which may
   // come from any thread that builds a scene.
   static std::atomic<int> next{1};
   ComponentClassId id;
   id.chain_ = base.chain_;
   id.chain_.push_back(next.fetch_add(1));
+  id.hooks_ = hooks;
+  id.type_ = type;
   return id;
 }
 

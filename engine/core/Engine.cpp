@@ -156,7 +156,13 @@ void Engine::EnableComponent(Component* c) {
     c->enableCalled_ = true;
     if (!c->inLive_) {
       c->inLive_ = true;
-      live_.insert(std::upper_bound(live_.begin(), live_.end(), c, ComesBefore), c);
+      c->hooks_ = c->classId_->HooksOf(typeid(*c));
+      auto add = [c](std::vector<Component*>& list) {
+        list.insert(std::upper_bound(list.begin(), list.end(), c, ComesBefore), c);
+      };
+      if (c->hooks_ & ComponentClassId::kFixedUpdate) add(liveFixed_);
+      if (c->hooks_ & ComponentClassId::kUpdate) add(liveUpdate_);
+      if (c->hooks_ & ComponentClassId::kLateUpdate) add(liveLate_);
     }
     c->OnEnable();
     if (!c->started_ && !c->startQueued_ && c->enableCalled_) {
@@ -224,8 +230,8 @@ void Engine::RunPendingStarts() {
 }
 
 template <class F>
-void Engine::ForEachLiveComponent(F&& f) {
-  std::vector<Component*> snapshot = live_;
+void Engine::ForEachLiveComponent(const std::vector<Component*>& list, F&& f) {
+  std::vector<Component*> snapshot = list;
   for (Component* c : snapshot) {
     // Nothing is freed during these phases (destruction waits for the end of the frame),
     // so the snapshot's pointers stay valid; the flags say whether to call.
@@ -264,7 +270,10 @@ void Engine::DestroyNow(Object* o) {
     routines_.StopAll(c);
     routines_.CancelAllInvokes(c);
     if (c->inLive_) {
-      live_.erase(std::remove(live_.begin(), live_.end(), c), live_.end());
+      auto drop = [c](std::vector<Component*>& list) { list.erase(std::remove(list.begin(), list.end(), c), list.end()); };
+      if (c->hooks_ & ComponentClassId::kFixedUpdate) drop(liveFixed_);
+      if (c->hooks_ & ComponentClassId::kUpdate) drop(liveUpdate_);
+      if (c->hooks_ & ComponentClassId::kLateUpdate) drop(liveLate_);
       c->inLive_ = false;
     }
     startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
@@ -427,7 +436,7 @@ void Engine::Step() {
     fixedAccumulator_ -= fixed;
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
-    ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
+    ForEachLiveComponent(liveFixed_, [](Component* c) { c->FixedUpdate(); });
     for (EngineService* s : ServicesSnapshot()) s->FixedStep(static_cast<float>(fixed));
     time_.inFixedStep = false;
   }
@@ -437,14 +446,14 @@ void Engine::Step() {
 
   // 4. per-frame step
   RunPendingStarts();
-  ForEachLiveComponent([](Component* c) { c->Update(); });
+  ForEachLiveComponent(liveUpdate_, [](Component* c) { c->Update(); });
 
   // 5. routines, delayed calls, tweens
   routines_.Tick(time_.frameCount, time_.time, time_.unscaledTime);
   for (EngineService* s : ServicesSnapshot()) s->AfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
 
   // 6. late step
-  ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
+  ForEachLiveComponent(liveLate_, [](Component* c) { c->LateUpdate(); });
   for (EngineService* s : ServicesSnapshot()) s->LateStep(time_.deltaTime, time_.unscaledDeltaTime);
 
   // 7. render

@@ -191,7 +191,7 @@ class Engine {
   void DestroySceneNodes(Scene& s);
   void SortByOrder(std::vector<Component*>& v);
   template <class F>
-  void ForEachLiveComponent(F&& f);
+  void ForEachLiveComponent(const std::vector<Component*>& list, F&& f);
 
   std::unique_ptr<Clock> clock_;
   TimeState time_;
@@ -211,9 +211,10 @@ class Engine {
   uint64_t creationCounter_ = 0;
   Ptr<Node> pointerNode_;  // node that got the last pointer down
 
-  // Every component that has been enabled, kept sorted by (execution order, creation order).
-  std::vector<Component*> live_;
-  bool liveDirty_ = false;
+  // The enabled components that override each per-frame hook, kept sorted by (execution
+  // order, creation order). Most components override none, and a frame would otherwise
+  // visit every one of them three times.
+  std::vector<Component*> liveFixed_, liveUpdate_, liveLate_;
   std::vector<Component*> startQueue_;
   struct PendingDestroy {
     std::weak_ptr<Object::Life> life;

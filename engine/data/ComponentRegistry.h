@@ -77,7 +77,8 @@ class ComponentRegistry {
   const char* TypeName() const override { return #Type; }                             \
   static const ::hf::ComponentClassId& StaticClassId() {                              \
     static_assert(std::is_base_of_v<Base, Type>, #Type " does not derive from " #Base); \
-    static const ::hf::ComponentClassId id = ::hf::ComponentClassId::Derive(Base::StaticClassId()); \
+    static const ::hf::ComponentClassId id =                                          \
+        ::hf::ComponentClassId::Derive(Base::StaticClassId(), HF_COMPONENT_HOOKS(Type), &typeid(Type)); \
     return id;                                                                        \
   }                                                                                   \
   const ::hf::ComponentClassId& ClassId() const override { return StaticClassId(); }  \

@@ -247,3 +247,54 @@ TEST(Services, AServiceAddedFromAnotherServicesHookIsSafe) {
   EXPECT_NE(e.GetService<AddsServiceInHook::Late>(), nullptr);
 }
 }  // namespace
+
+// The engine calls a per-frame hook only on components whose class overrides it, so
+// a hook overridden on the way down, or by a class without an id of its own, must
+// still be found.
+namespace {
+std::vector<std::string>& HookLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+class UpdatesOnly : public hf::Component {
+  HF_COMPONENT(UpdatesOnly, hf::Component)
+ protected:
+  void Update() override { HookLog().push_back(std::string(TypeName()) + ".Update"); }
+};
+// Its own id, no hook of its own: the base's Update is its.
+class InheritsUpdate : public UpdatesOnly {
+  HF_COMPONENT(InheritsUpdate, UpdatesOnly)
+};
+// No id of its own: it answers to UpdatesOnly's, which knows nothing of this LateUpdate.
+class LateWithoutAnId : public UpdatesOnly {
+ protected:
+  void LateUpdate() override { HookLog().push_back("LateWithoutAnId.LateUpdate"); }
+};
+class FixedAndLate : public hf::Component {
+  HF_COMPONENT(FixedAndLate, hf::Component)
+ protected:
+  void FixedUpdate() override { HookLog().push_back("FixedAndLate.FixedUpdate"); }
+  void LateUpdate() override { HookLog().push_back("FixedAndLate.LateUpdate"); }
+};
+}  // namespace
+HF_REGISTER_COMPONENT(UpdatesOnly)
+HF_REGISTER_COMPONENT(InheritsUpdate)
+HF_REGISTER_COMPONENT(FixedAndLate)
+
+namespace {
+TEST(FrameHooks, EachComponentGetsTheHooksItsClassOrABaseOverrides) {
+  hf::Engine e;
+  hf::Node* n = e.CreateNode("N");
+  n->AddComponent<UpdatesOnly>();
+  n->AddComponent<InheritsUpdate>();
+  n->AddComponent<LateWithoutAnId>();
+  n->AddComponent<FixedAndLate>();
+  e.GetTime().fixedDeltaTime = 1.0f / 60;  // one fixed step a frame
+  e.Step();  // starts
+  HookLog().clear();
+  e.Step();
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"FixedAndLate.FixedUpdate", "UpdatesOnly.Update", "InheritsUpdate.Update",
+                                                 "UpdatesOnly.Update", "LateWithoutAnId.LateUpdate",
+                                                 "FixedAndLate.LateUpdate"}));
+}
+}  // namespace
