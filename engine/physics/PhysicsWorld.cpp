@@ -119,7 +119,7 @@ struct BodyHandle {
   // Settings last applied to Bullet.
   bool kinematic = false, gravity = true;
   CollisionDetection detection = CollisionDetection::Discrete;
-  float mass = -1, drag = -1, angularDrag = -1;
+  float mass = -1, drag = -1, angularDrag = -1, rollingFriction = -1;
   Vector3 appliedGravity;
   // The node pose as last written (or seen), to notice moves made from code.
   Vector3 writtenPos;
@@ -632,12 +632,15 @@ struct PhysicsWorld::Impl {
       return 1.0f - std::pow(1.0f - k, 1.0f / fixedDt);
     };
     body.setDamping(damping(rb.drag), damping(rb.angularDrag));
+    body.setRollingFriction(rb.rollingFriction);
+    body.setSpinningFriction(rb.rollingFriction);
     ApplyDetection(b);
     b.kinematic = rb.isKinematic;
     b.gravity = rb.useGravity;
     b.mass = mass;
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
+    b.rollingFriction = rb.rollingFriction;
     b.appliedGravity = gravity;
   }
 
@@ -645,7 +648,7 @@ struct PhysicsWorld::Impl {
     const Rigidbody& rb = *b.rb;
     float mass = rb.mass > 0 ? rb.mass : 1.0f;
     return b.kinematic != rb.isKinematic || b.gravity != rb.useGravity || b.mass != mass || b.drag != rb.drag ||
-           b.angularDrag != rb.angularDrag || !(b.appliedGravity == gravity) || b.detection != rb.collisionDetection;
+           b.angularDrag != rb.angularDrag || b.rollingFriction != rb.rollingFriction || !(b.appliedGravity == gravity) || b.detection != rb.collisionDetection;
   }
 
   // Swept tests keep small fast bodies from passing through or sinking deep into
@@ -1383,7 +1386,9 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& b, Vector3 v) {
   if (b.handle_ && b.handle_->body && !b.handle_->dirty) {
     if (b.isKinematic) return;
     b.handle_->body->setLinearVelocity(ToBt(v));
-    b.handle_->body->activate(true);
+    // Stopping a body never wakes it nor restarts its count towards sleep: a pile of
+    // beans, each stopped dead on every new contact, would otherwise never rest.
+    if (!(v == Vector3::Zero())) b.handle_->body->activate(true);
     return;
   }
   b.velocity_ = v;

@@ -48,7 +48,7 @@ HF_ENUM(CollisionDetection, {"Discrete", CollisionDetection::Discrete},
 
 class Rigidbody final : public Component {
   HF_COMPONENT(Rigidbody, Component)
-  HF_FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, collisionDetection)
+  HF_FIELDS(Rigidbody, mass, drag, angularDrag, rollingFriction, useGravity, isKinematic, collisionDetection)
 
  public:
   /// Kilograms; must be above zero.
@@ -57,6 +57,10 @@ class Rigidbody final : public Component {
   float drag = 0;
   /// The same for spin.
   float angularDrag = 0.05f;
+  /// Metres: how far off its contact point a surface holds the body back from rolling
+  /// or spinning on it. 0 rolls for ever, as a perfect ball; a body modelled as a
+  /// sphere that is not one (a bean) takes about half its radius.
+  float rollingFriction = 0;
   bool useGravity = true;
   /// Moved by its node only; forces and velocity writes are ignored.
   bool isKinematic = false;

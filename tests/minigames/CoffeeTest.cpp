@@ -147,22 +147,30 @@ TEST_F(CoffeeTest, FailedPourStillPoursFiftyBeansBeforeTheFailurePanel) {
   EXPECT_FALSE(hf::Prefs::HasKey("MiniLevelCoffee_0"));
 }
 
+// Round beans kept rolling about the hopper, none ever slept, and after a few
+// seconds one was squeezed out over a wall; they must stay put and go to sleep.
 TEST_F(CoffeeTest, BeansPouredOnTimeComeToRestInTheHopperOnAWinAndBesideItOnALoss) {
-  for (bool win : {true, false}) {
+  for (bool win : {false, true}) {  // a win is saved, and its task would not play again
     SCOPED_TRACE(win ? "win" : "loss");
     LoadCoffee();
     StartGauge();
     StopAt(win ? 500 : 800);
-    Seconds(5);
     hf::Node* hopper = Find("/CoffeeModel/Solid/HopperFloor");
-    ASSERT_EQ(coffee->createBeanPos->ChildCount(), 50);
-    int inHopper = 0;
-    for (int i = 0; i < 50; ++i) {
-      hf::Vector3 at = hopper->InverseTransformPoint(coffee->createBeanPos->GetChild(i)->Position());
-      EXPECT_GT(at.y, -0.5f) << "bean " << i << " fell through " << at.x << " " << at.y << " " << at.z;
-      if (std::abs(at.x) < 0.07f && std::abs(at.z) < 0.07f && at.y > 0) ++inHopper;
+    for (float after : {5.0f, 12.0f}) {
+      Seconds(after == 5 ? 5 : after - 5);
+      SCOPED_TRACE(testing::Message() << after << " s after the stop");
+      ASSERT_EQ(coffee->createBeanPos->ChildCount(), 50);
+      int inHopper = 0, asleep = 0;
+      for (int i = 0; i < 50; ++i) {
+        hf::Node* bean = coffee->createBeanPos->GetChild(i);
+        hf::Vector3 at = hopper->InverseTransformPoint(bean->Position());
+        EXPECT_GT(at.y, -0.5f) << "bean " << i << " fell through " << at.x << " " << at.y << " " << at.z;
+        if (std::abs(at.x) < 0.07f && std::abs(at.z) < 0.07f && at.y > 0) ++inHopper;
+        if (bean->GetComponent<hf::Rigidbody>()->IsSleeping()) ++asleep;
+      }
+      EXPECT_EQ(inHopper, win ? 50 : 0);
+      if (win && after > 5) EXPECT_EQ(asleep, 50);
     }
-    EXPECT_EQ(inHopper, win ? 50 : 0);
   }
 }
 

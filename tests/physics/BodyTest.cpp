@@ -236,6 +236,53 @@ INSTANTIATE_TEST_SUITE_P(
                       BallOnBoxCase{"StartedInsideABodyUnderTheTop", {0, 0.96f, 0}, true, -0.9f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A bean is stopped dead on every new contact; stopping must not keep a body awake.
+TEST_F(BodyTest, StoppingARestingBodyEveryStepLetsItSleep) {
+  Box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+  Node* ball = Ball("Ball", {0, 0.1f, 0}, 0.1f);
+  auto* rb = Body(ball);
+  for (int i = 0; i < 100; ++i) {
+    rb->SetVelocity(Vector3::Zero());
+    FixedSteps(1);
+  }
+  EXPECT_TRUE(rb->IsSleeping());
+  rb->SetVelocity({0, 0, 1});
+  EXPECT_FALSE(rb->IsSleeping()) << "a velocity that is not zero wakes it";
+}
+
+// A small ball set rolling at 0.3 m/s across a floor.
+struct RollCase {
+  const char* name;
+  float rollingFriction;
+  bool rests;  // comes to rest (and sleeps) within three seconds
+};
+void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
+
+class RollTest : public BodyTest, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(RollTest, ABallRollsOnUnlessItsRollingFrictionHoldsItBack) {
+  const RollCase& c = GetParam();
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  Node* ball = Ball("Ball", {0, 0.006f, 0}, 0.006f);
+  auto* rb = Body(ball);
+  rb->mass = 0.002f;
+  rb->rollingFriction = c.rollingFriction;
+  FixedSteps(5);
+  rb->SetVelocity({0.3f, 0, 0});
+  rb->SetAngularVelocity({0, 0, -0.3f / 0.006f});
+  FixedSteps(150);
+  if (c.rests) {
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_LT(ball->Position().x, 0.1f);
+  } else {
+    EXPECT_GT(rb->Velocity().Magnitude(), 0.1f) << "still rolling";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Balls, RollTest,
+                         ::testing::Values(RollCase{"RoundBall", 0, false}, RollCase{"Bean", 0.003f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BodyTest, ShapeSizeFollowsParentScaleAndMeshBodiesUseTheirHull) {
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
   Node* parent = engine.CreateNode("Parent");

@@ -154,7 +154,9 @@ def coffee():
         templates.append(bean_can("Can" + kind, can))
         templates.append(mesh("Bean" + kind, "meshes/CoffeeBean.obj", bean, extra=[
             {"type": "SphereCollider", "radius": 0.006},
-            {"type": "Rigidbody", "mass": 0.002, "angularDrag": 2},
+            # A bean is no ball: it tips over rather than rolls, and a pile of round
+            # ones rolled about the hopper for ever, until one was squeezed out.
+            {"type": "Rigidbody", "mass": 0.002, "angularDrag": 2, "rollingFriction": 0.003},
             {"type": "BeanController"}]))
         templates.append(node("Pour" + kind, [{
             "type": "ParticleEffect", "duration": 1, "loop": True, "startLifetime": 0.3, "startSpeed": 0.35,
