@@ -362,8 +362,13 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
     std::string mode;
     rc = RunSql(db_, "PRAGMA journal_mode = WAL", &mode);
     if (rc != SQLITE_OK) return failRc(rc, "");
-    // FULL: a commit is on the disk, not just in the OS, when the write returns.
-    rc = RunSql(db_, "PRAGMA synchronous = FULL");
+    // NORMAL under WAL: a commit is in the log file, in the OS, when the write
+    // returns, so a killed or crashed game loses nothing; the log reaches the disk
+    // at each checkpoint and on close. A power cut may take back the commits since
+    // the last checkpoint, never damage the file. FULL waited for the disk in every
+    // frame that saved (10-70 ms on a plain disk), where a phone's own store writes
+    // back later too.
+    rc = RunSql(db_, "PRAGMA synchronous = NORMAL");
     if (rc != SQLITE_OK) return failRc(rc, "");
   }
   if (kind.empty() && !readOnly) {

@@ -1,14 +1,16 @@
 #pragma once
 // The preference store: ints and strings by key, kept in one SQLite database
 // per data directory (<dataDir>/homefix.db, WAL journal). Every write is
-// committed before it returns, so a killed process loses nothing it stored;
-// writes made while a Transaction is alive are committed together instead.
+// committed before it returns, so a killed process loses nothing it stored (a
+// power cut may take back the last few: the log reaches the disk at each
+// checkpoint); writes made while a Transaction is alive are committed together
+// instead.
 //
 //   {
 //     PrefStore::Transaction together(store);
 //     store.SetString(taskKey, record);
 //     store.SetInt("LevelIndex", next);
-//   }  // both are on disk now, or (killed before this line) neither is
+//   }  // both are stored now, or (killed before this line) neither is
 //
 // A key holds the type it was last written with: reading an int key as a
 // string (or the other way) gives the default, as a phone's store does.
@@ -77,7 +79,7 @@ class PrefStore {
 
   /// The int at `key`, or `def` when absent or stored as a string.
   int GetInt(std::string_view key, int def = 0) const;
-  /// Committed to disk before it returns; a write the disk refuses is logged and kept for this run.
+  /// Committed before it returns; a write the disk refuses is logged and kept for this run.
   void SetInt(std::string_view key, int value);
   /// The string at `key`, or `def` when absent or stored as an int.
   std::string GetString(std::string_view key, std::string_view def = {}) const;
