@@ -1,6 +1,7 @@
 #include "engine/data/JsonFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -75,12 +76,24 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& problem) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  // One read into a buffer of the file's size: a level's meshes and scenes are
+  // megabytes, and a string stream copied them twice, growing as it went.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    if (size > 0) out.resize(static_cast<size_t>(size));
+    std::rewind(f);
+  }
+  size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
+  out.resize(got);
+  // Whatever is left (a file that grew, or one whose size cannot be told).
+  char more[4096];
+  for (size_t n; (n = std::fread(more, 1, sizeof more, f)) > 0;) out.append(more, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {

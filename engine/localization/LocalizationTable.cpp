@@ -77,14 +77,12 @@ std::shared_ptr<LocalizationTable> LocalizationTable::Parse(const std::string& t
 }
 
 std::shared_ptr<LocalizationTable> LocalizationTable::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     error = path + ": cannot open the file";
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, error);
+  return Parse(text, path, error);
 }
 
 namespace {

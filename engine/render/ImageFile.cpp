@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
 #include "engine/render/Texture.h"
 
 #define STB_IMAGE_STATIC
@@ -52,14 +53,11 @@ std::shared_ptr<Texture> DecodeImage(const uint8_t* data, size_t size, std::stri
 }
 
 std::shared_ptr<Texture> LoadImageFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!ReadTextFile(path, bytes)) {
     error = path + ": cannot open the file";
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string bytes = ss.str();
   auto t = DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
   if (!t) error = path + ": " + error;
   return t;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/Mesh.h"
 
@@ -79,12 +80,9 @@ bool ResolveIndex(std::string_view s, size_t count, const char* what, int& out, 
 }
 
 std::string ReadFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  ok = ReadTextFile(path, text);
+  return text;
 }
 
 std::shared_ptr<Mesh> LoadObjFile(const std::string& name, std::string& error) {

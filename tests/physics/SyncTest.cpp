@@ -24,6 +24,7 @@ struct ScriptMove {
   // Moves the body's node (`body`, under `holder`) 5 to the right.
   std::function<void(Node* holder, Node* body, Node* elsewhere)> move;
 };
+void PrintTo(const ScriptMove& c, std::ostream* os) { *os << c.name; }
 
 class ScriptMoveTest : public PhysicsScene, public ::testing::WithParamInterface<ScriptMove> {};
 
