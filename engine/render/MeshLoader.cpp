@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -78,6 +79,98 @@ bool ResolveIndex(std::string_view s, size_t count, const char* what, int& out, 
   out = static_cast<int>(idx);
   return true;
 }
+
+// Fast paths for the lines that make up nearly all of a file: plain numbers and
+// plain face corners. A line they do not take whole is read again by the general
+// path, which also words any error.
+const char* SkipBlanks(const char* p, const char* end) {
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  return p;
+}
+
+// Exactly `count` finite numbers and nothing else.
+bool FastFloats(std::string_view s, int count, float* out) {
+  const char *p = s.data(), *end = p + s.size();
+  for (int i = 0; i < count; ++i) {
+    p = SkipBlanks(p, end);
+    auto r = std::from_chars(p, end, out[i]);
+    if (r.ec != std::errc() || !std::isfinite(out[i]) || (r.ptr < end && *r.ptr != ' ' && *r.ptr != '\t')) return false;
+    p = r.ptr;
+  }
+  return SkipBlanks(p, end) == end;
+}
+
+// A positive 1-based index within `count`, as a 0-based one.
+bool FastIndex(const char*& p, const char* end, size_t count, int& out) {
+  uint64_t v = 0;
+  const char* start = p;
+  while (p < end && *p >= '0' && *p <= '9' && p - start < 10) v = v * 10 + uint64_t(*p++ - '0');
+  if (p == start || v == 0 || v > count) return false;
+  out = static_cast<int>(v - 1);
+  return true;
+}
+
+// Corners "p", "p/t", "p//n" or "p/t/n" with positive indices in range.
+bool FastFace(std::string_view s, size_t np, size_t nt, size_t nn, std::vector<std::tuple<int, int, int>>& face) {
+  face.clear();
+  const char *p = s.data(), *end = p + s.size();
+  while ((p = SkipBlanks(p, end)) < end) {
+    int pi = -1, ti = -1, ni = -1;
+    if (!FastIndex(p, end, np, pi)) return false;
+    if (p < end && *p == '/') {
+      ++p;
+      if (p < end && *p != '/' && !FastIndex(p, end, nt, ti)) return false;
+      if (p < end && *p == '/') {
+        ++p;
+        if (!FastIndex(p, end, nn, ni)) return false;
+      }
+    }
+    if (p < end && *p != ' ' && *p != '\t') return false;
+    face.emplace_back(pi, ti, ni);
+  }
+  return face.size() >= 3;
+}
+
+// Corner numbers by (position, texture coordinate, normal), open addressing: a
+// large mesh has tens of thousands of corners, one allocation each in a node map.
+class CornerTable {
+ public:
+  // The number of `key`, or `fresh` (then stored) when it is new.
+  uint32_t Find(const std::tuple<int, int, int>& key, uint32_t fresh, bool& added) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    size_t i = CornerHash{}(key) & (slots_.size() - 1);
+    while (slots_[i].used) {
+      if (slots_[i].key == key) {
+        added = false;
+        return slots_[i].value;
+      }
+      i = (i + 1) & (slots_.size() - 1);
+    }
+    slots_[i] = {key, fresh, true};
+    ++count_;
+    added = true;
+    return fresh;
+  }
+
+ private:
+  struct Slot {
+    std::tuple<int, int, int> key;
+    uint32_t value = 0;
+    bool used = false;
+  };
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    for (const Slot& s : old) {
+      if (!s.used) continue;
+      size_t i = CornerHash{}(s.key) & (slots_.size() - 1);
+      while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = s;
+    }
+  }
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
 
 std::string ReadFile(const std::string& path, bool& ok) {
   std::string text;
@@ -191,10 +284,26 @@ bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::ve
   Mesh m;
   std::vector<bool> hasNormal;
   // Corners are numbered in the order first seen, so a hash map gives the same mesh.
-  std::unordered_map<std::tuple<int, int, int>, uint32_t, CornerHash> corners;
+  CornerTable corners;
   std::vector<std::string_view> t;
   std::vector<std::tuple<int, int, int>> face;
   std::vector<uint32_t> ids;
+  auto addFace = [&] {
+    ids.clear();
+    for (auto& key : face) {
+      bool added = false;
+      uint32_t id = corners.Find(key, static_cast<uint32_t>(m.positions.size()), added);
+      if (added) {
+        auto [pi, ti, ni] = key;
+        m.positions.push_back(positions[pi]);
+        m.uvs.push_back(ti >= 0 ? uvs[ti] : Vector2{});
+        m.normals.push_back(ni >= 0 ? normals[ni] : Vector3{});
+        hasNormal.push_back(ni >= 0);
+      }
+      ids.push_back(id);
+    }
+    for (size_t i = 1; i + 1 < ids.size(); ++i) m.indices.insert(m.indices.end(), {ids[0], ids[i], ids[i + 1]});
+  };
   int lineNo = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -205,11 +314,30 @@ bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::ve
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    float f[3];
+    if (line.size() > 2 && line[1] == ' ' && line[0] == 'v' && FastFloats(line.substr(2), 3, f)) {
+      positions.push_back({f[0], f[1], f[2]});
+      continue;
+    }
+    if (line.size() > 3 && line[0] == 'v' && line[2] == ' ') {
+      if (line[1] == 'n' && FastFloats(line.substr(3), 3, f)) {
+        normals.push_back(Vector3{f[0], f[1], f[2]}.Normalized());
+        continue;
+      }
+      if (line[1] == 't' && FastFloats(line.substr(3), 2, f)) {
+        uvs.push_back({f[0], f[1]});
+        continue;
+      }
+    }
+    if (line.size() > 2 && line[1] == ' ' && line[0] == 'f' &&
+        FastFace(line.substr(2), positions.size(), uvs.size(), normals.size(), face)) {
+      addFace();
+      continue;
+    }
     Tokens(line, t);
     if (t.empty()) continue;
     std::string problem;
     auto fail = [&] { errors.push_back(file + ":" + std::to_string(lineNo) + ": " + problem); };
-    float f[3];
     if (t[0] == "v") {
       if (ReadNumbers(t, 3, f, problem)) positions.push_back({f[0], f[1], f[2]});
       else fail();
@@ -247,20 +375,7 @@ bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::ve
         fail();
         continue;
       }
-      ids.clear();
-      for (auto& key : face) {
-        auto it = corners.find(key);
-        if (it == corners.end()) {
-          auto [pi, ti, ni] = key;
-          m.positions.push_back(positions[pi]);
-          m.uvs.push_back(ti >= 0 ? uvs[ti] : Vector2{});
-          m.normals.push_back(ni >= 0 ? normals[ni] : Vector3{});
-          hasNormal.push_back(ni >= 0);
-          it = corners.emplace(key, static_cast<uint32_t>(m.positions.size() - 1)).first;
-        }
-        ids.push_back(it->second);
-      }
-      for (size_t i = 1; i + 1 < ids.size(); ++i) m.indices.insert(m.indices.end(), {ids[0], ids[i], ids[i + 1]});
+      addFace();
     }
     // Other statements (o, g, s, usemtl, mtllib, l, ...) carry nothing we draw.
   }
