@@ -83,6 +83,40 @@ TEST(ObjParse, BrokenLinesAreSkippedWithOneLineNamingFileAndLine) {
   EXPECT_TRUE(errors.empty()) << errors[0];
 }
 
+// Lines in the plain form a generator writes, and the same meaning in a form the
+// plain reading does not take (counted from the end, a w, a third texture number):
+// both must give the same mesh.
+struct SameMeshCase {
+  const char* name;
+  const char* plain;
+  const char* other;
+};
+void PrintTo(const SameMeshCase& c, std::ostream* os) { *os << c.name; }
+
+class ObjSameMesh : public ::testing::TestWithParam<SameMeshCase> {};
+
+TEST_P(ObjSameMesh, PlainLinesMeanWhatTheirOtherSpellingsMean) {
+  const std::string head = "v 0 0 0\nv 0 1 0\nv 1 1 0\nvt 0.25 0.5\nvt 0.5 0.75\nvt 1 0\nvn 0 0 2\nvn 0 1 0\nvn 1 0 0\n";
+  Mesh a, b;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseObj(head + GetParam().plain, "a.obj", a, errors));
+  ASSERT_TRUE(ParseObj(head + GetParam().other, "b.obj", b, errors));
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  EXPECT_EQ(a.positions, b.positions);
+  EXPECT_EQ(a.uvs, b.uvs);
+  EXPECT_EQ(a.normals, b.normals);
+  EXPECT_EQ(a.indices, b.indices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ObjSameMesh,
+    ::testing::Values(SameMeshCase{"AllThree", "f 1/1/1 2/2/2 3/3/3\n", "f -3/-3/-3 -2/-2/-2 -1/-1/-1\n"},
+                      SameMeshCase{"NoTexture", "f 1//3 2//2 3//1\n", "f -3//-1 -2//-2 -1//-3\n"},
+                      SameMeshCase{"NoNormal", "f 3/1 2/2 1/3\n", "f -1/-3 -2/-2 -3/-1\n"},
+                      SameMeshCase{"PositionsOnlyAndAQuad", "v 1 0 0\nf 1 2 3 4\n", "v 1 0 0 1\nf\t1  2 3\t-1\n"},
+                      SameMeshCase{"ThreeTextureNumbers", "vt 0.5 0.5\nf 1/4 2/4 3/4\n", "vt 0.5 0.5 0\nf 1/-1 2/-1 3/-1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ObjFiles, AFileWithBrokenLinesLoadsTheRestAndReportsEachLine) {
   auto m = Assets::Load<Mesh>("meshes/halfbroken.obj");
   ASSERT_TRUE(m);
