@@ -169,7 +169,9 @@ TEST_F(CoffeeTest, BeansPouredOnTimeComeToRestInTheHopperOnAWinAndBesideItOnALos
         if (bean->GetComponent<hf::Rigidbody>()->IsSleeping()) ++asleep;
       }
       EXPECT_EQ(inHopper, win ? 50 : 0);
-      if (win && after > 5) EXPECT_EQ(asleep, 50);
+      if (win && after > 5) {
+        EXPECT_EQ(asleep, 50);
+      }
     }
   }
 }
