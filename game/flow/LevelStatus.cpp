@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Trace.h"
@@ -177,21 +179,42 @@ void LevelStatus::PunchWinModel() {
     any = true;
   }
   if (any) pivot = (lo + hi) * 0.5f;
-  hf::Node* parent = model->Parent();
-  const hf::Vector3 at = parent ? parent->InverseTransformPoint(pivot) : pivot;
-  const hf::Vector3 basePos = model->LocalPosition(), baseScale = model->LocalScale();
-  hf::Ptr<hf::Node> target(model);
-  auto put = [target, at, basePos, baseScale](float s) {
-    if (hf::Node* n = target.Get()) {
-      n->SetLocalPosition(at + (basePos - at) * s);
-      n->SetLocalScale(baseScale * s);
-    }
+  // The punch is a look: parts that are only solid (colliders, nothing drawn) keep
+  // still. A collider that swelled would be rebuilt every frame and shove what rests
+  // on it, as the coffee hopper's walls did its beans.
+  struct Part {
+    hf::Ptr<hf::Node> node;
+    hf::Vector3 at, basePos, baseScale;
   };
-  auto restore = [target, basePos, baseScale] {
-    if (hf::Node* n = target.Get()) {
-      n->SetLocalPosition(basePos);
-      n->SetLocalScale(baseScale);
+  std::vector<Part> parts;
+  std::function<void(hf::Node*)> collect = [&](hf::Node* n) {
+    bool solid = !n->GetComponentsInChildren<hf::Collider>(true).empty();
+    bool drawn = !n->GetComponentsInChildren<hf::MeshRenderer>(true).empty();
+    if (!drawn) return;
+    if (!solid || n->GetComponent<hf::MeshRenderer>()) {
+      hf::Node* parent = n->Parent();
+      parts.push_back({hf::Ptr<hf::Node>(n), parent ? parent->InverseTransformPoint(pivot) : pivot, n->LocalPosition(),
+                       n->LocalScale()});
+      return;
     }
+    for (int i = 0; i < n->ChildCount(); ++i) collect(n->GetChild(i));
+  };
+  collect(model);
+  if (parts.empty()) return;
+  auto shared = std::make_shared<std::vector<Part>>(std::move(parts));
+  auto put = [shared](float s) {
+    for (const Part& p : *shared)
+      if (hf::Node* n = p.node.Get()) {
+        n->SetLocalPosition(p.at + (p.basePos - p.at) * s);
+        n->SetLocalScale(p.baseScale * s);
+      }
+  };
+  auto restore = [shared] {
+    for (const Part& p : *shared)
+      if (hf::Node* n = p.node.Get()) {
+        n->SetLocalPosition(p.basePos);
+        n->SetLocalScale(p.baseScale);
+      }
   };
   // 1 -> 1.12 -> 1: a quick swell and a softer settle.
   auto progress = std::make_shared<float>(0.0f);

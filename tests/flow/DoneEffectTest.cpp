@@ -100,6 +100,33 @@ INSTANTIATE_TEST_SUITE_P(Punch, PunchTest,
                                            PunchCase{"model_destroyed_mid_punch", 0.1, PunchCase::DestroyModel}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The coffee machine's hopper walls are colliders and nothing drawn: they must keep
+// still while the machine swells, or the beans resting on them are shoved about.
+TEST_F(DoneEffectTest, ThePunchLeavesPartsThatAreOnlySolidWhereTheyAre) {
+  hf::Node* solid = model->CreateChild("Solid");
+  hf::Node* wall = solid->CreateChild("Wall");
+  wall->SetLocalPosition({0.3f, 0.5f, 0});
+  wall->AddComponent<hf::BoxCollider>()->size = {0.02f, 0.2f, 0.2f};
+  // A drawer: drawn and tapped, it swells with the rest.
+  hf::Node* drawer = model->CreateChild("Drawer");
+  drawer->SetLocalPosition({0, 0.4f, 0.2f});
+  drawer->AddComponent<hf::MeshRenderer>()->SetMesh(hf::Primitives::Cube());
+  drawer->AddComponent<hf::BoxCollider>();
+  hf::Node* body = model->Find("Body");
+  const hf::Vector3 wallAt = wall->Position(), wallScale = wall->LossyScale(), bodyScale = body->LossyScale(),
+                    drawerScale = drawer->LossyScale();
+  Tap(fridge->GetNode());
+  fridge->Win();
+  Seconds(0.15);
+  EXPECT_EQ(wall->Position(), wallAt);
+  EXPECT_EQ(wall->LossyScale(), wallScale);
+  EXPECT_GT(body->LossyScale().x, bodyScale.x * 1.05f) << "what is drawn swells";
+  EXPECT_GT(drawer->LossyScale().x, drawerScale.x * 1.05f) << "drawn and solid swells too";
+  Seconds(0.5);
+  EXPECT_EQ(body->LossyScale(), bodyScale);
+  EXPECT_EQ(drawer->LossyScale(), drawerScale);
+}
+
 TEST_F(DoneEffectTest, AWinModelThatHoldsTheTasksViewIsAFault) {
   hf::ValidationReport ok;
   fridge->Validate(ok);
