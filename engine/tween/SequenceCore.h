@@ -12,6 +12,7 @@ namespace hf::detail {
 
 class SequenceCore final : public TweenCore {
  public:
+  SequenceCore() { timeline_ = true; }
   ~SequenceCore() override;
 
   /// Places a tween at `at` seconds; false (with `why`) when it cannot be added.
@@ -27,7 +28,6 @@ class SequenceCore final : public TweenCore {
  protected:
   bool Startup() override { return true; }
   void Apply(float, int) override {}
-  bool IsTimeline() const override { return true; }
   void ApplyTimeline(double local, bool forward, bool silent) override;
 
  private:

@@ -63,11 +63,20 @@ void TweenCore::Fire(const std::function<void()>& fn) {
 
 int TweenCore::LoopAt(double p, bool forward) const {
   if (duration <= 0) return 0;
-  double n = p / duration;
-  int k = static_cast<int>(std::floor(n + kEps));
-  // Exactly on a boundary: arriving forward is the end of the loop just played,
-  // arriving backward the start of the loop just rewound.
-  if (forward && k > 0 && std::fabs(n - k) < kEps) --k;
+  int k;
+  if (duration == loopDuration_ && p > loopLo_ && p < loopHi_) {
+    k = loopK_;  // more than kEps from both ends of the loop: no boundary case
+  } else {
+    double n = p / duration;
+    k = static_cast<int>(std::floor(n + kEps));
+    loopK_ = k;
+    loopDuration_ = duration;
+    loopLo_ = (k + 2 * kEps) * duration;
+    loopHi_ = (k + 1 - 2 * kEps) * duration;
+    // Exactly on a boundary: arriving forward is the end of the loop just played,
+    // arriving backward the start of the loop just rewound.
+    if (forward && k > 0 && std::fabs(n - k) < kEps) --k;
+  }
   if (loops >= 0) k = std::clamp(k, 0, std::max(loops, 1) - 1);
   return std::max(k, 0);
 }

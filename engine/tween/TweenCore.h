@@ -92,9 +92,12 @@ class TweenCore {
   /// content; `increments` whole changes are added first (incremental loops).
   virtual void Apply(float t, int increments) = 0;
   /// Shakes ease each swing themselves, so they get the plain progress.
-  virtual bool EasesItself() const { return false; }
+  bool EasesItself() const { return easesItself_; }
   /// Timelines (sequences) need every loop boundary they pass; plain tweens only the end.
-  virtual bool IsTimeline() const { return false; }
+  bool IsTimeline() const { return timeline_; }
+  // Set by the kinds that are so, in their constructors (read every frame).
+  bool easesItself_ = false;
+  bool timeline_ = false;
   /// Timelines: the playhead inside one loop moved to `local` seconds (after ease and
   /// yoyo); `forward` says which way it went when it did not move at all.
   virtual void ApplyTimeline(double local, bool forward, bool silent) {}
@@ -106,6 +109,11 @@ class TweenCore {
   int LoopAt(double p, bool forward) const;
   void ApplyLoop(int loop, double local, bool silent);
   bool IsTopLevel() const { return parent == nullptr; }
+
+  // LoopAt's last loop and the playheads well inside it, so that a frame that stays
+  // in one loop (nearly every frame) needs no division; kept for one duration.
+  mutable int loopK_ = 0;
+  mutable double loopLo_ = 1, loopHi_ = 0, loopDuration_ = 0;
 
   std::vector<std::weak_ptr<Object::Life>> guards_;
   std::weak_ptr<Object::Life> targetLife_;

@@ -85,7 +85,9 @@ class RotationTween final : public TweenCore {
 class ShakeTween final : public TweenCore {
  public:
   /// `offsets` are the Euler offsets of the swings, the first and last zero.
-  ShakeTween(Node* node, std::vector<Vector3> offsets) : node_(node), offsets_(std::move(offsets)) {}
+  ShakeTween(Node* node, std::vector<Vector3> offsets) : node_(node), offsets_(std::move(offsets)) {
+    easesItself_ = true;
+  }
 
  protected:
   bool Startup() override {
@@ -93,7 +95,6 @@ class ShakeTween final : public TweenCore {
     return true;
   }
   void Apply(float t, int increments) override;
-  bool EasesItself() const override { return true; }
 
  private:
   Node* node_;

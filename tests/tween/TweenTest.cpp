@@ -153,6 +153,27 @@ TEST_F(TweenTest, LoopsRestartPingPongOrCarryOn) {
   }
 }
 
+// A tween played frame by frame, and at each frame a fresh copy sent straight to
+// that time (Goto), must agree, across loop ends and after a jump back.
+TEST_F(TweenTest, PlayedAndSoughtLoopsAgreeAtEveryFrame) {
+  for (LoopType type : {LoopType::Restart, LoopType::Yoyo, LoopType::Incremental}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Node* played = engine.CreateNode("Played");
+    Node* sought = engine.CreateNode("Sought");
+    Tween a = Tweens::MoveLocalX(played, 1, 0.5f).SetEase(Ease::Linear).SetLoops(5, type);
+    for (int frame = 0; frame < 150; ++frame) {
+      engine.Step();
+      if (frame == 100) a.Goto(0.2f, true);  // back three loops, and on
+      float at = a.Elapsed();
+      sought->SetLocalPosition({});
+      Tween b = Tweens::MoveLocalX(sought, 1, 0.5f).SetEase(Ease::Linear).SetLoops(5, type).Pause();
+      b.Goto(at);
+      b.Kill();
+      ASSERT_NEAR(played->LocalPosition().x, sought->LocalPosition().x, 1e-4f) << "frame " << frame << " at " << at;
+    }
+  }
+}
+
 TEST_F(TweenTest, EndlessYoyoSweepsBetweenItsStartAndTarget) {
   // The power gauge's arrow: from its scene position to 945 and back, for ever.
   float x = 100, lowest = 1e9f, highest = -1e9f;
