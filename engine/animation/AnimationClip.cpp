@@ -1,4 +1,6 @@
 #include "engine/animation/AnimationClip.h"
+
+#include <algorithm>
 #include "engine/data/JsonFile.h"
 
 #include <cmath>
@@ -205,12 +207,31 @@ Node* ClipBinder::Resolve(const std::string& path) {
   return n;
 }
 
-void ClipBinder::Sample(const AnimationClip& clip, float time, std::map<std::pair<Node*, int>, Vector3>& out) {
+void ClipBinder::Sample(const AnimationClip& clip, float time, PoseValues& out) {
   for (auto& track : clip.tracks) {
     Node* n = Resolve(track.path);
     if (!n) continue;
-    out[{n, static_cast<int>(track.property)}] = track.Evaluate(time);
+    out.Set({n, static_cast<int>(track.property)}, track.Evaluate(time));
   }
+}
+
+void PoseValues::Sort() const {
+  if (sorted_) return;
+  sorted_ = true;
+  // Stable, so that of two values for one key the later one is last, and kept.
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.first < b.first; });
+  size_t kept = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (i + 1 < items_.size() && items_[i + 1].first == items_[i].first) continue;
+    items_[kept++] = items_[i];
+  }
+  items_.resize(kept);
+}
+
+const Vector3* PoseValues::Find(Key key) const {
+  Sort();
+  auto it = std::lower_bound(items_.begin(), items_.end(), key, [](const Item& a, const Key& k) { return a.first < k; });
+  return it != items_.end() && it->first == key ? &it->second : nullptr;
 }
 
 namespace {

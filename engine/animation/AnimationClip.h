@@ -80,6 +80,39 @@ struct SampledValue {
   Vector3 value;
 };
 
+/// Sampled values by (node, property), read in the order a map of them would give.
+/// A flat list sorted once per sampling: an animator samples every frame, and a map
+/// allocated a node for each value each time.
+class PoseValues {
+ public:
+  using Key = std::pair<Node*, int>;
+  using Item = std::pair<Key, Vector3>;
+  void clear() {
+    items_.clear();
+    sorted_ = true;
+  }
+  /// A later value for the same key wins.
+  void Set(Key key, Vector3 value) {
+    items_.push_back({key, value});
+    sorted_ = false;
+  }
+  const Vector3* Find(Key key) const;
+  bool Has(Key key) const { return Find(key) != nullptr; }
+  std::vector<Item>::const_iterator begin() const {
+    Sort();
+    return items_.begin();
+  }
+  std::vector<Item>::const_iterator end() const {
+    Sort();
+    return items_.end();
+  }
+
+ private:
+  void Sort() const;
+  mutable std::vector<Item> items_;
+  mutable bool sorted_ = true;
+};
+
 /// Resolves a clip's track paths below one root node and applies sampled poses.
 /// Lookups are cached per node path; a missing node is reported once and skipped.
 class ClipBinder {
@@ -89,7 +122,7 @@ class ClipBinder {
   Node* Resolve(const std::string& path);
   /// Samples `clip` at `time` seconds (already wrapped or clamped) into `out`, keyed by
   /// (node, property); later tracks for the same key win.
-  void Sample(const AnimationClip& clip, float time, std::map<std::pair<Node*, int>, Vector3>& out);
+  void Sample(const AnimationClip& clip, float time, PoseValues& out);
   /// Applies one value to a node.
   static void Apply(Node* node, TrackProperty property, Vector3 value);
   /// Reads the node's current value of a property.

@@ -281,7 +281,7 @@ void Animator::Step(float dt) {
 
 // ------------------------------------------------------------------ pose
 
-void Animator::Sample(int state, float normalized, std::map<std::pair<Node*, int>, Vector3>& out) {
+void Animator::Sample(int state, float normalized, PoseValues& out) {
   const AnimatorState& s = active_->states[state];
   if (!s.clip) return;
   float t = ClipLocalTime(normalized * s.clip->length, s.clip->length, s.loop);
@@ -302,7 +302,7 @@ void Animator::ApplyPose() {
   for (auto& [key, to] : scratchA_) {
     auto prop = static_cast<TrackProperty>(key.second);
     Vector3 from = to;
-    if (auto it = scratchB_.find(key); it != scratchB_.end()) from = it->second;
+    if (const Vector3* b = scratchB_.Find(key)) from = *b;
     else if (auto f = blendFrom_.find(key); f != blendFrom_.end()) from = f->second;
     Vector3 v;
     if (prop == TrackProperty::Active) {
@@ -315,7 +315,7 @@ void Animator::ApplyPose() {
     ClipBinder::Apply(key.first, prop, v);
   }
   for (auto& [key, v] : scratchB_)
-    if (!scratchA_.count(key)) ClipBinder::Apply(key.first, static_cast<TrackProperty>(key.second), v);
+    if (!scratchA_.Has(key)) ClipBinder::Apply(key.first, static_cast<TrackProperty>(key.second), v);
 }
 
 // ------------------------------------------------------------------ lifecycle

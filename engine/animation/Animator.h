@@ -116,7 +116,7 @@ class Animator : public Component, public Animated {
   void Enter(int state, float normalized);
   void Exit();
   void ApplyPose();
-  void Sample(int state, float normalized, std::map<std::pair<Node*, int>, Vector3>& out);
+  void Sample(int state, float normalized, PoseValues& out);
   std::string Owner() const;
   std::string In() const;  // " in \"<controller>\"" for error lines
 
@@ -132,7 +132,7 @@ class Animator : public Component, public Animated {
   float blendTime_ = 0, blendDuration_ = 0;
   std::map<std::pair<Node*, int>, Vector3> blendFrom_;  // values when the blend began
   ClipBinder binder_;
-  std::map<std::pair<Node*, int>, Vector3> scratchA_, scratchB_;
+  PoseValues scratchA_, scratchB_;
 };
 
 }  // namespace hf

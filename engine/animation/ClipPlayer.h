@@ -56,7 +56,7 @@ class ClipPlayer : public Component, public Animated {
   std::shared_ptr<AnimationClip> playing_;
   float time_ = 0;
   ClipBinder binder_;
-  std::map<std::pair<Node*, int>, Vector3> scratch_;
+  PoseValues scratch_;
 };
 
 }  // namespace hf
