@@ -1,9 +1,9 @@
 #include "app/InputScript.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/data/JsonFile.h"
 
 namespace hf::app {
 
@@ -177,14 +177,12 @@ const char* ScriptActionName(ScriptAction a) {
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     error = "script " + path + ": cannot open the file";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, out, error);
+  return Parse(text, path, out, error);
 }
 
 bool InputScript::Parse(const std::string& text, const std::string& file, InputScript& out, std::string& error) {

@@ -1,8 +1,7 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/data/JsonFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace hf {
 
@@ -147,13 +146,12 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const uint8_t* data, size_t size,
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!ReadTextFile(path, bytes)) {
     error = path + ": cannot open the file";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ParseWav(bytes.data(), bytes.size(), path, error);
+  return ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, error);
 }
 
 namespace {

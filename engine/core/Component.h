@@ -100,7 +100,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool inLive_ = false;
-  unsigned hooks_ = 0;  // ComponentClassId::Hook bits, worked out when it first goes live
+  unsigned hooks_ = 0;  // ComponentClassId::Hook bits, worked out as it goes live
   int execOrder_ = 0;   // ExecutionOrder(), read once when attached
   const ComponentClassId* classId_ = &ComponentClassId::Root();  // ClassId(), read once when attached
   uint64_t order_ = 0;  // creation order, for ties in execution order

@@ -3,8 +3,6 @@
 #include "engine/data/JsonFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"

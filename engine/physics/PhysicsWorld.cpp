@@ -648,7 +648,8 @@ struct PhysicsWorld::Impl {
     const Rigidbody& rb = *b.rb;
     float mass = rb.mass > 0 ? rb.mass : 1.0f;
     return b.kinematic != rb.isKinematic || b.gravity != rb.useGravity || b.mass != mass || b.drag != rb.drag ||
-           b.angularDrag != rb.angularDrag || b.rollingFriction != rb.rollingFriction || !(b.appliedGravity == gravity) || b.detection != rb.collisionDetection;
+           b.angularDrag != rb.angularDrag || b.rollingFriction != rb.rollingFriction ||
+           !(b.appliedGravity == gravity) || b.detection != rb.collisionDetection;
   }
 
   // Swept tests keep small fast bodies from passing through or sinking deep into

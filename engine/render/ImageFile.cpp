@@ -14,8 +14,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace hf {
 

@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <tuple>
 #include <unordered_map>
 
@@ -172,17 +170,10 @@ class CornerTable {
   size_t count_ = 0;
 };
 
-std::string ReadFile(const std::string& path, bool& ok) {
-  std::string text;
-  ok = ReadTextFile(path, text);
-  return text;
-}
-
 std::shared_ptr<Mesh> LoadObjFile(const std::string& name, std::string& error) {
   std::string path = Assets::PathOf(name);
-  bool ok = false;
-  std::string text = ReadFile(path, ok);
-  if (!ok) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     error = path + ": cannot open the file";
     return nullptr;
   }
@@ -200,9 +191,8 @@ std::shared_ptr<Mesh> LoadObjFile(const std::string& name, std::string& error) {
 // A base mesh plus blend shapes made from meshes of the same vertices.
 std::shared_ptr<Mesh> LoadMeshDescription(const std::string& name, std::string& error) {
   std::string path = Assets::PathOf(name);
-  bool ok = false;
-  std::string text = ReadFile(path, ok);
-  if (!ok) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     error = path + ": cannot open the file";
     return nullptr;
   }
