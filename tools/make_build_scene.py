@@ -8,7 +8,7 @@ rewards always agree:
   content/prefabs/RewardPanel.json    the reward panel of the level scenes
   content/scenes/Build.json           the room decoration scene
 
-Run it from anywhere: python3 content/scenes/BuildGen.py
+Run it from anywhere: python3 tools/make_build_scene.py
 """
 
 import json
@@ -17,7 +17,7 @@ import os
 import struct
 import zlib
 
-CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 
 TYPES = ["Bed", "Floor", "Wall", "Clock", "Carpet", "Chair", "Curtain", "Window", "Mural", "Toy", "Other"]
 ICON_LISTS = {"Bed": "bedIcons", "Floor": "floorIcons", "Wall": "wallIcons", "Carpet": "carpetIcons",
