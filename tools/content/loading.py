@@ -1,0 +1,72 @@
+"""The loading scene: title, house, progress bar, the transition cover and the managers of the run."""
+
+from .nodes import node
+from .ui import image, rect, stretch, text_node, ui
+from .rooms import ROOM_TEXTURES
+
+
+def house_icon(name, rt, wall, roof, door, scale=None):
+    """A little house drawn with rectangles: a body, a roof made of a turned square, a door and a window."""
+    return ui(name, rt, scale=scale, children=[
+        ui("Chimney", rect(pos=(110, 170), size=(60, 110)), [image(roof, raycast=False)]),
+        ui("Roof", rect(pos=(0, 40), size=(300, 300)), [image(roof, raycast=False)], rot=(0, 0, 45)),
+        ui("Body", rect(pos=(0, -110), size=(360, 300)), [image(wall, raycast=False)]),
+        ui("Door", rect(pos=(-70, -175), size=(90, 170)), [image(door, raycast=False)]),
+        ui("Window", rect(pos=(75, -110), size=(100, 90)), [image("#bfe3f5", raycast=False)]),
+    ])
+
+
+def loading_scene():
+    bar = ui("Bar", rect((0.5, 0), pos=(0, 520), size=(820, 86)), [image("#5a3d26")], children=[
+        ui("Track", stretch(10), [image("#f7efe1", raycast=False)]),
+        ui("Fill", stretch(10), [image("#f08a3c", raycast=False, imageType="Filled", fillMethod="Horizontal",
+                                       fillOrigin=0, fillAmount=0)]),
+        text_node("Percent", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -20), size=(400, 100)), "0%", 64, "#5a3d26",
+                  bold=True),
+    ])
+    canvas = node("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 0.5}, {"type": "RectTransform"}], layer=5,
+                  children=[
+                      ui("Background", stretch(), [image("#f6e6cc")]),
+                      ui("Ground", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 760)), [image("#a8d08d")]),
+                      ui("Sun", rect((1, 1), pos=(-110, -130), size=(150, 150)), [image("#ffd35c")], rot=(0, 0, 45)),
+                      text_node("Title", rect((0.5, 1), pos=(0, -330), size=(1000, 200)), "Home Fix", 150,
+                                "#5a3d26", bold=True, term="Loading/Title"),
+                      text_node("Tagline", rect((0.5, 1), pos=(0, -470), size=(1000, 100)),
+                                "Fix up every room of the house", 52, "#8a6240", term="Loading/Tagline"),
+                      house_icon("House", rect(pos=(0, 130), size=(400, 400)), "#fdfaf3", "#c8553d", "#8a6240",
+                                 scale=(1.25, 1.25, 1)),
+                      bar,
+                      text_node("Loading", rect((0.5, 0), pos=(0, 650), size=(800, 90)), "Loading...", 56, "#5a3d26",
+                                term="Loading/Loading"),
+                  ])
+    transition = node("TransitionAnim", [
+        {"type": "Animator", "controller": "Transition", "unscaledTime": True}, {"type": "TransitionAnim"}],
+        children=[node("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 0.5, "sortingOrder": 100},
+                                  {"type": "RectTransform"}], layer=5, children=[
+            # Its animator (content/animators/Transition.json) fades "Bg" and pops "Badge" in and out.
+            ui("Cover", stretch(), active=False, children=[
+                ui("Bg", stretch(), [image([0.176, 0.227, 0.29, 0])]),
+                ui("Badge", rect(pos=(0, 80), size=(600, 700)), scale=(0, 0, 1), children=[
+                    house_icon("House", rect(pos=(0, 120), size=(400, 400)), "#fdfaf3", "#f08a3c", "#8a6240"),
+                    text_node("Label", rect(pos=(0, -260), size=(600, 100)), "Loading...", 60, bold=True,
+                              term="Loading/Loading"),
+                ]),
+            ])])])
+    level_material = node("LevelMaterial", [{"type": "LevelMaterial", "mainMaterial": "Room",
+                                             "allLevelTextures": ROOM_TEXTURES}])
+    audio = node("AudioManager", [{"type": "AudioManager", "audioSource": "Effects", "background": "Music"}], children=[
+        node("Effects", [{"type": "AudioSource", "playOnAwake": False}]),
+        node("Music", [{"type": "AudioSource", "clip": "Music", "volume": 0.45, "loop": True, "playOnAwake": False}]),
+    ])
+    # The managers that live for the run come first: on equal execution order the file order counts, and the
+    # room textures' manager has to be there when the loading manager restores the progression (a stored
+    # position past the end of the list starts a new cycle at once, which asks it for a new texture).
+    return {"nodes": [
+        transition, level_material, audio,
+        # Language, advertising and furniture icons live for the run from here on.
+        {"prefab": "Services"}, {"prefab": "IconManager"},
+        node("Main Camera", [{"type": "Camera", "backgroundColor": "#f6e6cc"}], tag="MainCamera", pos=(0, 1, -10)),
+        node("LoadingManager", [{"type": "LoadingManager", "progressImage": "/Canvas/Bar/Fill",
+                                 "progressText": "/Canvas/Bar/Percent"}]),
+        canvas,
+    ]}
