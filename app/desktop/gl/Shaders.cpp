@@ -1,0 +1,253 @@
+#include "app/desktop/gl/Shaders.h"
+
+#include <string>
+#include <vector>
+
+namespace hf::app {
+
+namespace {
+
+// The one place that names the GLSL dialect: every shader below starts without it.
+const char* kGlslHeader = "#version 330 core\n";
+
+// The mesh shaders come in variants (LIT, SHADOWED, TEXTURED defined or not): a software
+// rasteriser pays for every instruction of a branch not taken, so what a draw does not
+// need is left out of its program altogether.
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform vec4 uUvST;
+uniform mat4 uShadowMat;
+uniform float uShadowTexel;
+uniform vec3 uLightDir;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+out vec3 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv * uUvST.xy + uUvST.zw;
+  vWorld = world.xyz;
+#ifdef SHADOWED
+  // Looked up a little off the surface, more where the light grazes it: no acne on
+  // slopes, and too little to lift a shadow off the foot that casts it.
+  vec3 n = normalize(vNormal);
+  float grazing = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
+  vShadow = (uShadowMat * vec4(world.xyz + n * uShadowTexel * (0.6 + 1.6 * grazing), 1.0)).xyz;
+#else
+  vShadow = vec3(0.0);
+#endif
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+in vec3 vShadow;
+uniform vec4 uColor;  // linear
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexelUv;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;  // linear, times intensity
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEye;
+uniform float uGloss;
+out vec4 fragColor;
+// The sRGB curve in forms a software rasteriser runs fast (no pow): a texel decoded and
+// encoded again lands within two steps of its byte; a flat colour (decoded exactly on the
+// CPU) lands on its byte.
+vec3 toLinear(vec3 c) {
+  vec3 curve = c * (0.055246674 + c * (0.395176792 + c * (0.892045002 - 0.342468469 * c)));
+  return mix(curve, c / 12.92, vec3(lessThan(c, vec3(0.04045))));
+}
+vec3 toSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  vec3 curve = clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0, 1.0);
+  return mix(curve, c * 12.92, vec3(lessThan(c, vec3(0.0031308))));
+}
+void main() {
+  vec4 c = uColor;
+#ifdef TEXTURED
+  vec4 t = texture(uTex, vUv);
+  c *= vec4(toLinear(t.rgb), t.a);
+#endif
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  vec3 l = -uLightDir;
+  float ndl = max(dot(n, l), 0.0);
+  float seen = 1.0;
+#ifdef SHADOWED
+  // Two bilinear comparisons (each over four texels) set diagonally 1.5 texels apart:
+  // a soft edge about two texels wide.
+  vec2 d = uShadowTexelUv * vec2(0.75, -0.75);
+  float lit = texture(uShadowMap, vec3(vShadow.xy - d, vShadow.z)) + texture(uShadowMap, vec3(vShadow.xy + d, vShadow.z));
+  seen = 1.0 - uShadowStrength * (1.0 - lit * 0.5);
+#endif
+  vec3 h = normalize(l + normalize(uEye - vWorld));
+  float s = ndl > 0.0 ? max(dot(n, h), 0.0) : 0.0;
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;  // a highlight of power 32
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  c.rgb = c.rgb * (ambient + uLightColor * (ndl * seen)) + uLightColor * (seen * uGloss * 0.35 * s);
+#endif
+  fragColor = vec4(toSrgb(c.rgb), c.a);
+}
+)";
+
+// Depth only, for the shadow map.
+const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFs = R"(
+void main() {}
+)";
+
+// Screen pixels (origin bottom left) of the current target, or world units seen by a camera.
+const char* kQuadVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+uniform mat4 uViewProj;
+uniform int uUseViewProj;
+out vec2 vUv;
+void main() {
+  if (uUseViewProj == 1) gl_Position = uViewProj * vec4(aPos, 1.0);
+  else gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vUv = aUv;
+}
+)";
+
+const char* kQuadFs = R"(
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uAlphaOnly;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  fragColor = uAlphaOnly == 1 ? vec4(uColor.rgb, uColor.a * t.a) : uColor * t;
+}
+)";
+
+// The driver's log of a shader or a program.
+template <typename GetParameter, typename GetLog>
+std::string InfoLog(GLuint id, GetParameter getParameter, GetLog getLog) {
+  GLint len = 0;
+  getParameter(id, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(len) + 1);
+  getLog(id, len, nullptr, log.data());
+  return log.data();
+}
+
+GLuint Compile(GLenum kind, const char* body, const std::string& defines, std::string& error) {
+  const char* parts[3] = {kGlslHeader, defines.c_str(), body};
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 3, parts, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " +
+            InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std::string& defines, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, defines, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, defines, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = "link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+Shaders::~Shaders() {
+  glDeleteProgram(depth.id);
+  for (MeshProgram& p : mesh) glDeleteProgram(p.id);
+  glDeleteProgram(quad.id);
+}
+
+bool Shaders::Build(std::string& error) {
+  for (int key = 0; key < kMeshVariants; ++key) {
+    bool lit = key & kLitVariant, shadowed = key & kShadowedVariant, textured = key & kTexturedVariant;
+    if (shadowed && !lit) continue;
+    std::string defines;
+    if (lit) defines += "#define LIT 1\n";
+    if (shadowed) defines += "#define SHADOWED 1\n";
+    if (textured) defines += "#define TEXTURED 1\n";
+    MeshProgram& p = mesh[key];
+    p.id = BuildProgram(kMeshVs, kMeshFs, defines, error);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = at("uViewProj");
+    p.model = at("uModel");
+    p.normalMat = at("uNormalMat");
+    p.uvST = at("uUvST");
+    p.color = at("uColor");
+    p.tex = at("uTex");
+    p.lightDir = at("uLightDir");
+    p.lightColor = at("uLightColor");
+    p.sky = at("uSky");
+    p.ground = at("uGround");
+    p.eye = at("uEye");
+    p.gloss = at("uGloss");
+    p.shadowMap = at("uShadowMap");
+    p.shadowMat = at("uShadowMat");
+    p.shadowTexel = at("uShadowTexel");
+    p.shadowStrength = at("uShadowStrength");
+    p.shadowTexelUv = at("uShadowTexelUv");
+  }
+  quad.id = BuildProgram(kQuadVs, kQuadFs, "", error);
+  if (!quad.id) return false;
+  depth.id = BuildProgram(kDepthVs, kDepthFs, "", error);
+  if (!depth.id) return false;
+  depth.viewProj = glGetUniformLocation(depth.id, "uViewProj");
+  depth.model = glGetUniformLocation(depth.id, "uModel");
+  quad.screen = glGetUniformLocation(quad.id, "uScreen");
+  quad.color = glGetUniformLocation(quad.id, "uColor");
+  quad.tex = glGetUniformLocation(quad.id, "uTex");
+  quad.alphaOnly = glGetUniformLocation(quad.id, "uAlphaOnly");
+  quad.viewProj = glGetUniformLocation(quad.id, "uViewProj");
+  quad.useViewProj = glGetUniformLocation(quad.id, "uUseViewProj");
+  return true;
+}
+
+}  // namespace hf::app
