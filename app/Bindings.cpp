@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OneLine.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Asset.h"
 #include "engine/device/Device.h"
@@ -130,7 +131,7 @@ int PrintPrefs(const std::string& dataDir) {
   std::string error;
   auto store = PrefStore::OpenForReading(dir, error);
   if (!store) {
-    std::fprintf(stderr, "homefix: %s\n", error.c_str());
+    std::fprintf(stderr, "homefix: %s\n", EscapeControls(error).c_str());
     return 1;
   }
   for (auto& [key, value] : store->All()) std::printf("%s\t%s\n", key.c_str(), value.c_str());

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirLock.h"
 #include "engine/storage/PrefStore.h"
+#include "engine/storage/Prefs.h"
 #include "game/autoplay/AutoplayDriver.h"
 
 namespace hf::app {
@@ -49,7 +50,6 @@ int RunGame(const Options& o, Platform* platform) {
     PrintLine(stderr, "homefix: " + lockProblem);
     return 1;
   }
-  if (!lockProblem.empty()) Log::Error(lockProblem);
 
   if (!o.contentDir.empty()) Assets::SetContentRoot(o.contentDir);
   uint64_t seed = o.seed ? *o.seed : std::random_device{}();
@@ -88,6 +88,8 @@ int RunGame(const Options& o, Platform* platform) {
     }
 
     InstallPrefs(o.dataDir);
+    // Unlocked matters only to a game that writes the save; a read-only one has said so already.
+    if (!lockProblem.empty() && Prefs::Store().IsPersistent()) Log::Error(lockProblem);
     ApplyLanguage(o.lang);
     // In a window the player closes an advertisement; a script or autoplay cannot.
     ApplyAdsMode(o.ads, seed, !platform || player || o.autoplay);

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/OneLine.h"
+
 namespace hf {
 
 namespace {
@@ -11,7 +13,11 @@ std::mutex g_mutex;
 Log::Sink g_sink;
 std::set<std::string> g_once;
 
-void Emit(bool isError, std::string_view msg) {
+void Emit(bool isError, std::string_view text) {
+  // One call, one line, whatever outside text the message quotes.
+  std::string escaped;
+  std::string_view msg = text;
+  if (HoldsControls(text)) msg = escaped = EscapeControls(text);
   std::lock_guard lock(g_mutex);
   if (g_sink) {
     g_sink(isError, msg);

@@ -10,7 +10,8 @@ namespace hf {
 struct Log {
   /// Plain debug line, as the device's debug log would show it.
   static void Info(std::string_view msg);
-  /// One line about bad data or a failed operation; the run goes on.
+  /// One line about bad data or a failed operation; the run goes on. Control characters in
+  /// `msg` (from quoted outside text) are escaped, so it stays one line.
   static void Error(std::string_view msg);
   /// Like Error, but only the first time this exact message is reported.
   static void ErrorOnce(std::string_view msg);

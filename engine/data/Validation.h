@@ -12,7 +12,7 @@ class ValidationReport {
  public:
   /// The scene file being checked; prefixed to every fault.
   std::string file;
-  /// Records "<file>: <node path>: <message>".
+  /// Records "<file>: <node path>: <message>" as one line (control characters escaped).
   void Fault(const Node* node, const std::string& message);
   void Fault(const std::string& message);
   const std::vector<std::string>& Faults() const { return faults_; }

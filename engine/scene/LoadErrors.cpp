@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/OneLine.h"
 
 namespace hf {
 
@@ -24,6 +25,8 @@ void LoadErrors::AddMissing(std::string_view file, std::string_view nodePath, st
 }
 
 void LoadErrors::AddLine(std::string line) {
+  // Node names, keys and asset names come from the file: one fault stays one line.
+  if (HoldsControls(line)) line = EscapeControls(line);
   // A prefab used many times repeats its faults; one line each says it all.
   if (std::find(lines_.begin(), lines_.end(), line) != lines_.end()) return;
   if (log_) Log::Error(line);
@@ -63,7 +66,7 @@ std::string ClosestName(std::string_view word, const std::vector<std::string>& c
 
 std::string DidYouMean(std::string_view word, const std::vector<std::string>& candidates) {
   std::string c = ClosestName(word, candidates);
-  return c.empty() ? std::string() : " (did you mean \"" + c + "\"?)";
+  return c.empty() ? std::string() : " (did you mean " + Quoted(c) + "?)";
 }
 
 }  // namespace hf

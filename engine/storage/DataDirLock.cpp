@@ -19,9 +19,14 @@ std::unique_ptr<DataDirLock> DataDirLock::Take(const std::string& dataDir, std::
   fs::create_directories(dir, ec);
   const std::string path = (fs::path(dir) / FileName).string();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int openError = errno;
+  // A lock file left by another user (a run with sudo) or made read-only still takes a lock:
+  // flock needs a descriptor, not the right to write.
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     // The store then says what it can do with the directory; no lock is no reason not to play.
-    error = path + ": cannot make the lock file (" + std::strerror(errno) + "); a second game on this save would not be stopped";
+    error = path + ": cannot make the lock file (" + std::strerror(openError) +
+            "); a second game on this save would not be stopped";
     return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
   }
   // flock, not fcntl: SQLite's own fcntl locks on the database must not meet ours.

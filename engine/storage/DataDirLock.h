@@ -17,9 +17,10 @@ class DataDirLock {
  public:
   static constexpr const char* FileName = "homefix.lock";
 
-  /// Holds the lock on `dataDir` (made if missing). Null with `error` as one line when
-  /// another process holds it. When the lock file cannot be made at all the game may
-  /// still run: an unlocked holder comes back and `error` says why.
+  /// Holds the lock on `dataDir` (made if missing; one there that this user may only read
+  /// serves as well). Null with `error` as one line when another process holds it. When
+  /// the lock file can be neither made nor read the game may still run: an unlocked
+  /// holder comes back and `error` says why.
   static std::unique_ptr<DataDirLock> Take(const std::string& dataDir, std::string& error);
   ~DataDirLock();
   DataDirLock(const DataDirLock&) = delete;

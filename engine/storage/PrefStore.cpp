@@ -3,18 +3,22 @@
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/OneLine.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +32,6 @@ constexpr const char* kSchema =
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
     " value NOT NULL"  // no declared type: ints stay integers, strings stay text
     ")";
-
-constexpr int kBusyTimeoutMs = 2000;  // another program's write lock, before giving up
 
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
@@ -67,9 +69,10 @@ bool IsRowConstraintReport(const std::string& line) {
   return line.rfind("CHECK constraint failed in prefs", 0) == 0 || line.rfind("NULL value in prefs.", 0) == 0;
 }
 
+// SQLite's own words, as one line.
 std::string ErrorText(sqlite3* db, int rc) {
   const char* msg = db ? sqlite3_errmsg(db) : nullptr;
-  return msg && *msg ? msg : sqlite3_errstr(rc);
+  return FoldLines(msg && *msg ? msg : sqlite3_errstr(rc));
 }
 
 std::string ColumnText(sqlite3_stmt* s, int i) {
@@ -132,6 +135,34 @@ bool Exists(const std::string& p) {
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
 }
 
+// A URI naming `path` that opens it as a file nobody changes while it is open: no -shm
+// is made or needed, and a -wal is not read (so it must hold nothing).
+std::string ImmutableUri(const std::string& path) {
+  // An empty authority before an absolute path, so a path that starts with "//" stays a path.
+  std::string uri = path.starts_with('/') ? "file://" : "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// True when no journal beside `path` holds anything a reader would have to replay.
+bool NothingToReplay(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-journal"}) {
+    auto size = fs::file_size(path + suffix, ec);
+    if (!ec && size > 0) return false;
+    if (ec && Exists(path + suffix)) return false;  // there, but we cannot tell what it holds
+  }
+  return true;
+}
+
 // Renames without ever replacing an existing file; false with errno set otherwise.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -188,7 +219,112 @@ std::string DefaultDataDir() {
   return (fs::path(home) / ".local" / "share" / "homefix").string();
 }
 
+// ------------------------------------------------------------------ the log's trip to the disk
+
+// Puts one file's written data on the disk when asked, on a thread of its own. Asking
+// never waits for the disk; what is asked while a sync runs is served by one more sync;
+// everything asked is served before the object goes.
+class PrefStore::LogSync {
+ public:
+  LogSync(std::string file, std::function<int(int)> syncFile)
+      : file_(std::move(file)), syncFile_(syncFile ? std::move(syncFile) : [](int fd) { return ::fdatasync(fd); }) {}
+
+  ~LogSync() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void Request() {
+    {
+      std::lock_guard lock(mutex_);
+      ++requested_;
+      if (!thread_.joinable()) {
+        try {
+          thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error& e) {
+          served_ = requested_;  // asked again at the next level's end
+          Log::Error(file_ + ": no thread to put it on the disk (" + e.what() +
+                     "); the levels played from now on may be lost in a power cut");
+          return;
+        }
+      }
+    }
+    wake_.notify_all();
+  }
+
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    served_changed_.wait(lock, [&] { return served_ == requested_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || requested_ > served_; });
+      if (requested_ == served_) return;
+      const uint64_t upTo = requested_;
+      lock.unlock();
+      SyncOnce();
+      lock.lock();
+      served_ = upTo;
+      served_changed_.notify_all();
+    }
+  }
+
+  // Only this thread touches the descriptor and the reports.
+  void SyncOnce() {
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) return Report("cannot find it", errno);
+    bool opened = false;
+    if (fd_ < 0 || st.st_ino != ino_ || st.st_dev != dev_) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0) return Report("cannot open it", errno);
+      struct stat now {};
+      if (::fstat(fd_, &now) == 0) ino_ = now.st_ino, dev_ = now.st_dev;
+      opened = true;
+    }
+    if (syncFile_(fd_) != 0) return Report("cannot put it on the disk", errno);
+    // A log made in this run is found after a power cut only through its directory entry.
+    if (opened) {
+      const std::string dir = fs::path(file_).parent_path().string();
+      int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      int rc = dirFd >= 0 ? syncFile_(dirFd) : -1;
+      int e = errno;
+      if (dirFd >= 0) ::close(dirFd);
+      if (rc != 0) Report("cannot put its directory entry on the disk", e);
+    }
+  }
+
+  void Report(const char* what, int e) {
+    if (reported_) return;  // the same fault at every level's end says nothing new
+    reported_ = true;
+    Log::Error(file_ + ": " + what + " (" + std::strerror(e) +
+               "); the levels played from now on may be lost in a power cut");
+  }
+
+  const std::string file_;
+  const std::function<int(int)> syncFile_;
+  std::mutex mutex_;
+  std::condition_variable wake_, served_changed_;
+  uint64_t requested_ = 0, served_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+  int fd_ = -1;
+  ino_t ino_ = 0;
+  dev_t dev_ = 0;
+  bool reported_ = false;
+};
+
 // ------------------------------------------------------------------ opening
+
+PrefStore::PrefStore() = default;
 
 std::unique_ptr<PrefStore> PrefStore::InMemory() {
   std::unique_ptr<PrefStore> store(new PrefStore());
@@ -200,7 +336,7 @@ std::unique_ptr<PrefStore> PrefStore::InMemory() {
   return store;
 }
 
-std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir, PrefStoreOptions options) {
   const std::string dir = dataDir.empty() ? std::string(".") : dataDir;
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -211,6 +347,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
   }
 
   std::unique_ptr<PrefStore> store(new PrefStore());
+  store->options_ = std::move(options);
   const std::string path = (fs::path(dir) / FileName).string();
   std::string error;
   OpenResult r = store->Connect(path, error);
@@ -304,23 +441,37 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
     return failRc(rc, "unreadable schema: ");
   };
 
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  auto open = [&](bool immutable) {
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (immutable) flags |= SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(immutable ? ImmutableUri(path).c_str() : path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.lockTimeoutMs);
+    // Until the file has passed its checks nothing is written to it, and closing must
+    // not fold a -wal into it: a damaged file is moved aside as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return SQLITE_OK;
+  };
+  int rc = open(false);
   if (rc != SQLITE_OK) return failRc(rc, "");
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // Until the file has passed its checks nothing is written to it, and closing must
-  // not fold a -wal into it: a damaged file is moved aside as it was found.
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (!inMemory && !readOnly && sqlite3_db_readonly(db_, "main") == 1)
     return fail(OpenResult::ReadOnly, "the file is read-only");
 
   std::vector<std::string> check;
   rc = RunSqlRows(db_, "PRAGMA quick_check", check);
+  // A WAL save in a folder we may not write has no -shm to read through and cannot get one.
+  // Left cleanly (no journal to replay), the file alone holds everything: read just that.
+  if (rc != SQLITE_OK && readOnly && !inMemory && IsPermissionFault(rc) && NothingToReplay(path)) {
+    Disconnect();
+    check.clear();
+    rc = open(true);
+    if (rc == SQLITE_OK) rc = RunSqlRows(db_, "PRAGMA quick_check", check);
+  }
   if (rc != SQLITE_OK) return failRc(rc, "");
   for (const std::string& line : check)
     if (line != "ok" && !IsRowConstraintReport(line))
-      return fail(OpenResult::Damaged, "failed its quick check (" + line + ")");
+      return fail(OpenResult::Damaged, "failed its quick check (" + FoldLines(line) + ")");
 
   std::string kind;
   rc = RunSql(db_, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &kind);
@@ -358,16 +509,15 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
     }
   }
 
+  std::string mode;
   if (!inMemory && !readOnly) {
-    std::string mode;
     rc = RunSql(db_, "PRAGMA journal_mode = WAL", &mode);
     if (rc != SQLITE_OK) return failRc(rc, "");
     // NORMAL under WAL: a commit is in the log file, in the OS, when the write
     // returns, so a killed or crashed game loses nothing; the log reaches the disk
-    // at each checkpoint and on close. A power cut may take back the commits since
-    // the last checkpoint, never damage the file. FULL waited for the disk in every
-    // frame that saved (10-70 ms on a plain disk), where a phone's own store writes
-    // back later too.
+    // at each checkpoint, on close, and after every Synced commit on the store's own
+    // thread. FULL waited for the disk in every frame that saved (10-70 ms on a plain
+    // disk).
     rc = RunSql(db_, "PRAGMA synchronous = NORMAL");
     if (rc != SQLITE_OK) return failRc(rc, "");
   }
@@ -379,14 +529,18 @@ PrefStore::OpenResult PrefStore::Connect(const std::string& path, std::string& e
   }
   if (!readOnly) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   readOnly_ = readOnly;
+  // Without a write-ahead log (a filesystem that cannot share memory) each commit is the file itself.
+  if (!inMemory && !readOnly) logSync_ = std::make_unique<LogSync>(mode == "wal" ? path + "-wal" : path, options_.syncFile);
 
   // A row another tool wrote in a shape we don't know stays on disk; it reads as absent.
   for (auto& key : skipped)
-    Log::Error(path + ": \"" + key + "\" holds a value that is not an int or a string; read as absent");
+    Log::Error(path + ": " + Quoted(key) + " holds a value that is not an int or a string; read as absent");
   return OpenResult::Ok;
 }
 
 void PrefStore::Disconnect() {
+  // Whatever was asked to reach the disk does so before the file is let go.
+  logSync_.reset();
   if (upsert_) sqlite3_finalize(upsert_);
   upsert_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
@@ -468,7 +622,7 @@ void PrefStore::Write(std::string_view key, Value value) {
     }
   }
   if (!failure.empty()) {
-    Log::Error(path_ + ": cannot store \"" + std::string(key) + "\" (" + failure + "); it is kept for this run only");
+    Log::Error(path_ + ": cannot store " + Quoted(key) + " (" + failure + "); it is kept for this run only");
     return;
   }
   if (listener) listener(std::string(key), text);
@@ -476,13 +630,16 @@ void PrefStore::Write(std::string_view key, Value value) {
 
 // ------------------------------------------------------------------ transactions
 
-PrefStore::Transaction::Transaction(PrefStore& store) : store_(store) { store_.Begin(); }
+PrefStore::Transaction::Transaction(PrefStore& store, Durability durability) : store_(store) {
+  store_.Begin(durability);
+}
 PrefStore::Transaction::~Transaction() { store_.Commit(); }
 
-void PrefStore::Begin() {
+void PrefStore::Begin(Durability durability) {
   std::string failure;
   {
     std::lock_guard lock(mutex_);
+    if (durability == Durability::Synced) syncAtCommit_ = true;
     if (depth_++ > 0 || !upsert_ || readOnly_) return;
     // IMMEDIATE takes the write lock now, so the commit cannot find it taken.
     int rc = RunSql(db_, "BEGIN IMMEDIATE");
@@ -497,9 +654,11 @@ void PrefStore::Commit() {
   std::string failure;
   std::vector<std::pair<std::string, std::string>> written;
   WriteListener listener;
+  bool sync = false;
   {
     std::lock_guard lock(mutex_);
     if (depth_ == 0 || --depth_ > 0) return;
+    sync = std::exchange(syncAtCommit_, false);
     if (inSqlTransaction_) {
       inSqlTransaction_ = false;
       int rc = RunSql(db_, "COMMIT");
@@ -510,16 +669,27 @@ void PrefStore::Commit() {
     }
     written.swap(pending_);
     listener = listener_;
+    // A transaction that could not commit added nothing to the log.
+    if (sync && failure.empty() && logSync_) logSync_->Request();
   }
   if (!failure.empty()) {
     std::string keys;
-    for (auto& [key, text] : written) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    for (auto& [key, text] : written) keys += (keys.empty() ? "" : ", ") + Quoted(key);
     Log::Error(path_ + ": cannot store " + (keys.empty() ? std::string("a transaction") : keys) + " (" + failure +
                "); kept for this run only");
     return;
   }
   if (listener)
     for (auto& [key, text] : written) listener(key, text);
+}
+
+void PrefStore::WaitForSyncs() {
+  LogSync* sync = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    sync = logSync_.get();
+  }
+  if (sync) sync->Wait();
 }
 
 }  // namespace hf

@@ -1,16 +1,21 @@
 #pragma once
 // The preference store: ints and strings by key, kept in one SQLite database
 // per data directory (<dataDir>/homefix.db, WAL journal). Every write is
-// committed before it returns, so a killed process loses nothing it stored (a
-// power cut may take back the last few: the log reaches the disk at each
-// checkpoint); writes made while a Transaction is alive are committed together
-// instead.
+// committed before it returns; writes made while a Transaction is alive are
+// committed together instead.
 //
 //   {
-//     PrefStore::Transaction together(store);
+//     PrefStore::Transaction together(store, PrefStore::Durability::Synced);
 //     store.SetString(taskKey, record);
 //     store.SetInt("LevelIndex", next);
 //   }  // both are stored now, or (killed before this line) neither is
+//
+// Durability: a kill loses nothing stored, and a power cut at most the level being
+// played, because the game ends every level with a Synced transaction whose log the
+// store's own thread puts on the disk, so that no write ever waits for the disk.
+// In detail: a commit is in the system's cache when it returns (a kill cannot take it
+// back); after a Synced one the log is synced within milliseconds, which makes it and
+// every commit before it survive a power cut too. Commits keep their order either way.
 //
 // A key holds the type it was last written with: reading an int key as a
 // string (or the other way) gives the default, as a phone's store does.
@@ -19,11 +24,13 @@
 // read as a database is moved aside next to itself
 // (homefix.db.damaged-<UTC time>[-n], with its -wal and -shm) and the store
 // starts empty; one error line says so. A database the process may read but
-// not write (a read-only file or directory) is read as it is: the run plays
-// on its values, writes live in memory only, and one line says so.
+// not write (a read-only file or directory, also one owned by another user with
+// no journal beside it) is read as it is: the run plays on its values, writes
+// live in memory only, and one line says so.
 //
 // Main thread use is the norm; every call is also safe from other threads.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +49,15 @@ namespace hf {
 /// Where the save database lives by default: $XDG_DATA_HOME/homefix, else $HOME/.local/share/homefix.
 std::string DefaultDataDir();
 
+/// How a store on disk waits and syncs; the defaults are the game's.
+struct PrefStoreOptions {
+  /// How long the open and each write wait for another program's lock on the file, in milliseconds.
+  int lockTimeoutMs = 2000;
+  /// Puts what was written to the file open as `fd` on the disk: 0, or -1 with errno set.
+  /// Null: fdatasync. Called on the store's own thread only.
+  std::function<int(int fd)> syncFile;
+};
+
 class PrefStore {
  public:
   /// Called after each write has been committed, with the value as text (ints in decimal).
@@ -52,19 +68,29 @@ class PrefStore {
 
   /// Opens (creating the directory and file if missing) <dataDir>/homefix.db. Never null:
   /// when no file can be used there, an in-memory store after one error line.
-  static std::unique_ptr<PrefStore> Open(const std::string& dataDir);
+  static std::unique_ptr<PrefStore> Open(const std::string& dataDir, PrefStoreOptions options = {});
   /// A store that keeps nothing after it is destroyed (tests, or no usable disk).
   static std::unique_ptr<PrefStore> InMemory();
   /// Reads <dataDir>/homefix.db as it is, for looking only: creates, moves and writes
   /// nothing (also while a game is running on it). Null, with `error`, when it cannot be read.
   static std::unique_ptr<PrefStore> OpenForReading(const std::string& dataDir, std::string& error);
 
+  /// How far a commit has gone when the power may go.
+  enum class Durability {
+    /// In the system's cache: a kill takes nothing back, a power cut may.
+    Cached,
+    /// Also on the disk soon after the commit, without anyone waiting for it; from then on a
+    /// power cut takes back neither it nor anything committed before it.
+    Synced,
+  };
+
   /// Writes on this store while one is alive are committed together when the outermost one
-  /// ends (they nest; writes from other threads in the meantime join in). Readers see each
-  /// value at once; write listeners hear of them after the commit.
+  /// ends (they nest; writes from other threads in the meantime join in), Synced when any
+  /// of the nested ones asks for it. Readers see each value at once; write listeners hear
+  /// of them after the commit.
   class Transaction {
    public:
-    explicit Transaction(PrefStore& store);
+    explicit Transaction(PrefStore& store, Durability durability = Durability::Cached);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -100,11 +126,17 @@ class PrefStore {
   /// One listener per store; null removes it. Called outside the store's lock.
   void SetWriteListener(WriteListener listener);
 
+  /// Returns once every sync asked for so far has been made (or has failed, with its line).
+  /// The store's close does the same. Not for a frame: this one waits for the disk.
+  void WaitForSyncs();
+
  private:
   static constexpr const char* kMemoryPath = ":memory:";
   using Value = std::variant<int, std::string>;
 
-  PrefStore() = default;
+  class LogSync;
+
+  PrefStore();
   /// Damaged: the file itself is at fault and may be moved aside; Unusable: it may not;
   /// ReadOnly: it may be read but not written.
   enum class OpenResult { Ok = 0, Damaged = 1, Unusable = 2, ReadOnly = 3 };
@@ -113,7 +145,7 @@ class PrefStore {
   OpenResult Connect(const std::string& path, std::string& error, bool readOnly = false);
   void Disconnect();
   void Write(std::string_view key, Value value);
-  void Begin();
+  void Begin(Durability durability);
   void Commit();
   /// Runs the upsert for one value; the error text, or empty when it went through. Under mutex_.
   std::string WriteRow(std::string_view key, const Value& value, const std::string& text);
@@ -129,9 +161,14 @@ class PrefStore {
   // Open Transaction objects; while above 0 the database is inside BEGIN ... COMMIT.
   int depth_ = 0;
   bool inSqlTransaction_ = false;
+  // A transaction open now asked for its commit to be synced.
+  bool syncAtCommit_ = false;
   // Written in the open transaction, to be announced (key, text) once it commits.
   std::vector<std::pair<std::string, std::string>> pending_;
   mutable std::mutex mutex_;
+  PrefStoreOptions options_;
+  // Puts the log on the disk after Synced commits; null for a store that writes no file.
+  std::unique_ptr<LogSync> logSync_;
 };
 
 }  // namespace hf

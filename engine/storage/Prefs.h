@@ -6,6 +6,7 @@
 //   Prefs::SetRecord(key, levelInfo);            // compact JSON, see JsonRecord.h
 //   Prefs::GetRecord(key, levelInfo);            // keeps levelInfo when absent or unreadable
 //   { Prefs::Transaction together; ... }         // the writes inside are committed as one
+//   { Prefs::Transaction together(PrefStore::Durability::Synced); ... }  // and survive a power cut
 
 #include <memory>
 #include <string>
@@ -48,7 +49,8 @@ struct Prefs {
   /// The store must not be replaced while one is alive.
   class Transaction {
    public:
-    Transaction() : together_(Store()) {}
+    explicit Transaction(PrefStore::Durability durability = PrefStore::Durability::Cached)
+        : together_(Store(), durability) {}
 
    private:
     PrefStore::Transaction together_;

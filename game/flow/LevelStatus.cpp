@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Validation.h"
 #include "engine/localization/Localization.h"
@@ -253,7 +254,16 @@ void LevelStatus::StopTask() {
     if (t.handle.IsActive()) t.kill();
 }
 
-void LevelStatus::LoadData() { hf::Prefs::GetRecord(StorageKey(), levelInfo); }
+void LevelStatus::LoadData() {
+  const LevelType sceneType = levelInfo.levelType;
+  const std::string key = StorageKey();
+  if (!hf::Prefs::GetRecord(key, levelInfo) || hf::EnumName(levelInfo.levelType)) return;
+  // A kind no done look knows would count the task done yet leave it tappable: the scene's kind it is.
+  const char* sceneName = hf::EnumName(sceneType);
+  hf::Log::Error(key + ": LevelInfo record: levelType " + std::to_string(static_cast<int>(levelInfo.levelType)) +
+                 " is not a level type; read as " + (sceneName ? sceneName : "Default"));
+  levelInfo.levelType = sceneName ? sceneType : LevelType::Default;
+}
 
 void LevelStatus::LevelDone() {
   StopTask();

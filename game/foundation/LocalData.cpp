@@ -62,7 +62,8 @@ int LocalData::GetLevelIndex() {
 void LocalData::SetLevelIndex() {
   if (levelList.empty()) levelList = DefaultList();
   // The end of a cycle writes three keys; a run that ends among them must not mix two cycles.
-  hf::Prefs::Transaction together;
+  // A level's end is synced, so a power cut never takes back more than the level after it.
+  hf::Prefs::Transaction together(hf::PrefStore::Durability::Synced);
   if (curLevelIndex < 0) curLevelIndex = 0;
   curLevelIndex++;
   if (curLevelIndex >= static_cast<int>(levelList.size())) {

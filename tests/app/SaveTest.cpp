@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
   return false;
 }
 
+// The device language the game logs at start (a debug line, not an error).
+bool IsLanguageLine(const std::string& line) { return line == "English"; }
+
 std::vector<std::string> MovedAside(const fs::path& dir) {
   std::vector<std::string> out;
   if (!fs::exists(dir)) return out;
@@ -84,9 +89,25 @@ struct BadStore {
   std::vector<std::string> scenes;         // level scenes the trace must show, in order
   // Key and value text after the run; a value ending in "..." is the start of the text.
   std::vector<std::pair<std::string, std::string>> storedAfter;
+  std::vector<std::string> neverTraced = {};  // trace lines (or their ends) the run must not show
 };
 
 std::string Name(const ::testing::TestParamInfo<BadStore>& info) { return info.param.name; }
+
+// Level03 holds Brick and Cabinet; Brick's record says done, of level type `type`.
+BadStore UnknownLevelType(const char* name, int type) {
+  return BadStore{name,
+                  [type](hf::PrefStore& s, const std::string&) {
+                    s.SetInt("LevelIndex", 2);
+                    s.SetString("Level03Brick_0",
+                                R"({"levelType":)" + std::to_string(type) + R"(,"isDone":true,"chooseIndex":0})");
+                  },
+                  {"Level03Brick_0: LevelInfo record: levelType " + std::to_string(type) +
+                   " is not a level type; read as Default"},
+                  {"3 Level03", "4 Level04"},
+                  {},
+                  {"task Brick start"}};
+}
 void PrintTo(const BadStore& c, std::ostream* os) { *os << c.name; }
 
 class BadStores : public SaveTest, public ::testing::WithParamInterface<BadStore> {};
@@ -117,6 +138,7 @@ TEST_P(BadStores, StartAndPlayOnKeepingEveryOtherValue) {
     for (; from < out.size() && !found; ++from) found = out[from].find(" scene " + scene) != std::string::npos;
     EXPECT_TRUE(found) << "scene " << scene << " not reached in order\n" << r.out;
   }
+  for (auto& line : c.neverTraced) EXPECT_FALSE(HasLine(out, line)) << line << "\n" << r.out;
   EXPECT_TRUE(MovedAside(Data()).empty());
   std::string error;
   auto after = hf::PrefStore::OpenForReading(Data(), error);
@@ -207,7 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"\"LevelIndex\" holds a value that is not an int or a string"},
                  {"1 Level01", "2 Level02"},
-                 {}}),
+                 {}},
+        // Done, of a kind no done look knows: the task counts as done and stays out of play.
+        UnknownLevelType("a_done_task_of_level_type_7", 7), UnknownLevelType("a_done_task_of_level_type_2", 2),
+        UnknownLevelType("a_done_task_of_level_type_minus_1", -1)),
     Name);
 
 // ------------------------------------------------------------------ one game per save
@@ -269,5 +294,111 @@ INSTANTIATE_TEST_SUITE_P(Content, MissingFiles,
                          ::testing::Values(MissingFile{"level_file", "scenes/Level02.json"},
                                            MissingFile{"prefab_of_the_level", "prefabs/FridgeOneDoor.json"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ------------------------------------------------------------------ a save this player may only read
+
+namespace {
+
+// The store, its folder and (when there is one) the lock file belong to another user, who
+// left them after a clean exit. Root may write anything, so this skips as root; scripts/test
+// runs it again as an unprivileged user.
+struct ForeignSave {
+  const char* name;
+  bool lockFileLeft;  // the owner's runs leave homefix.lock behind
+};
+void PrintTo(const ForeignSave& c, std::ostream* os) { *os << c.name; }
+
+class ReadOnlySavePlayed : public SaveTest, public ::testing::WithParamInterface<ForeignSave> {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(Data(), fs::perms::owner_all, ec);
+    SaveTest::TearDown();
+  }
+};
+
+TEST_P(ReadOnlySavePlayed, AtItsStoredLevelWithOneLineAndPrefsReadsIt) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "runs as root, who may write any file; scripts/test runs this case as an unprivileged user";
+  {
+    auto store = hf::PrefStore::Open(Data());
+    store->SetInt("LevelIndex", 3);
+    store->SetString("Level01Microwave_0", kDone);
+  }
+  if (GetParam().lockFileLeft) {
+    std::string error;
+    ASSERT_TRUE(hf::DataDirLock::Take(Data(), error)) << error;
+  }
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (auto& e : fs::directory_iterator(Data())) fs::permissions(e.path(), readOnly);
+  fs::permissions(Data(), readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  std::vector<std::string> before;
+  for (auto& e : fs::directory_iterator(Data())) before.push_back(e.path().filename().string());
+  const std::string bytes = hftest::ReadAll(fs::path(Data()) / "homefix.db");
+
+  Result r = Play(50);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> errors;
+  for (auto& l : r.ErrLines())
+    if (!IsLanguageLine(l)) errors.push_back(l);
+  ASSERT_EQ(errors.size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("progress cannot be kept"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find(" scene 4 Level04"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(" scene 1 Level01"), std::string::npos) << r.out;
+  // The wins of the run are kept in memory: the level is counted won and the next one follows.
+  EXPECT_NE(r.out.find(" scene 5 Level05"), std::string::npos) << r.out;
+
+  Result look = Run({"prefs", "--data-dir", Data()});
+  EXPECT_EQ(look.status, 0) << look.err;
+  EXPECT_NE(look.out.find("LevelIndex\t3\n"), std::string::npos) << look.out;
+  EXPECT_NE(look.out.find("Level01Microwave_0\t" + kDone + "\n"), std::string::npos) << look.out;
+
+  std::vector<std::string> after;
+  for (auto& e : fs::directory_iterator(Data())) after.push_back(e.path().filename().string());
+  EXPECT_EQ(after, before) << "nothing made beside it";
+  EXPECT_TRUE(hftest::ReadAll(fs::path(Data()) / "homefix.db") == bytes) << "the save changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, ReadOnlySavePlayed,
+                         ::testing::Values(ForeignSave{"with_the_owners_lock_file", true},
+                                           ForeignSave{"without_a_lock_file", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ------------------------------------------------------------------ names holding control characters
+
+namespace {
+
+TEST_F(SaveTest, ANameHoldingAControlCharacterIsOneLineInValidateAndInPlay) {
+  const fs::path content = dir_ / "content";
+  fs::copy(HOMEFIX_CONTENT_DIR, content, fs::copy_options::recursive);
+  const fs::path level = content / "scenes/Level01.json";
+  std::string text = hftest::ReadAll(level);
+  // A material name with a newline, a node property key with a bell: outside text in an error.
+  for (auto [from, to] : {std::pair<std::string, std::string>{R"(["FloorTile"])", R"(["Floor\nTile"])"},
+                          {R"("name": "Floor",)", R"("name": "Floor", "sc\u0007ale": 1,)"}}) {
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  std::ofstream(level, std::ios::binary | std::ios::trunc) << text;
+
+  Result check = Run({"validate", "--content", content.string()});
+  EXPECT_EQ(check.status, 1);
+  auto faults = check.OutLines();
+  for (auto& l : faults) EXPECT_TRUE(l.starts_with("scenes/") || l.starts_with("prefabs/")) << "a split line: " << l;
+  EXPECT_TRUE(HasLine(faults, R"(Floor\nTile)")) << check.out;
+  EXPECT_TRUE(HasLine(faults, R"(/Room/Floor: sc\x07ale: unknown node property)")) << check.out;
+
+  Result play = Run({"--headless", "--seed", "3", "--seconds", "5", "--content", content.string(), "--data-dir", Data()});
+  EXPECT_EQ(play.status, 0) << play.err;
+  auto errors = play.ErrLines();
+  for (auto& l : errors) EXPECT_TRUE(l.starts_with("error: ") || IsLanguageLine(l)) << "a split line: " << l;
+  EXPECT_TRUE(HasLine(errors, R"(Floor\nTile)")) << play.err;
+  EXPECT_TRUE(HasLine(errors, R"(sc\x07ale)")) << play.err;
+}
 
 }  // namespace

@@ -117,7 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"prefab that is not JSON", R"({"prefab": "NotJson"})",
                   "prefabs/NotJson.json: line 2, column 16: not valid JSON (..."},
         ErrorCase{"prefab that contains itself", R"({"prefab": "Loop"})",
-                  R"(prefabs/Loop.json: /Loop/Loop: prefab: prefab "Loop" contains itself)"}));
+                  R"(prefabs/Loop.json: /Loop/Loop: prefab: prefab "Loop" contains itself)"},
+        // Names from the file holding control characters: still one line, each written as an escape.
+        ErrorCase{"node property key holding a newline", R"({"name": "A", "posi\ntion": [0, 0, 0]})",
+                  R"(scenes/T.json: /A: posi\ntion: unknown node property (did you mean "position"?))"},
+        ErrorCase{"node name holding a carriage return",
+                  R"({"name": "A\r", "components": [{"type": "Probe", "cuont": 1}]})",
+                  R"(scenes/T.json: /A\r: Probe.cuont: unknown field (did you mean "count"?))"},
+        ErrorCase{"enumeration name holding a tab", R"({"name": "A", "components": [{"type": "Probe", "mood": "Ha\tppy"}]})",
+                  R"(scenes/T.json: /A: Probe.mood: unknown value "Ha\tppy")"},
+        ErrorCase{"asset name holding an escape character",
+                  R"({"name": "A", "components": [{"type": "Probe", "blob": "no\u001b[2Jthing"}]})",
+                  R"(scenes/T.json: /A: Probe.blob: cannot open blobs/no\x1b[2Jthing.txt)"}));
 
 TEST_F(LoadErrorTest, UnknownScenePropertyIsReportedAndTheNodesStillLoad) {
   SceneLoadResult r = LoadSceneText(R"({"nodes": [{"name": "A"}], "node": []})", "scenes/T.json", "T", 1);

@@ -1,4 +1,5 @@
 #include "SceneTestSupport.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneValidation.h"
 
 using namespace hf;
@@ -18,6 +19,18 @@ TEST_F(ValidationTest, CollectsLoadErrorsAndEveryComponentsFaultsFromEveryScene)
                         "scenes/Second.json: /Lonely: needs a child \"Hook\"",
                     }));
   EXPECT_TRUE(logged.empty()) << "the caller prints the faults";
+}
+
+TEST_F(ValidationTest, AFaultNamingTextWithControlCharactersIsOneLine) {
+  Engine engine;
+  SceneLoadResult r = LoadSceneText(
+      R"({"nodes": [{"name": "Ba\nre", "components": [{"type": "Needy", "wants": "Ha\u0085ndle"}]}]})", "scenes/T.json",
+      "T", 1);
+  ASSERT_TRUE(r.scene);
+  ValidationReport report;
+  report.file = "scenes/T.json";
+  r.scene->GetRoot(0)->GetComponent<Needy>()->Validate(report);
+  EXPECT_EQ(report.Faults(), (std::vector<std::string>{R"(scenes/T.json: /Ba\nre: needs a child "Ha\u0085ndle")"}));
 }
 
 TEST_F(ValidationTest, AMissingSceneListIsAFault) {

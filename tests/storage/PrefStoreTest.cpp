@@ -18,6 +18,7 @@ using hftest::ErrorLog;
 using hftest::ReadBytes;
 using hftest::ScratchDir;
 using hftest::WriteBytes;
+using hftest::WriteThenGetKilled;
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,21 +56,11 @@ void WriteHealthyDatabase(const std::string& dir) {
   for (int i = 0; i < 20; ++i) store->SetString("Key" + std::to_string(i), std::string(500, static_cast<char>('a' + i)));
 }
 
-// Runs `write` on a store in a child process that is then killed: no close, no
-// checkpoint, no destructors. What it wrote is only in the -wal it leaves behind.
-void WriteThenGetKilled(const std::string& dir, const std::function<void(PrefStore&)>& write) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto store = PrefStore::Open(dir);
-    write(*store);
-    kill(getpid(), SIGKILL);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  ASSERT_TRUE(fs::exists(fs::path(dir) / "homefix.db-wal"));
+// Another program's lock is waited out for a moment only, so the tests that meet one stay quick.
+PrefStoreOptions ShortLockWait() {
+  PrefStoreOptions o;
+  o.lockTimeoutMs = 20;
+  return o;
 }
 
 // Names in `dir` that the store moved aside (main files, not their -wal/-shm).
@@ -249,6 +240,7 @@ TEST(PrefStoreTest, ADamagedDatabaseIsMovedAsideIntactAndTheStoreStartsEmpty) {
     const char* name;
     std::function<void(const ScratchDir&)> make;
     std::vector<std::string> kept;  // paths after "homefix.db" whose bytes must survive the move
+    std::string says = {};          // part of the error line, when it matters
   };
   const Case cases[] = {
       {"not a database",
@@ -274,6 +266,14 @@ TEST(PrefStoreTest, ADamagedDatabaseIsMovedAsideIntactAndTheStoreStartsEmpty) {
          fs::resize_file(d / "homefix.db", 4096 + 1000);
        },
        {""}},
+      // SQLite's report of it spans several lines: they are folded into the one.
+      {"a file cut inside its last page",
+       [](const ScratchDir& d) {
+         WriteHealthyDatabase(d.Path().string());
+         fs::resize_file(d / "homefix.db", fs::file_size(d / "homefix.db") - 2000);
+       },
+       {""},
+       "failed its quick check (*** in database main ***; On tree page "},
       {"a table that is not ours",
        [](const ScratchDir& d) {
          RawDb raw(d / "homefix.db");
@@ -319,6 +319,8 @@ TEST(PrefStoreTest, ADamagedDatabaseIsMovedAsideIntactAndTheStoreStartsEmpty) {
     }
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(tmp / "homefix.db"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0].find("\\n"), std::string::npos) << "a report left unfolded: " << log.lines[0];
 
     auto aside = MovedAside(tmp.Path());
     ASSERT_EQ(aside.size(), 1u);
@@ -377,7 +379,7 @@ TEST(PrefStoreTest, ADatabaseLockedByAnotherProgramIsLeftInPlace) {
   ASSERT_EQ(other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 9"), SQLITE_OK);
 
   ErrorLog log;
-  auto store = PrefStore::Open(dir);
+  auto store = PrefStore::Open(dir, ShortLockWait());
   EXPECT_FALSE(store->IsPersistent());
   EXPECT_EQ(log.lines.size(), 1u);
   EXPECT_TRUE(MovedAside(tmp.Path()).empty());
@@ -390,7 +392,7 @@ TEST(PrefStoreTest, ADatabaseLockedByAnotherProgramIsLeftInPlace) {
 
 TEST(PrefStoreTest, AWriteTheDiskRefusesIsKeptForTheRunAndReported) {
   ScratchDir tmp;
-  auto store = PrefStore::Open(tmp.Path().string());
+  auto store = PrefStore::Open(tmp.Path().string(), ShortLockWait());
   store->SetInt("LevelIndex", 1);
   std::vector<std::string> heard;
   store->SetWriteListener([&](const std::string& k, const std::string& v) { heard.push_back(k + "=" + v); });
@@ -419,7 +421,8 @@ TEST(PrefStoreTest, RowsInAShapeItDoesNotKnowReadAsAbsentAndStayOnDisk) {
   }
   {
     RawDb raw(tmp / "homefix.db");
-    ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES ('Blob', 'string', x'00ff'), ('Huge', 'int', 9000000000)"),
+    ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES ('Blob', 'string', x'00ff'), ('Huge', 'int', 9000000000),"
+                       " ('Line' || char(10) || 'Break', 'int', 'x')"),
               SQLITE_OK);
     // A row that breaks the table's own check: the file is still a sound database.
     ASSERT_EQ(raw.Exec("PRAGMA ignore_check_constraints = ON; INSERT INTO prefs VALUES ('Float', 'float', 1.5)"),
@@ -435,8 +438,9 @@ TEST(PrefStoreTest, RowsInAShapeItDoesNotKnowReadAsAbsentAndStayOnDisk) {
     EXPECT_TRUE(store->IsPersistent());
     store->SetInt("Good", 2);
   }
-  ASSERT_EQ(log.lines.size(), 3u);
-  for (const char* key : {"\"Blob\"", "\"Huge\"", "\"Float\""})
+  ASSERT_EQ(log.lines.size(), 4u);
+  // A key is outside text: its newline is written as an escape, so the fault stays one line.
+  for (const char* key : {"\"Blob\"", "\"Huge\"", "\"Float\"", R"("Line\nBreak")"})
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](auto& l) { return l.find(key) != l.npos; })) << key;
   EXPECT_TRUE(MovedAside(tmp.Path()).empty());
   RawDb raw(tmp / "homefix.db");

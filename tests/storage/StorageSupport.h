@@ -1,17 +1,22 @@
 #pragma once
-// What the storage tests share: a scratch directory per test and the error log.
+// What the storage tests share: a scratch directory per test, the error log, and a
+// writer that gets killed.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/PrefStore.h"
 
 namespace hftest {
 
@@ -61,6 +66,23 @@ inline std::string ReadBytes(const fs::path& p) {
 inline void WriteBytes(const fs::path& p, std::string_view bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs `write` on a store in a child process that is then killed: no close, no
+// checkpoint, no destructors. What it wrote is only in the -wal it leaves behind.
+inline void WriteThenGetKilled(const std::string& dir, const std::function<void(hf::PrefStore&)>& write) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = hf::PrefStore::Open(dir);
+    write(*store);
+    kill(getpid(), SIGKILL);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_TRUE(fs::exists(fs::path(dir) / "homefix.db-wal"));
 }
 
 }  // namespace hftest
