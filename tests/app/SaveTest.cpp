@@ -361,6 +361,29 @@ TEST_P(ReadOnlySavePlayed, AtItsStoredLevelWithOneLineAndPrefsReadsIt) {
   EXPECT_TRUE(hftest::ReadAll(fs::path(Data()) / "homefix.db") == bytes) << "the save changed";
 }
 
+// A lock file left read-only (or owned by root after one run with sudo) on a save the player owns.
+class ReadOnlyLockFile : public SaveTest {};
+
+TEST_F(ReadOnlyLockFile, StillStopsASecondGameOnTheSave) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "runs as root, who may write any file; scripts/test runs this case as an unprivileged user";
+  std::string error;
+  ASSERT_TRUE(hf::DataDirLock::Take(Data(), error)) << error;  // made, then let go
+  fs::permissions(fs::path(Data()) / "homefix.lock", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  {
+    auto first = hf::DataDirLock::Take(Data(), error);  // the game already playing
+    ASSERT_TRUE(first && first->Held()) << error;
+    Result second = Play(5);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("another game is running"), std::string::npos) << second.err;
+    EXPECT_EQ(second.out, "");
+  }
+  Result alone = Play(5);
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.err.find("error: "), std::string::npos) << alone.err;
+  EXPECT_NE(alone.out.find(" scene 1 Level01"), std::string::npos) << alone.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Saves, ReadOnlySavePlayed,
                          ::testing::Values(ForeignSave{"with_the_owners_lock_file", true},
                                            ForeignSave{"without_a_lock_file", false}),

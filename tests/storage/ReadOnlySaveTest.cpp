@@ -170,14 +170,16 @@ TEST_F(ReadOnlyLock, ALockFileItMayOnlyReadStillStopsASecondGame) {
   EXPECT_TRUE(third->Held()) << error;
 }
 
-TEST_F(ReadOnlyLock, ALockFileItMayNotEvenReadLetsTheGamePlayUnlockedWithOneLine) {
-  fs::permissions(tmp / "homefix.lock", fs::perms::none);
+TEST_F(ReadOnlyLock, NoLockFileInAFolderItMayNotWriteLetsTheGamePlayUnlockedSayingWhy) {
+  fs::remove(tmp / "homefix.lock");
+  Restore restore(tmp.Path());
+  fs::permissions(tmp.Path(), kReadOnlyDir);
   std::string error;
   auto lock = DataDirLock::Take(tmp.Path().string(), error);
   ASSERT_TRUE(lock);
   EXPECT_FALSE(lock->Held());
   EXPECT_NE(error.find(tmp / "homefix.lock"), std::string::npos) << error;
-  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << "why it could not be made: " << error;
 }
 
 }  // namespace
