@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hf::SceneLoadResult r = hf::LoadSceneText(std::move(text), "scenes/Fuzz.json", "Fuzz", 1, false);
   if (!r.scene && r.errors.empty()) hffuzz::Broken();  // a failure always says why
   for (const std::string& e : r.errors)
-    if (e.find('\n') != std::string::npos) hffuzz::Broken();  // one line each
+    if (hffuzz::SplitsALine(e)) hffuzz::Broken();  // one line each
   return 0;
 }

@@ -2,7 +2,10 @@
 // game seconds per wall second over a fixed run, and the heaviest frames. A
 // level's heaviest frame is the one in which its last task is done (the photograph
 // is set up and the level-done sequence starts); frames that load a scene are
-// counted apart.
+// counted apart. The frame that stores a level's end is also timed on its own, with
+// the store as the game opens it (its log synced on the store's own thread), with a
+// store whose syncs do nothing, and with that frame waiting for the sync (what
+// syncing every commit in the frame would cost), so the three can be compared.
 
 #include <benchmark/benchmark.h>
 
@@ -36,9 +39,14 @@ double ThreadCpuMicros() {
   return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
 }
 
+enum class LevelEndSync { OwnThread = 0, None = 1, InTheFrame = 2 };
+
 void BM_AutoplayAdsOff(benchmark::State& state) {
   namespace fs = std::filesystem;
+  const auto sync = static_cast<LevelEndSync>(state.range(0));
   double heaviestDone = 0, heaviestPlay = 0, heaviestLoad = 0, speed = 0;
+  double heaviestLevelEnd = 0, heaviestLevelEndCpu = 0;
+  int levelEnds = 0;
   // The same in processor time of this thread: on a shared machine the wall clock
   // also counts the time others had the processor, and waits on the disk.
   double heaviestPlayCpu = 0, heaviestLoadCpu = 0;
@@ -53,14 +61,22 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
       AppOptions::Current() = {true, true};
       AutoplayDriver driver;
       // From the start, and from a click on Continue, the next level loads until its scene line.
-      bool taskDone = false, sceneLine = false, loading = true;
+      bool taskDone = false, sceneLine = false, loading = true, levelEnd = false;
       Trace::SetSink([&](const std::string& line) {
         driver.OnTraceLine(line);
         if (line.find(" task ") != std::string::npos && line.ends_with(" done")) taskDone = true;
         if (line.find(" autoplay click Continue") != std::string::npos) loading = true;
         if (line.find(" scene ") != std::string::npos) sceneLine = true;
       });
-      Prefs::Install(PrefStore::Open(data.string()));
+      PrefStoreOptions options;
+      if (sync == LevelEndSync::None) options.syncFile = [](int) { return 0; };
+      Prefs::Install(PrefStore::Open(data.string(), options));
+      // Heard in the frame that commits it, just after the commit.
+      Prefs::SetWriteListener([&](const std::string& key, const std::string&) {
+        if (key != "LevelIndex") return;
+        levelEnd = true;
+        if (sync == LevelEndSync::InTheFrame) Prefs::Store().WaitForSyncs();
+      });
       AdNetworkSettings ads = AdNetwork::Get().Settings();
       ads.mode = AdMode::Off;
       ads.seed = 1;
@@ -71,7 +87,7 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
       auto start = Clock::now();
       while (engine.GetTime().unscaledTime < kGameSeconds - 1e-9 && !driver.Failed()) {
         driver.Update(engine.GetTime().unscaledTime, engine.GetInput());
-        taskDone = sceneLine = false;
+        taskDone = sceneLine = levelEnd = false;
         auto t0 = Clock::now();
         double c0 = ThreadCpuMicros();
         engine.Step();
@@ -80,6 +96,11 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
         auto where = [&] {
           return std::to_string(engine.GetTime().unscaledTime) + " s in " + engine.ActiveScene().Name();
         };
+        if (levelEnd) {
+          heaviestLevelEnd = std::max(heaviestLevelEnd, us);
+          heaviestLevelEndCpu = std::max(heaviestLevelEndCpu, cpu);
+          ++levelEnds;
+        }
         if (loading || sceneLine) {
           if (us > heaviestLoad) heaviestLoad = us, loadAt = where();
           heaviestLoadCpu = std::max(heaviestLoadCpu, cpu);
@@ -95,6 +116,7 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
       speed = engine.GetTime().unscaledTime / wall;
       if (driver.Failed()) state.SkipWithError("autoplay got stuck");
       Trace::SetSink(nullptr);
+      Prefs::SetWriteListener(nullptr);
       Prefs::Install(nullptr);
     }
     fs::remove_all(data);
@@ -109,9 +131,13 @@ void BM_AutoplayAdsOff(benchmark::State& state) {
   state.counters["heaviest_loading_frame_us"] = heaviestLoad;
   state.counters["heaviest_play_frame_cpu_us"] = heaviestPlayCpu;
   state.counters["heaviest_loading_frame_cpu_us"] = heaviestLoadCpu;
-  state.SetLabel(std::to_string(static_cast<int>(kGameSeconds)) + " game seconds");
+  state.counters["level_end_frame_us"] = heaviestLevelEnd;
+  state.counters["level_end_frame_cpu_us"] = heaviestLevelEndCpu;
+  state.counters["level_ends"] = levelEnds;
+  const char* how[] = {"level ends synced on the store's thread", "no syncs", "level ends synced in the frame"};
+  state.SetLabel(std::to_string(static_cast<int>(kGameSeconds)) + " game seconds, " + how[state.range(0)]);
 }
-BENCHMARK(BM_AutoplayAdsOff)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayAdsOff)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
