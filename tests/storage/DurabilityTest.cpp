@@ -2,7 +2,6 @@
 // never in the way of a write. The disk is stood in for by a sync that is counted.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -16,26 +15,13 @@
 #include "storage/StorageSupport.h"
 
 using namespace hf;
+using hftest::CommittedValue;
 using hftest::ErrorLog;
 using hftest::ScratchDir;
 namespace fs = std::filesystem;
 using Durability = PrefStore::Durability;
 
 namespace {
-
-// What a reader that is not the store sees committed in the file now.
-std::string CommittedValue(const std::string& db, const std::string& key) {
-  sqlite3* raw = nullptr;
-  sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(raw, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr);
-  sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  std::string v = "<absent>";
-  if (sqlite3_step(s) == SQLITE_ROW) v = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-  sqlite3_finalize(s);
-  sqlite3_close(raw);
-  return v;
-}
 
 // The disk as the store sees it: every sync is written down (which file, and what of the
 // game's progress was committed when it ran); a closed gate holds the sync up.

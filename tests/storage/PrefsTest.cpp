@@ -1,11 +1,11 @@
 #include "engine/storage/Prefs.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "storage/StorageSupport.h"
 
 using namespace hf;
+using hftest::CommittedValue;
 using hftest::ScratchDir;
 
 namespace {
@@ -21,20 +21,6 @@ class PrefsTest : public ::testing::Test {
     return [this](const std::string& key, const std::string& value) { heard.push_back(key + " " + value); };
   }
 };
-
-// What another connection sees of `key` right now.
-std::string CommittedValue(const std::string& path, const std::string& key) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr);
-  sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  std::string v = "<absent>";
-  if (sqlite3_step(s) == SQLITE_ROW) v = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return v;
-}
 
 }  // namespace
 
