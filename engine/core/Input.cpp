@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace hf {
@@ -12,6 +14,10 @@ void InputState::BeginFrame() {
   Vector2 before = position_;
   down_ = false;
   up_ = false;
+  if (!held_) {  // the last press ended with the last frame
+    pressOverUi_ = false;
+    travel_ = 0;
+  }
   // Moves apply freely; a press or release ends the frame's events so that each
   // transition gets a frame of its own.
   while (!queue_.empty()) {
@@ -31,6 +37,7 @@ void InputState::BeginFrame() {
       down_ = true;
       held_ = true;
       before = e.pos;  // a new touch starts with no movement
+      pressStart_ = e.pos;
       queue_.pop_front();
       break;
     }
@@ -47,6 +54,7 @@ void InputState::BeginFrame() {
     break;
   }
   delta_ = position_ - before;
+  if (held_ || up_) travel_ = std::max(travel_, (position_ - pressStart_).Magnitude());
 }
 
 Touch InputState::GetTouch(int index) const {
@@ -67,12 +75,33 @@ float InputState::GetAxis(std::string_view name) const {
   return 0;
 }
 
-bool Input::GetPointerDown() { return Engine::Current().GetInput().PointerDown(); }
-bool Input::GetPointer() { return Engine::Current().GetInput().Pointer(); }
-bool Input::GetPointerUp() { return Engine::Current().GetInput().PointerUp(); }
-Vector2 Input::PointerPosition() { return Engine::Current().GetInput().PointerPosition(); }
-int Input::TouchCount() { return Engine::Current().GetInput().TouchCount(); }
-Touch Input::GetTouch(int i) { return Engine::Current().GetInput().GetTouch(i); }
-float Input::GetAxis(std::string_view name) { return Engine::Current().GetInput().GetAxis(name); }
+namespace {
+const InputState& Raw() { return Engine::Current().GetInput(); }
+/// The current press is the interface's.
+bool Claimed() { return Raw().PressOverUi(); }
+}  // namespace
+
+bool Input::GetPointerDown() { return !Claimed() && Raw().PointerDown(); }
+bool Input::GetPointer() { return !Claimed() && Raw().Pointer(); }
+bool Input::GetPointerUp() { return !Claimed() && Raw().PointerUp(); }
+Vector2 Input::PointerPosition() { return Raw().PointerPosition(); }
+int Input::TouchCount() {
+  const InputState& in = Raw();
+  return in.TouchCount() - (Claimed() && (in.Pointer() || in.PointerUp()) ? 1 : 0);
+}
+Touch Input::GetTouch(int i) {
+  Touch t = Raw().GetTouch(i);
+  if (Claimed()) {
+    t.deltaPosition = {};
+    if (t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+  }
+  return t;
+}
+float Input::GetAxis(std::string_view name) { return Claimed() ? 0 : Raw().GetAxis(name); }
+float Input::PressTravel() { return Raw().PressTravel(); }
+float Input::TapSlop() {
+  const Engine& e = Engine::Current();
+  return 0.03f * static_cast<float>(std::min(e.ScreenWidth(), e.ScreenHeight()));
+}
 
 }  // namespace hf
