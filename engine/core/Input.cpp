@@ -18,18 +18,23 @@ void InputState::BeginFrame() {
     pressOverUi_ = false;
     travel_ = 0;
   }
+  // Every point a held press passes counts for its travel, also within one frame.
+  auto moveTo = [this](Vector2 pos) {
+    position_ = pos;
+    if (held_) travel_ = std::max(travel_, (pos - pressStart_).Magnitude());
+  };
   // Moves apply freely; a press or release ends the frame's events so that each
   // transition gets a frame of its own.
   while (!queue_.empty()) {
     Event e = queue_.front();
     if (e.kind == Event::Move) {
-      position_ = e.pos;
+      moveTo(e.pos);
       queue_.pop_front();
       continue;
     }
     if (e.kind == Event::Down) {
       if (held_) {  // a second down without an up: treat as a move
-        position_ = e.pos;
+        moveTo(e.pos);
         queue_.pop_front();
         continue;
       }
@@ -47,14 +52,13 @@ void InputState::BeginFrame() {
       continue;
     }
     if (down_) break;  // keep the up for the next frame
-    position_ = e.pos;
+    moveTo(e.pos);
     held_ = false;
     up_ = true;
     queue_.pop_front();
     break;
   }
   delta_ = position_ - before;
-  if (held_ || up_) travel_ = std::max(travel_, (position_ - pressStart_).Magnitude());
 }
 
 Touch InputState::GetTouch(int index) const {
