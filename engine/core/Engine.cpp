@@ -401,7 +401,8 @@ void Engine::DispatchPointer() {
       if (!lives[i].expired() && comps[i]->enableCalled_) (comps[i]->*fn)();
   };
   if (input_.PointerDown()) {
-    Node* hit = picker_ ? picker_->PickNode(input_.PointerPosition()) : nullptr;
+    // A press that began over the interface is not the room's: no collider hears of it.
+    Node* hit = picker_ && !input_.PressOverUi() ? picker_->PickNode(input_.PointerPosition()) : nullptr;
     pointerNode_.Reset(hit);
     if (hit) send(hit, &Component::OnPointerDown);
   } else if (input_.Pointer()) {
@@ -424,8 +425,9 @@ void Engine::Step() {
   time_.time += time_.deltaTime;
 
   midFrame_ = true;
-  // 1. input
+  // 1. input; the interface's layout is the last frame's, as drawn under the finger
   input_.BeginFrame();
+  if (input_.PointerDown()) input_.SetPressOverUi(IsPointerOverUi());
   for (EngineService* s : ServicesSnapshot()) s->BeginFrame();
   RunPendingStarts();
 

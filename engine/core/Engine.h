@@ -7,7 +7,8 @@
 //   2. fixed steps (0.02 s of scaled time each, as many as are due): every
 //      component's FixedUpdate, then each service's FixedStep (the physics world
 //      and its contact callbacks);
-//   3. pointer events on colliders (down / drag / up), through the PointerPicker;
+//   3. pointer events on colliders (down / drag / up), through the PointerPicker
+//      (none for a press that began over the interface);
 //   4. Start for components not yet started, then Update, by execution order then creation order;
 //   5. routines and delayed calls that are due; services' AfterUpdate (tweens advance here);
 //   6. LateUpdate, then services' LateStep (camera brain, animation);

@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace hf {
@@ -12,18 +14,27 @@ void InputState::BeginFrame() {
   Vector2 before = position_;
   down_ = false;
   up_ = false;
+  if (!held_) {  // the last press ended with the last frame
+    pressOverUi_ = false;
+    travel_ = 0;
+  }
+  // Every point a held press passes counts for its travel, also within one frame.
+  auto moveTo = [this](Vector2 pos) {
+    position_ = pos;
+    if (held_) travel_ = std::max(travel_, (pos - pressStart_).Magnitude());
+  };
   // Moves apply freely; a press or release ends the frame's events so that each
   // transition gets a frame of its own.
   while (!queue_.empty()) {
     Event e = queue_.front();
     if (e.kind == Event::Move) {
-      position_ = e.pos;
+      moveTo(e.pos);
       queue_.pop_front();
       continue;
     }
     if (e.kind == Event::Down) {
       if (held_) {  // a second down without an up: treat as a move
-        position_ = e.pos;
+        moveTo(e.pos);
         queue_.pop_front();
         continue;
       }
@@ -31,6 +42,7 @@ void InputState::BeginFrame() {
       down_ = true;
       held_ = true;
       before = e.pos;  // a new touch starts with no movement
+      pressStart_ = e.pos;
       queue_.pop_front();
       break;
     }
@@ -40,7 +52,7 @@ void InputState::BeginFrame() {
       continue;
     }
     if (down_) break;  // keep the up for the next frame
-    position_ = e.pos;
+    moveTo(e.pos);
     held_ = false;
     up_ = true;
     queue_.pop_front();
@@ -67,12 +79,33 @@ float InputState::GetAxis(std::string_view name) const {
   return 0;
 }
 
-bool Input::GetPointerDown() { return Engine::Current().GetInput().PointerDown(); }
-bool Input::GetPointer() { return Engine::Current().GetInput().Pointer(); }
-bool Input::GetPointerUp() { return Engine::Current().GetInput().PointerUp(); }
-Vector2 Input::PointerPosition() { return Engine::Current().GetInput().PointerPosition(); }
-int Input::TouchCount() { return Engine::Current().GetInput().TouchCount(); }
-Touch Input::GetTouch(int i) { return Engine::Current().GetInput().GetTouch(i); }
-float Input::GetAxis(std::string_view name) { return Engine::Current().GetInput().GetAxis(name); }
+namespace {
+const InputState& Raw() { return Engine::Current().GetInput(); }
+/// The current press is the interface's.
+bool Claimed() { return Raw().PressOverUi(); }
+}  // namespace
+
+bool Input::GetPointerDown() { return !Claimed() && Raw().PointerDown(); }
+bool Input::GetPointer() { return !Claimed() && Raw().Pointer(); }
+bool Input::GetPointerUp() { return !Claimed() && Raw().PointerUp(); }
+Vector2 Input::PointerPosition() { return Raw().PointerPosition(); }
+int Input::TouchCount() {
+  const InputState& in = Raw();
+  return in.TouchCount() - (Claimed() && (in.Pointer() || in.PointerUp()) ? 1 : 0);
+}
+Touch Input::GetTouch(int i) {
+  Touch t = Raw().GetTouch(i);
+  if (Claimed()) {
+    t.deltaPosition = {};
+    if (t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+  }
+  return t;
+}
+float Input::GetAxis(std::string_view name) { return Claimed() ? 0 : Raw().GetAxis(name); }
+float Input::PressTravel() { return Raw().PressTravel(); }
+float Input::TapSlop() {
+  const Engine& e = Engine::Current();
+  return 0.03f * static_cast<float>(std::min(e.ScreenWidth(), e.ScreenHeight()));
+}
 
 }  // namespace hf

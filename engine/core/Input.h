@@ -3,6 +3,12 @@
 // with their movement, and the vertical movement axis "Mouse Y". Platforms and
 // scripts queue raw pointer events; each frame applies at most one press or
 // release, so a quick tap is seen as a down frame and then an up frame.
+//
+// Two views: InputState is the raw pointer, which the interface (buttons,
+// sliders) reads; Input is what the room and the tasks see. A press that begins
+// over the interface belongs to the interface: from its down frame to its up
+// frame Input reports no pointer, no touch and no movement, and no collider
+// hears of it, wherever the finger goes meanwhile.
 
 #include <deque>
 #include <string_view>
@@ -45,6 +51,13 @@ class InputState {
   float GetAxis(std::string_view name) const;
   bool HasPendingEvents() const { return !queue_.empty(); }
 
+  /// The current press (down frame to up frame) began over the interface; set by the engine.
+  bool PressOverUi() const { return pressOverUi_; }
+  void SetPressOverUi(bool over) { pressOverUi_ = over; }
+  /// How far, in pixels, the current press has been from where it began at most (also
+  /// on its up frame; 0 when no press is under way).
+  float PressTravel() const { return travel_; }
+
  private:
   struct Event {
     enum Kind { Down, Move, Up } kind;
@@ -54,9 +67,13 @@ class InputState {
   bool down_ = false, held_ = false, up_ = false;
   int extraTouches_ = 0;
   Vector2 position_{}, delta_{};
+  bool pressOverUi_ = false;
+  Vector2 pressStart_{};
+  float travel_ = 0;
 };
 
-/// Static view of the current engine's input.
+/// Static view of the current engine's input, as the room and the tasks see it
+/// (a press that began over the interface is left out).
 struct Input {
   static bool GetPointerDown();
   static bool GetPointer();
@@ -65,6 +82,11 @@ struct Input {
   static int TouchCount();
   static Touch GetTouch(int index);
   static float GetAxis(std::string_view name);
+  /// How far the current press has strayed from where it began, at most, in pixels.
+  static float PressTravel();
+  /// The farthest a press may stray and still be a tap, in pixels: 3 % of the
+  /// screen's shorter side. A press that goes farther is a swipe.
+  static float TapSlop();
 };
 
 }  // namespace hf

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Validation.h"
@@ -80,7 +82,15 @@ void LevelStatus::OnDisable() {
 // ------------------------------------------------------------------ the tap and the start
 
 void LevelStatus::OnPointerDown() {
-  if (Utils::IsPointerOverUi()) return;
+  // A task opens on a tap: the press is only noted here, and counts when it is released
+  // without having strayed (a press that moves on is a swipe and turns the room).
+  isPressed = !Utils::IsPointerOverUi();
+}
+
+void LevelStatus::OnPointerUp() {
+  if (!std::exchange(isPressed, false) || hf::Input::PressTravel() > hf::Input::TapSlop()) return;
+  // Blocked meanwhile (another task started, or this one is over).
+  if (auto* box = GetComponent<hf::BoxCollider>(); !box || !box->Enabled()) return;
   Play(AudioType::Check);
   BaseAction::PlayGame();
   // Traced here rather than in GamePlay, which some tasks replace without the base step.
@@ -101,7 +111,22 @@ void LevelStatus::GamePlay() {
   if (!game) return;
   game->GamePlay(levelInfo.levelType, GetNode()->Name());
   if (isThereTool) game->SwitchTool(toolType, 0.5f);
-  game->SetGameCamera(playCamera.Get(), FieldOfViewForScreen(cameraFieldOfView), false);
+  SetTaskCamera(playCamera.Get(), false);
+}
+
+void LevelStatus::SetTaskCamera(hf::Node* target, bool isAnim) {
+  if (GameManager* game = GameManager::Instance())
+    game->SetGameCamera(target, FieldOfViewForScreen(cameraFieldOfView), isAnim);
+}
+
+void LevelStatus::TurnOnOwnCamera() {
+  hf::Node* cam = playCamera.Get();
+  if (!cam) return;
+  if (auto* lens = cam->GetComponent<hf::VirtualCamera>()) {
+    if (!ownLensDesigned) ownLensDesigned = lens->FieldOfView();
+    lens->SetFieldOfView(FieldOfViewForScreen(*ownLensDesigned));
+  }
+  cam->SetActive(true);
 }
 
 void LevelStatus::SetTappable(bool on) {

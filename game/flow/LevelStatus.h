@@ -84,8 +84,10 @@ class LevelStatus : public hf::Component {
   void OnEnable() override;
   /// Unsubscribes the three hub handlers.
   void OnDisable() override;
-  /// The tap: starts the task unless the pointer is over the UI.
+  /// The tap, a press on the task released where it began: starts the task unless
+  /// the press was over the UI.
   void OnPointerDown() override;
+  void OnPointerUp() override;
 
   // --- overridable steps of the task
 
@@ -179,6 +181,14 @@ class LevelStatus : public hf::Component {
   /// a taller screen keeps the width of the view.
   static float FieldOfViewForScreen(float designed);
 
+  // Every camera a task turns on gets its lens through these two, so every task view
+  // keeps its width on a taller screen.
+  /// The level manager's task camera to `target`, with `cameraFieldOfView` for this screen.
+  void SetTaskCamera(hf::Node* target, bool isAnim);
+  /// Turns on `playCamera` itself, for a family seen through its own view rather than the
+  /// level manager's; its lens (as the scene sets it) is made right for this screen.
+  void TurnOnOwnCamera();
+
   /// Shows or hides the start prompt and switches the tap collider with it.
   void SetTappable(bool on);
 
@@ -216,6 +226,10 @@ class LevelStatus : public hf::Component {
   bool isDoneEffectPlayed = false;
   bool isOver = false;
   bool isCounted = false;
+  /// A press began on the task's collider and has not come up yet.
+  bool isPressed = false;
+  /// The own camera's lens as the scene set it, once TurnOnOwnCamera has read it.
+  std::optional<float> ownLensDesigned;
   int stopGeneration = 0;
   std::vector<OwnTween> ownTweens;
 };

@@ -104,9 +104,15 @@ void MenuManager::Start() {
   ShowFirstHints();
 }
 
-void MenuManager::OnEnable() { BaseAction::OnPlayGame.Subscribe(this, &MenuManager::PlayGame); }
+void MenuManager::OnEnable() {
+  BaseAction::OnPlayGame.Subscribe(this, &MenuManager::PlayGame);
+  BaseAction::OnOverGame.Subscribe(this, &MenuManager::OverGame);
+}
 
-void MenuManager::OnDisable() { BaseAction::OnPlayGame.Unsubscribe(this, &MenuManager::PlayGame); }
+void MenuManager::OnDisable() {
+  BaseAction::OnPlayGame.Unsubscribe(this, &MenuManager::PlayGame);
+  BaseAction::OnOverGame.Unsubscribe(this, &MenuManager::OverGame);
+}
 
 void MenuManager::BuildGameOverAnim() {
   if (gameOverAnim.IsValid()) return;
@@ -139,8 +145,14 @@ void MenuManager::ResetGameOver() {
   hf::Node* next = Part("GameOver/Btn/NextBtn");
   if (auto* button = On<hf::Button>(next)) button->SetInteractable(false);
   if (auto* group = On<hf::CanvasGroup>(next)) group->SetAlpha(0);
-  SetActive(Part("Build"), true);
+  RoomBack();
 }
+
+// A skipped task has no panel to slide back: the room's return gives back what the tap hid.
+// After the level's last task the level-done sequence, which follows at once, hides it again.
+void MenuManager::OverGame(std::string) { RoomBack(); }
+
+void MenuManager::RoomBack() { SetActive(Part("Build"), true); }
 
 // ------------------------------------------------------------------ during a task
 

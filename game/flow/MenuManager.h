@@ -104,8 +104,11 @@ class MenuManager : public Singleton<MenuManager> {
   void HideSwipeHint();
   void HideTapHint();
   void PlaceTapHint();
-  // Hub handler: a task was tapped.
+  // Hub handlers: a task was tapped; the room is back after a task.
   void PlayGame();
+  void OverGame(std::string target);
+  /// Shows again what the tap on a task hid.
+  void RoomBack();
 
   hf::Ptr<hf::Node> gameOver;
   hf::Ptr<hf::Node> donePhotograph;

@@ -6,7 +6,6 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTweens.h"
 #include "game/flow/AdService.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/services/AudioManager.h"
 
@@ -113,8 +112,7 @@ void SwitchFurniture::SwitchFurnitureModel(bool isOn, int target, bool isAd) {
 void SwitchFurniture::DoneSwitchFurniture() {
   if (nowIndex < 0) return;  // nothing picked: there is nothing to store
   if (!EndPlay()) return;
-  GameManager* game = GameManager::Instance();
-  if (game && doneCamera) game->SetGameCamera(doneCamera.Get(), cameraFieldOfView, true);
+  if (doneCamera) SetTaskCamera(doneCamera.Get(), true);
   if (hf::Button* ad = adBtn.Get()) ad->GetNode()->SetActive(false);
   PlaySound(AudioType::Check);
   PlayDoneEffect();

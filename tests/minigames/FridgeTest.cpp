@@ -129,7 +129,7 @@ struct HeightCase {
   const char* itemBox;
   int presses;
   std::vector<float> stackedAt;  // local heights of the items in the slot
-  bool colliderOn;
+  bool colliderOn;  // a full slot still answers the pointer, to refuse what does not fit
 };
 
 class FridgeHeightTest : public FridgeTest, public ::testing::WithParamInterface<HeightCase> {};
@@ -154,7 +154,7 @@ TEST_P(FridgeHeightTest, SlotOfThreeTakesItemsWhileTheyFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, FridgeHeightTest,
-                         ::testing::Values(HeightCase{"Yogurt", 4, {0, 0.3f, 0.6f}, false},
+                         ::testing::Values(HeightCase{"Yogurt", 4, {0, 0.3f, 0.6f}, true},
                                            HeightCase{"Milk", 3, {0}, true}),
                          [](const auto& info) { return std::string(info.param.itemBox); });
 

@@ -347,7 +347,7 @@ TEST_P(MicrowaveLensTest, FieldOfViewFollowsScreenAspectOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MicrowaveLensTest,
-                         ::testing::Values(LensCase{1080, 1920, 60}, LensCase{1080, 2400, 75},
+                         ::testing::Values(LensCase{1080, 1920, 60}, LensCase{1080, 2400, 71.64f},
                                            LensCase{1440, 2560, 60}));
 
 // ------------------------------------------------------------------ scene checks

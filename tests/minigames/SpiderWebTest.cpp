@@ -26,7 +26,22 @@ constexpr const char* kKey = "MiniLevelSpiderWeb_0";
 
 class SpiderWebTest : public MiniGameTest {
  protected:
-  void LoadWeb() { LoadWebJson(SceneJson({kWeb})); }
+  void LoadWeb() { LoadWebJson(WebScene()); }
+  /// The scene with the web set as a level sets it: the waiting spider's stop is the world
+  /// point of the prefab's own for this placement.
+  static hf::Json WebScene() {
+    hf::Json prefab = PrefabJson("SpiderWeb");
+    hf::Vector3 local;
+    for (const hf::Json& c : NodeAt(prefab, "Spiders/Waiter")["components"])
+      if (c["type"] == "SpiderController") local = {c["stopPos"][0], c["stopPos"][1], c["stopPos"][2]};
+    hf::Vector3 world = kWeb.position + hf::Quaternion::Euler(kWeb.rotation) * local;
+    hf::Json scene = SceneJson({kWeb});
+    for (hf::Json& base : scene["nodes"][0]["children"])
+      if (base["name"] == "Level")
+        base["children"][0]["set"] = {
+            {"Spiders/Waiter", {{"components", {{"SpiderController", {{"stopPos", {world.x, world.y, world.z}}}}}}}}};
+    return scene;
+  }
   void LoadWebJson(const hf::Json& scene) {
     LoadJson(scene);
     web = Task<SpiderWeb>("SpiderWeb");
@@ -104,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpiderWebTest, FromTheTopZoneTheFirstStrokeIsTheFirstArrivalAtTheBottom) {
-  hf::Json scene = SceneJson({kWeb});
+  hf::Json scene = WebScene();
   LoadWebJson(scene);
   // The hand rests inside the top zone and the broom is counted there.
   hand->SetLocalPosition({hand->LocalPosition().x, Top(), hand->LocalPosition().z});
@@ -214,7 +229,7 @@ TEST_F(SpiderWebTest, FirstPressScaresTheSpidersAndTheThirdStrokeSendsTheWaiting
   const float dropperY = Spider("Dropper")->Position().y;
   Seconds(0.3);
   EXPECT_LT(Spider("Dropper")->Position().y, dropperY - 0.1f);
-  EXPECT_LT(hf::Vector3::Distance(Spider("Waiter")->LocalPosition(), waiter->stopPos), 0.001f);
+  EXPECT_LT(hf::Vector3::Distance(Spider("Waiter")->Position(), waiter->stopPos), 0.001f);
   EXPECT_FALSE(Runs("Waiter"));
   Seconds(1.4);
   EXPECT_FALSE(Spider("Runner")->ActiveSelf());  // at the end of its path
@@ -240,7 +255,8 @@ TEST_F(SpiderWebTest, SixStrokesSweepTheWebAwayAndTheBroomsClumpGoesWhenTheTaskE
   StartSweeping();
   for (int i = 0; i < 3; ++i) {
     SweepTo(Bottom());
-    SweepTo(Top());
+    // The last stroke wins as the broom enters the top zone, and the broom stops there.
+    SweepTo(i < 2 ? Top() : web->handMaxPos - SpiderWeb::kTopMargin);
   }
   EXPECT_EQ(web->HandleCount(), 6);
   EXPECT_TRUE(HasTrace("task SpiderWeb won"));
@@ -310,9 +326,9 @@ struct BrokenCase {
 class SpiderWebBrokenTest : public SpiderWebTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(SpiderWebBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json scene = SceneJson({kWeb});
+  hf::Json scene = WebScene();
   for (hf::Json& base : scene["nodes"][0]["children"])
-    if (base["name"] == "Level") base["children"][0]["set"] = GetParam().set;
+    if (base["name"] == "Level") base["children"][0]["set"].update(GetParam().set);
   LoadJson(scene);
   std::vector<std::string> faults = OwnFaults(Faults());
   ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
@@ -340,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpiderWebTest, ABroomWithItsClumpShownIsReported) {
-  hf::Json scene = SceneJson({kWeb});
+  hf::Json scene = WebScene();
   NodeAt(scene["nodes"][0], "Main Camera/PlayerHand/Pivot/Tools/Broom/Web")["active"] = true;
   LoadJson(scene);
   std::vector<std::string> faults = OwnFaults(Faults());

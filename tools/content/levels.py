@@ -5,7 +5,7 @@ import random
 import sys
 
 from .rooms import THEMES, palette, room
-from .placement import SURFACES, clear_for_tasks, place_tasks, win_model_set
+from .placement import SURFACES, clear_for_tasks, instance_set, place_tasks
 
 
 LEVELS = 40
@@ -153,7 +153,7 @@ def level_scene(level, theme, kinds):
             "Canvas/Menu/RoomLabel/Label": {"components": {"LocalizedText": {"argument": str(level)}}},
             "Canvas/Menu/LevelCompleted/Photo/Caption": {"components": {"LocalizedText": {"argument": str(level)}}},
             "Level": {"children": [dict({"prefab": k["task"], "position": list(pos), "rotation": list(rot)},
-                                        **win_model_set(k)) for k, pos, rot in placed]},
+                                        **instance_set(k, pos, rot)) for k, pos, rot in placed]},
         }},
         clear_for_tasks(room(level, theme), placed, palette(level, theme)),
     ] + [{"prefab": k["model"], "position": list(pos), "rotation": list(rot)} for k, pos, rot in placed

@@ -192,3 +192,12 @@ def win_model_set(k):
     with open(os.path.join(ROOT, "prefabs", k["task"] + ".json"), encoding="utf-8") as f:
         task_type = json.load(f)["components"][0]["type"]
     return {"set": {".": {"components": {task_type: {"winModel": path}}}}}
+
+
+def instance_set(k, pos, rot):
+    """What the level sets over the task's prefab: its winModel, and what the kind's "instance"
+    places by the task's pose (world positions)."""
+    sets = dict(win_model_set(k).get("set", {}))
+    if k.get("instance"):
+        sets.update(k["instance"](pos, rot))
+    return {"set": sets} if sets else {}

@@ -25,7 +25,7 @@ KINDS = [
     {"task": "Righting", "model": "RightingModel", "family": "righting", "surface": "side", "half": 0.5,
      "levelType": "Default", "easy": True},
     {"task": "SpiderWeb", "model": None, "family": "spiderweb", "surface": "corner", "half": 0.6,
-     "levelType": "Default", "easy": False},
+     "levelType": "Default", "easy": False, "instance": lambda pos, rot: spider_web_instance(pos, rot)},
     {"task": "SwitchFurniture", "model": "SwitchFurnitureModel", "family": "furniture", "surface": "back",
      "half": 0.55, "levelType": "Choose", "easy": True},
 ]
@@ -299,7 +299,7 @@ def spider_web_task(corner_side):
         # Drops off the web.
         spider("Dropper", (-0.22, 0.05, d), "fall", scale=0.85),
         # Hides at the rim, then runs off at the third stroke.
-        spider("Waiter", (0.05, -0.25, d), "stop", stop=(-0.3, -0.42, d),
+        spider("Waiter", (0.05, -0.25, d), "stop", stop=waiter_stop(),
                move=[(-0.42, -0.2, d), (-WEB_WALL + 0.02, 0.3, d), (-WEB_WALL + 0.02, 1.3, d)], scale=1.1),
     ]
     comp = {"type": "SpiderWeb", "levelInfo": {"levelType": "Default"}, "playCamera": "CameraPoint",
@@ -314,6 +314,25 @@ def spider_web_task(corner_side):
         node("Web", [web], pos=(0, 0, WEB_DEPTH)),
         node("Spiders", children=spiders),
     ])
+
+
+def waiter_stop():
+    """Where the waiting spider hides, at the rim of the web, in the task's own space."""
+    return (-0.3, -0.42, WEB_DEPTH - 0.01)
+
+
+def spider_web_instance(pos, rot):
+    """What a level sets on its spider web: the waiting spider's stopPos is a world position,
+    so it follows the task's placement (a turn about the vertical only, as tasks are placed;
+    the spiders' parent sits at the task's origin). The prefab keeps the task-space point,
+    which is the world point of a web placed at the origin."""
+    assert rot[0] == 0 and rot[2] == 0, "a spider web is only turned about the vertical"
+    yaw = math.radians(rot[1])
+    x, y, z = waiter_stop()
+    # A turn of yaw degrees about +Y, as the engine's Euler angles turn: +X goes to -Z at 90.
+    world = (pos[0] + x * math.cos(yaw) + z * math.sin(yaw), pos[1] + y,
+             pos[2] - x * math.sin(yaw) + z * math.cos(yaw))
+    return {"Spiders/Waiter": {"components": {"SpiderController": {"stopPos": [round(v, 4) for v in world]}}}}
 
 
 def write_spider_web():

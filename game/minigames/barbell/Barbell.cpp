@@ -23,7 +23,7 @@ DumbbellPlate* Barbell::CurrentPlate() const {
 void Barbell::GamePlay() {
   SetTappable(false);
   if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  if (hf::Node* cam = playCamera.Get()) cam->SetActive(true);
+  TurnOnOwnCamera();
   if (!listening) {
     BaseAction::OnLevelDone.Subscribe(this, &Barbell::LevelDoneNext);
     listening = true;

@@ -44,7 +44,7 @@ int Coffee::ButtonCount() const {
 void Coffee::GamePlay() {
   SetTappable(false);
   if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  if (hf::Node* cam = playCamera.Get()) cam->SetActive(true);
+  TurnOnOwnCamera();
   // The view goes back to the room when the player leaves through Next.
   if (!listening) {
     BaseAction::OnLevelDone.Subscribe(this, &Coffee::LevelDoneNext);

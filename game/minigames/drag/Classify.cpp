@@ -24,7 +24,7 @@ void Classify::Start() {
 void Classify::GamePlay() {
   SetTappable(false);
   if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  if (playCamera) playCamera->SetActive(true);
+  TurnOnOwnCamera();
   isPlaying = true;
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
 }

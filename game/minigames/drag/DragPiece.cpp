@@ -25,7 +25,8 @@ void DragPiece::TakeDefaults() {
 hf::Vector3 DragPiece::Rest() const { return hasDefaults ? dragPos : GetNode()->Position(); }
 
 void DragPiece::OnPointerDown() {
-  if (!GateOpen() || isDrag) return;
+  // A piece on its way into a slot is taken: grabbed again it could fill a second one.
+  if (!GateOpen() || isDrag || isSnapping) return;
   hf::Camera* cam = hf::Camera::Main();
   if (!cam) return;
   isDrag = true;
@@ -74,12 +75,15 @@ void DragPiece::FillSlot(hf::Node* slot) {
 
 void DragPiece::SnapTo(hf::Node* slot, std::function<void()> placed) {
   if (hf::Collider* c = SlotCollider(slot)) c->SetEnabled(false);
+  isSnapping = true;
   hf::Ptr<DragPiece> self(this);
   hf::Ptr<hf::Node> target(slot);
   hf::Tweens::Move(GetNode(), slot->Position(), 0.2f).OnComplete([self, target, placed] {
     DragPiece* me = self.Get();
+    if (!me) return;
+    me->isSnapping = false;
     hf::Node* s = target.Get();
-    if (!me || !s) return;
+    if (!s) return;
     me->FillSlot(s);
     if (placed) placed();
   });

@@ -53,6 +53,8 @@ class DragPiece : public hf::Component {
   virtual void ResetDefaultPos();
 
   bool IsDrag() const { return isDrag; }
+  /// On its way into a slot after an accepted drop; it answers no press meanwhile.
+  bool IsSnapping() const { return isSnapping; }
   hf::Vector3 DefaultPos() const { return defaultPos; }
   hf::Vector3 DragPos() const { return dragPos; }
 
@@ -77,7 +79,7 @@ class DragPiece : public hf::Component {
   /// The slot shows its piece, stops answering rays, the piece hides.
   void FillSlot(hf::Node* slot);
   /// Tweens to the slot in 0.2 s, then fills it and runs `placed`; the slot's
-  /// collider is off from the start.
+  /// collider is off and the piece takes no press from the start.
   void SnapTo(hf::Node* slot, std::function<void()> placed);
 
   /// dragPos once the defaults are taken; the node's position before.
@@ -91,6 +93,7 @@ class DragPiece : public hf::Component {
   /// Last drag point, at the carry depth.
   hf::Vector3 targetPos;
   bool isDrag = false;
+  bool isSnapping = false;
 };
 
 /// The slot collider of a node (enabled or not); null when it has none.

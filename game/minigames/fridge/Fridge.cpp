@@ -103,9 +103,11 @@ void Fridge::Update() {
 
   if (hf::Input::TouchCount() == 1) {
     hf::RaycastHit hit;
-    if (hf::Physics::RaycastFromScreen(pointer, hit) && hit.node->CompareTag(fridge::kListTag)) {
-      dragTime += hf::Time::DeltaTime();
-      float dx = hf::Input::GetTouch(0).deltaPosition.x;
+    float dx = hf::Input::GetTouch(0).deltaPosition.x;
+    if (dx != 0 && hf::Physics::RaycastFromScreen(pointer, hit) && hit.node->CompareTag(fridge::kListTag)) {
+      // Dragging is moving the list once the finger has left the spot it came down on: a finger
+      // held still on an item box, however long (a tap takes up to a quarter second), selects it.
+      if (hf::Input::PressTravel() > kStillPixels) dragTime += hf::Time::DeltaTime();
       float z = hf::Mathf::Clamp(listOffs.z - dx * rotateSpeed, itemBoxMinOffsetZ, itemBoxMaxOffsetZ);
       hf::Vector3 at = hit.node->LocalPosition();
       listOffs = {at.x, at.y, z};
@@ -146,7 +148,12 @@ void Fridge::CheckIfTheBoxCanBePutIn(hf::Node* slotNode) {
     return;
   }
   auto* slot = slotNode->GetComponent<FridgeLocation>();
-  if (!slot || slot->CurRemainingHeight() < itemBox->Height()) return;
+  if (!slot) return;
+  if (slot->CurRemainingHeight() < itemBox->Height()) {
+    // No room: said out loud, except by the slot that has just filled up under the finger.
+    if (slot != curSwitchLocation.Get()) slot->Refuse();
+    return;
+  }
   hf::Node* item = itemBox->GetNode()->GetChild(0);
   if (!item) return;
   slot->ItemPutIn(item, itemBox->Height());
@@ -204,7 +211,7 @@ void Fridge::CancelResetStatus() {
   for (FridgeLocation* slot : SlotsOfCurrentBox()) {
     hf::Tweens::Kill(slot->GetNode());
     slot->GetNode()->SetLocalEulerAngles({0, 0, 0});
-    if (hf::Collider* coll = slot->GetComponent<hf::Collider>()) coll->SetEnabled(slot->CurRemainingHeight() > 0);
+    if (hf::Collider* coll = slot->GetComponent<hf::Collider>()) coll->SetEnabled(true);
   }
 }
 
@@ -251,18 +258,22 @@ void Fridge::LevelVictory(bool isVictory) {
     Fridge* me = self.Get();
     if (!me) return;
     me->DoneNowItemBox();
-    me->PlayDoneEffect();
+    // The win's punch swells the fridge's parts, drawers too, and puts each back where it found
+    // it: it starts once the drawer is in, or it would hold the drawer out through the door.
+    hf::Tweens::Timer(me->GetNode(), FridgeBox::kPushSeconds).OnComplete([self] {
+      if (Fridge* fridge = self.Get()) fridge->PlayDoneEffect();
+    });
   });
   SaveWin();
 }
 
 void Fridge::GameDone() {
   LevelStatus::GameDone();
-  CloseDoors();
+  CloseFridge();
 }
 
 void Fridge::SkipGame() {
-  CloseDoors();
+  CloseFridge();
   Unsubscribe();
   RemoveButtonListeners();
   SetBoxCollidersEnabled(false);
@@ -306,10 +317,15 @@ void Fridge::SetBoxCollidersEnabled(bool on) {
     if (auto* coll = boxes->GetChild(i)->GetComponent<hf::Collider>()) coll->SetEnabled(on);
 }
 
-void Fridge::CloseDoors() {
-  if (!isOpenDoor) return;
-  if (doorRightModel) hf::Tweens::RotateLocal(doorRightModel, {0, 120, 0}, 0.5f, hf::RotateMode::AddLocal);
-  if (doorLeftModel) hf::Tweens::RotateLocal(doorLeftModel, {0, -120, 0}, 0.5f, hf::RotateMode::AddLocal);
+void Fridge::CloseFridge() {
+  if (isOpenDoor) {
+    if (doorRightModel) hf::Tweens::RotateLocal(doorRightModel, {0, 120, 0}, 0.5f, hf::RotateMode::AddLocal);
+    if (doorLeftModel) hf::Tweens::RotateLocal(doorLeftModel, {0, -120, 0}, 0.5f, hf::RotateMode::AddLocal);
+  }
+  // Every drawer goes in ahead of the doors, whatever was left out or under way.
+  if (hf::Node* boxes = fridgeBox.Get())
+    for (int i = 0; i < boxes->ChildCount(); ++i)
+      if (auto* box = boxes->GetChild(i)->GetComponent<FridgeBox>(); box && !box->IsHome()) box->ResetAnim();
 }
 
 void Fridge::SlideButton(hf::Button* button, float anchoredX) {

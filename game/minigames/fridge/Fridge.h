@@ -56,6 +56,8 @@ class Fridge : public LevelStatus {
 
   /// List movement in local units per screen pixel of finger movement.
   static constexpr float rotateSpeed = 0.001f;
+  /// How far, in pixels, a finger on the list may stray from where it came down and still be held still.
+  static constexpr float kStillPixels = 2;
   /// Anchored X of a slid-in and a slid-out button.
   static constexpr float kButtonIn = 75;
   static constexpr float kButtonOut = 350;
@@ -107,7 +109,8 @@ class Fridge : public LevelStatus {
   void Unsubscribe();
   void RemoveButtonListeners();
   void SetBoxCollidersEnabled(bool on);
-  void CloseDoors();
+  /// The doors shut (on a fridge with doors) and every drawer goes in.
+  void CloseFridge();
   void SlideButton(hf::Button* button, float anchoredX);
   void ScaleResetButton(float scale);
   std::vector<FridgeLocation*> SlotsOfCurrentBox() const;

@@ -44,15 +44,22 @@ void FridgeBox::ResetAnim() {
   fridge::PlaySound(AudioType::FridgePush);
   hf::Node* node = GetNode();
   anim = hf::Tweens::Sequence()
-      .Insert(0, hf::Tweens::Scale(node, 1, 0.25f))
-      .Insert(0, hf::Tweens::RotateLocal(node, defaultRotate, 0.25f))
-      .Insert(0, hf::Tweens::MoveLocal(node, defaultPos, 0.25f))
+      .Insert(0, hf::Tweens::Scale(node, 1, kPushSeconds))
+      .Insert(0, hf::Tweens::RotateLocal(node, defaultRotate, kPushSeconds))
+      .Insert(0, hf::Tweens::MoveLocal(node, defaultPos, kPushSeconds))
       .SetTarget(node)
       .OnComplete([this] {
         SetColliderEnabled(true);
         isOpen = false;
         BaseAction::OpenFridgeBox(false);
       });
+}
+
+bool FridgeBox::IsHome() const {
+  const hf::Node* node = GetNode();
+  return !anim.IsActive() && hf::Vector3::Distance(node->LocalPosition(), defaultPos) < 1e-4f &&
+         hf::Quaternion::Angle(node->LocalRotation(), hf::Quaternion::Euler(defaultRotate)) < 0.01f &&
+         hf::Vector3::Distance(node->LocalScale(), hf::Vector3::One()) < 1e-4f;
 }
 
 void FridgeBox::Validate(hf::ValidationReport& report) const {

@@ -22,6 +22,10 @@ class FridgeBox : public hf::Component {
   /// Pushes the box back to the pose it had on creation over 0.25 s. A pull-out still
   /// running stops where it is, so its end never turns the slots on in a closed box.
   void ResetAnim();
+  /// How long the push-back takes.
+  static constexpr float kPushSeconds = 0.25f;
+  /// In the pose it had on creation, with no animation running.
+  bool IsHome() const;
 
   /// Tag "FridgeBox", a collider off until play, slots as the only children.
   void Validate(hf::ValidationReport& report) const override;

@@ -13,7 +13,7 @@ void FridgeLocation::Awake() {
 }
 
 void FridgeLocation::SetToAvailable() {
-  if (curRemainingHeight > 0 && coll) coll->SetEnabled(true);
+  if (coll) coll->SetEnabled(true);
 }
 
 void FridgeLocation::SetToPutIn() { isAllowPutIn = true; }
@@ -30,7 +30,6 @@ void FridgeLocation::ItemPutIn(hf::Node* item, int itemHeight) {
   isAllowPutIn = false;
   isExistItem = true;
   curRemainingHeight -= itemHeight;
-  if (curRemainingHeight <= 0 && coll) coll->SetEnabled(false);
 }
 
 void FridgeLocation::ItemTakeOut() {
@@ -48,6 +47,13 @@ void FridgeLocation::ItemTakeOut() {
     if (coll) coll->SetEnabled(false);
   }
   item->ResetAnim();
+}
+
+void FridgeLocation::Refuse() {
+  // Killed by the box's reset-mode and push-back steps, which set the rotation straight.
+  if (refusal.IsActive()) return;
+  fridge::PlaySound(AudioType::FridgeError);
+  refusal = hf::Tweens::ShakeRotation(GetNode(), 0.5f, 1.0f, 20, 180, false);
 }
 
 void FridgeLocation::Validate(hf::ValidationReport& report) const {

@@ -1,11 +1,13 @@
 #pragma once
 // One slot inside a fridge box (tagged "FridgeLocation", with a collider). It
 // stacks items upward by 0.3 local units per used height unit; its items are
-// its only children, the top of the stack last. A full slot turns its collider
-// off so it can no longer be hit.
+// its only children, the top of the stack last. While its box is out a slot
+// answers the pointer even when full, so that it can refuse an item that does
+// not fit (a shake and the error sound) instead of staying silent.
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tween.h"
 
 class FridgeLocation : public hf::Component {
   HF_COMPONENT(FridgeLocation, hf::Component)
@@ -23,7 +25,7 @@ class FridgeLocation : public hf::Component {
   bool IsAllowPutIn() const { return isAllowPutIn; }
   hf::Collider* Coll() const { return coll; }
 
-  /// Enables the collider while there is room left (a full slot is not touched).
+  /// Enables the collider: the box is out.
   void SetToAvailable();
   void SetToPutIn();
   /// Stacks `item` on top when the slot accepts one now; `itemHeight` in height units.
@@ -31,6 +33,10 @@ class FridgeLocation : public hf::Component {
   void ItemPutIn(hf::Node* item, int itemHeight);
   /// Gives the top item back to its item box.
   void ItemTakeOut();
+  /// An item that does not fit: a shake and the error sound, at most once per shake (0.5 s).
+  void Refuse();
+  /// The refusal's shake is running.
+  bool IsRefusing() const { return refusal.IsActive(); }
   /// True while there is room left.
   bool CheckNowLocationIsPutIn() const { return curRemainingHeight > 0; }
 
@@ -47,4 +53,5 @@ class FridgeLocation : public hf::Component {
   hf::Ptr<hf::Collider> coll;
   bool isAllowPutIn = true;
   bool isExistItem = false;
+  hf::Tween refusal;
 };

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/camera/VirtualCamera.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
@@ -66,11 +64,6 @@ void GarbageSweep::GamePlay() {
              for (int i = 0; i < all->ChildCount(); ++i) SetColliders(all->GetChild(i), true);
          }));
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
-  // 60 degrees on a 16:9 portrait screen, wider on taller ones.
-  hf::Engine& engine = hf::Engine::Current();
-  float fov = static_cast<float>(engine.ScreenHeight()) / static_cast<float>(engine.ScreenWidth()) * 33.75f;
-  if (GameManager* game = GameManager::Instance(); game && game->GameCamera())
-    if (auto* lens = game->GameCamera()->GetComponent<hf::VirtualCamera>()) lens->SetFieldOfView(fov);
 }
 
 // ------------------------------------------------------------------ taps and the queue

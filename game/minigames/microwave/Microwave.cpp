@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/camera/VirtualCamera.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/data/Validation.h"
 #include "engine/tween/Tween.h"
@@ -67,13 +65,7 @@ void Microwave::GamePlay() {
   };
   if (rightHand) hf::Tweens::MoveLocal(rightHand, {-0.073f, 0.2597f, -0.07f}, 1).SetDelay(1).OnComplete(inOven);
   else Invoke("HamburgerInOven", 2, inOven);
-  GameManager* game = GameManager::Instance();
-  if (game) game->SwitchTool(ToolType::Hamburger, 0.5f);
-  // 60 degrees on a 16:9 portrait screen, wider on taller ones.
-  hf::Engine& engine = hf::Engine::Current();
-  float fov = static_cast<float>(engine.ScreenHeight()) / static_cast<float>(engine.ScreenWidth()) * 33.75f;
-  if (game && game->GameCamera())
-    if (auto* lens = game->GameCamera()->GetComponent<hf::VirtualCamera>()) lens->SetFieldOfView(fov);
+  if (GameManager* game = GameManager::Instance()) game->SwitchTool(ToolType::Hamburger, 0.5f);
 }
 
 void Microwave::HamburgerInOven() {

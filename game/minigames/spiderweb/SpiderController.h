@@ -20,8 +20,8 @@ class SpiderController : public hf::Component {
   // --- scene fields
   /// The escape path, local positions (the spider's parent's space).
   std::vector<hf::Vector3> movePos;
-  /// Where a waiting spider waits, in the same space as movePos: the prefab is placed
-  /// in rooms at different poses, so a world position could not be set in it.
+  /// Where a waiting spider waits, a world position. The prefab is placed in rooms at
+  /// different poses, so each level sets it for its own placement.
   hf::Vector3 stopPos;
   /// Drops under gravity when scared.
   bool isFall = false;

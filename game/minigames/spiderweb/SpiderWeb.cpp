@@ -49,7 +49,7 @@ void SpiderWeb::ScareSpiders() {
     hf::Node* spider = parent->GetChild(i);
     auto* ctrl = spider->GetComponent<SpiderController>();
     if (!ctrl) continue;
-    if (ctrl->isStop) Own(hf::Tweens::MoveLocal(spider, ctrl->stopPos, 0.2f));
+    if (ctrl->isStop) Own(hf::Tweens::Move(spider, ctrl->stopPos, 0.2f));
     else if (ctrl->isFall) ctrl->Fall();
     else Own(ctrl->Move());
   }
@@ -167,9 +167,20 @@ void SpiderWeb::Validate(hf::ValidationReport& report) const {
     unset("spiders");
   } else {
     ExpectInside(report, spiders.Get(), "spiders");
-    for (int i = 0; i < spiders->ChildCount(); ++i)
-      if (!spiders->GetChild(i)->GetComponent<SpiderController>())
-        report.Fault(spiders->GetChild(i), "SpiderWeb: a child of spiders has no SpiderController");
+    for (int i = 0; i < spiders->ChildCount(); ++i) {
+      const hf::Node* spider = spiders->GetChild(i);
+      const auto* ctrl = spider->GetComponent<SpiderController>();
+      if (!ctrl) {
+        report.Fault(spider, "SpiderWeb: a child of spiders has no SpiderController");
+        continue;
+      }
+      // A point given in the web's own space instead would lie by the room's origin.
+      float away = hf::Vector3::Distance(ctrl->stopPos, spider->Position());
+      if (ctrl->isStop && away > kStopReach)
+        report.Fault(spider, "SpiderController.stopPos is a world position; it lies " + hf::FloatToJson(away).dump() +
+                                 " from the spider, farther than " + hf::FloatToJson(kStopReach).dump() +
+                                 " (the edge of its web)");
+    }
   }
   if (!(handMinPos + kBottomMargin < handMaxPos - kTopMargin))
     report.Fault(self, "SpiderWeb: the band from handMinPos (" + hf::FloatToJson(handMinPos).dump() + ") to handMaxPos (" +

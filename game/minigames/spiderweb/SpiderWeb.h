@@ -55,6 +55,8 @@ class SpiderWeb : public LevelStatus {
   /// Strokes that send the waiting spiders off, and strokes that win.
   static constexpr int kEndStrokes = 3;
   static constexpr int kWinStrokes = 6;
+  /// How far from where it sits a waiting spider's stopPos may lie: the web's reach.
+  static constexpr float kStopReach = 1;
 
   // --- properties (the autoplay and the tests read the state of play)
   bool IsPlay() const { return isPlay; }
