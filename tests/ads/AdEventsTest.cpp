@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ads/AdEventLog.h"
+#include "support/Cases.h"
 
 using namespace hf;
 using hftest::AdEventLog;
@@ -16,12 +17,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-struct KindCase {
-  const char* name;
+struct KindCase : hftest::Case {
   AdKind kind;
   Names expected;
 };
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class AdRunToItsEnd : public ::testing::TestWithParam<KindCase> {};
 
@@ -61,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AdRunToItsEnd,
                                                     {"opening", "closed"}},
                                            KindCase{"Rewarded", AdKind::Rewarded,
                                                     {"opening", "earned:Coins:5", "closed"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
 TEST(AdEvents, NoEventNorInitialisationRunsOnTheCallingThread) {
   AdEventLog log;

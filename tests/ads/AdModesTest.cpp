@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ads/AdEventLog.h"
+#include "support/Cases.h"
 
 using namespace hf;
 using hftest::AdEventLog;
@@ -18,14 +19,12 @@ using Names = std::vector<std::string>;
 
 std::string Failed(AdErrorCode code) { return "failed:" + std::to_string(static_cast<int>(code)); }
 
-struct ModeCase {
-  const char* name;
+struct ModeCase : hftest::Case {
   AdMode mode;
   AdKind kind;
   std::string answer;
   bool loaded;
 };
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class AdModeAnswer : public ::testing::TestWithParam<ModeCase> {};
 
@@ -59,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"EmptyRewarded", AdMode::Empty, AdKind::Rewarded, Failed(AdErrorCode::NoFill), false},
                       ModeCase{"EmptyInterstitial", AdMode::Empty, AdKind::Interstitial,
                                Failed(AdErrorCode::NoFill), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    hftest::CaseName());
 
 TEST(AdModes, EmptyModeFailsWithANoFillMessage) {
   AdEventLog log;
@@ -161,13 +160,11 @@ TEST(AdModes, FlakyRunsDifferBetweenSeeds) {
   EXPECT_NE(FlakyRun(a, 16), FlakyRun(b, 16));
 }
 
-struct ChanceCase {
-  const char* name;
+struct ChanceCase : hftest::Case {
   double chance;
   int cap;
   std::string expected;
 };
-void PrintTo(const ChanceCase& c, std::ostream* os) { *os << c.name; }
 
 class FlakyChance : public ::testing::TestWithParam<ChanceCase> {};
 
@@ -183,15 +180,13 @@ INSTANTIATE_TEST_SUITE_P(Extremes, FlakyChance,
                          ::testing::Values(ChanceCase{"NeverFails", 0, 3, "LLLLLL"},
                                            ChanceCase{"AlwaysFailsButCapped", 1, 2, "FFLFFLF"},
                                            ChanceCase{"AlwaysFailsUncapped", 1, 0, "FFFFFF"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
-struct BadSetting {
-  const char* name;
+struct BadSetting : hftest::Case {
   std::function<void(AdNetworkSettings&)> spoil;
   std::string error;
   std::function<bool(const AdNetworkSettings&)> fixed;
 };
-void PrintTo(const BadSetting& c, std::ostream* os) { *os << c.name; }
 
 class AdSettingsCheck : public ::testing::TestWithParam<BadSetting> {};
 
@@ -237,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{"UnknownMode", [](auto& s) { s.mode = static_cast<AdMode>(9); },
                    "ads settings: mode 9 is not a mode; using fill",
                    [](const auto& s) { return s.mode == AdMode::Fill; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    hftest::CaseName());
 
 TEST(AdModes, ModeNamesReadBackAndNothingElseParses) {
   for (AdMode m : {AdMode::Fill, AdMode::Empty, AdMode::Flaky, AdMode::Off}) {

@@ -20,9 +20,15 @@ TEST(Input, AQuickTapStillGetsADownFrameAndAnUpFrame) {
     in.BeginFrame();
     got.push_back({in.PointerDown(), in.Pointer(), in.PointerUp(), in.TouchCount()});
   }
-  EXPECT_TRUE(got[0].down && got[0].held && !got[0].up && got[0].touches == 1);
-  EXPECT_TRUE(!got[1].down && !got[1].held && got[1].up && got[1].touches == 1);
-  EXPECT_TRUE(!got[2].down && !got[2].held && !got[2].up && got[2].touches == 0);
+  // Down and held, then up (the touch still counted), then nothing.
+  const Frame want[] = {{true, true, false, 1}, {false, false, true, 1}, {false, false, false, 0}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(testing::Message() << "frame " << i);
+    EXPECT_EQ(got[i].down, want[i].down);
+    EXPECT_EQ(got[i].held, want[i].held);
+    EXPECT_EQ(got[i].up, want[i].up);
+    EXPECT_EQ(got[i].touches, want[i].touches);
+  }
 }
 
 TEST(Input, TouchMovementIsPerFrameAndMouseYAxisScales) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "support/Cases.h"
 
 using namespace hf;
 
@@ -39,11 +40,9 @@ void ExpectPose(const Node* n, const std::string& what) {
   EXPECT_NEAR(Vector3::Distance(back, {1, 2, 3}), 0, 1e-3f) << "inverse";
 }
 
-struct PoseChange {
-  const char* name;
+struct PoseChange : hftest::Case {
   std::function<void(Node* a, Node* b, Node* c)> change;
 };
-void PrintTo(const PoseChange& c, std::ostream* os) { *os << c.name; }
 
 class PoseCacheTest : public ::testing::TestWithParam<PoseChange> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "support/Cases.h"
 
 using namespace hf;
 
@@ -12,11 +13,11 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
-struct EulerCase {
+struct EulerCase : hftest::Case {
   Vector3 set;
   Vector3 read;
 };
-void PrintTo(const EulerCase& c, std::ostream* os) { *os << "set " << c.set << ", read " << c.read; }
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.name << ": set " << c.set << ", read " << c.read; }
 
 class EulerReadBack : public ::testing::TestWithParam<EulerCase> {};
 
@@ -28,10 +29,12 @@ TEST_P(EulerReadBack, NormalisedToZeroThreeSixty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerReadBack,
-                         ::testing::Values(EulerCase{{-30, 0, 0}, {330, 0, 0}}, EulerCase{{0, 400, 0}, {0, 40, 0}},
-                                           EulerCase{{10, 20, 30}, {10, 20, 30}},
-                                           EulerCase{{0, -90, -45}, {0, 270, 315}},
-                                           EulerCase{{45, 180, 0}, {45, 180, 0}}));
+                         ::testing::Values(EulerCase{"NegativePitch", {-30, 0, 0}, {330, 0, 0}},
+                                           EulerCase{"YawPastAFullTurn", {0, 400, 0}, {0, 40, 0}},
+                                           EulerCase{"AlreadyInRange", {10, 20, 30}, {10, 20, 30}},
+                                           EulerCase{"NegativeYawAndRoll", {0, -90, -45}, {0, 270, 315}},
+                                           EulerCase{"HalfTurnOfYaw", {45, 180, 0}, {45, 180, 0}}),
+                         hftest::CaseName());
 
 TEST(Transform, EulerOrderIsZThenXThenY) {
   // Yaw 90 then pitch: forward turns to +X first only after the pitch about local X.

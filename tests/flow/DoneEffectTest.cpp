@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "flow/FlowSupport.h"
 #include "game/flow/BalloonRise.h"
+#include "support/Cases.h"
 
 namespace hftest {
 namespace {
@@ -64,14 +65,13 @@ TEST_F(DoneEffectTest, ATaskRestoredDoneShowsItsDoneLookWithoutABurst) {
   EXPECT_EQ(Bursts(fridge), 0);
 }
 
-struct PunchCase {
-  const char* name;
+struct PunchCase : hftest::Case {
   double untilCut;  // seconds after the win before the cut, below the punch's length
   enum Cut { None, StopTask, DestroyModel } cut;
 };
 std::ostream& operator<<(std::ostream& os, const PunchCase& c) { return os << c.name; }
 
-class PunchTest : public DoneEffectTest, public ::testing::WithParamInterface<PunchCase> {};
+using PunchTest = hftest::Rows<DoneEffectTest, PunchCase>;
 
 TEST_P(PunchTest, TheModelSwellsAndEndsExactlyAsItWas) {
   const PunchCase& c = GetParam();
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Punch, PunchTest,
                          ::testing::Values(PunchCase{"runs_to_its_end", 0.15, PunchCase::None},
                                            PunchCase{"stopped_with_the_task", 0.1, PunchCase::StopTask},
                                            PunchCase{"model_destroyed_mid_punch", 0.1, PunchCase::DestroyModel}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
 // The coffee machine's hopper walls are colliders and nothing drawn: they must keep
 // still while the machine swells, or the beans resting on them are shoved about.

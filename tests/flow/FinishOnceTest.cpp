@@ -7,20 +7,19 @@
 #include <ostream>
 
 #include "flow/FlowSupport.h"
+#include "support/Cases.h"
 
 namespace hftest {
 namespace {
 
 enum class Act { Win, Lose, Save, Skip };
 
-struct FinishCase {
-  const char* name;
+struct FinishCase : hftest::Case {
   std::vector<Act> acts;
   bool counted;                 // the fridge counts as done
   std::vector<std::string> ends;  // its "won" / "lost" / "skipped" trace lines, in order
 };
 
-void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 
 class FinishOnceTest : public FlowTest, public ::testing::WithParamInterface<FinishCase> {
  protected:

@@ -28,6 +28,7 @@
 #include "game/foundation/BaseAction.h"
 #include "game/foundation/LocalData.h"
 #include "game/services/AudioManager.h"
+#include "support/TraceLines.h"
 
 namespace hftest {
 
@@ -184,15 +185,7 @@ class FlowTest : public ::testing::Test {
   void Seconds(double s) { engine.RunSeconds(s); }
 
   /// Trace lines of one kind with the time cut off ("task Fridge start").
-  std::vector<std::string> TraceOf(const std::string& kind) const {
-    std::vector<std::string> out;
-    for (const std::string& line : trace) {
-      size_t space = line.find(' ');
-      if (space != std::string::npos && line.compare(space + 1, kind.size() + 1, kind + " ") == 0)
-        out.push_back(line.substr(space + 1));
-    }
-    return out;
-  }
+  std::vector<std::string> TraceOf(const std::string& kind) const { return hftest::TraceOf(trace, kind); }
   void ClearTrace() { trace.clear(); }
 
   hf::Engine engine{nullptr, 7};

@@ -8,6 +8,7 @@
 #include "engine/localization/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/FlowSupport.h"
+#include "support/Cases.h"
 
 namespace hftest {
 namespace {
@@ -44,14 +45,13 @@ class GuideTest : public FlowTest {
 
 // ------------------------------------------------------------------ the first level's hints
 
-struct HintCase {
-  const char* name;
+struct HintCase : hftest::Case {
   int levelIndex;
   int levelRounds;
   bool shown;
 };
 
-class FirstHintsTest : public GuideTest, public ::testing::WithParamInterface<HintCase> {};
+using FirstHintsTest = hftest::Rows<GuideTest, HintCase>;
 
 TEST_P(FirstHintsTest, OnlyTheVeryFirstLevelShowsThem) {
   LocalData::curLevelIndex = GetParam().levelIndex;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FirstHintsTest,
                          ::testing::Values(HintCase{"first_level", 0, 0, true},
                                            HintCase{"second_level", 1, 0, false},
                                            HintCase{"first_level_of_the_second_cycle", 0, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
 TEST_F(GuideTest, ASwipeTakesTheSwipeHintAwayAndLeavesTheTapHint) {
   LoadLevel();
@@ -130,13 +130,12 @@ TEST_F(GuideTest, ASkippedTaskTakesItsLineAway) {
 
 // ------------------------------------------------------------------ why it was lost
 
-struct ReasonCase {
-  const char* name;
+struct ReasonCase : hftest::Case {
   const char* term;
   bool shown;
 };
 
-class LossReasonTest : public GuideTest, public ::testing::WithParamInterface<ReasonCase> {};
+using LossReasonTest = hftest::Rows<GuideTest, ReasonCase>;
 
 TEST_P(LossReasonTest, TheLosePanelSaysWhyWhenTheTaskKnows) {
   LoadLevel();
@@ -153,7 +152,7 @@ TEST_P(LossReasonTest, TheLosePanelSaysWhyWhenTheTaskKnows) {
 INSTANTIATE_TEST_SUITE_P(Reasons, LossReasonTest,
                          ::testing::Values(ReasonCase{"with_a_reason", "Lose/TestReason", true},
                                            ReasonCase{"without_one", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
 }  // namespace
 }  // namespace hftest

@@ -8,6 +8,7 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/ui/RawImage.h"
 #include "flow/FlowSupport.h"
+#include "support/Cases.h"
 
 namespace hftest {
 namespace {
@@ -55,13 +56,12 @@ TEST_F(LevelManagerTest, CountsEveryChildOfTheLevelParentAsATask) {
 
 // ------------------------------------------------------------------ room swipe
 
-struct SwipeCase {
-  const char* name;
+struct SwipeCase : hftest::Case {
   hf::Vector2 by;  // pixels
   float yaw;       // degrees after the swipe
 };
 
-class SwipeTest : public LevelManagerTest, public ::testing::WithParamInterface<SwipeCase> {};
+using SwipeTest = hftest::Rows<LevelManagerTest, SwipeCase>;
 
 TEST_P(SwipeTest, TurnsTheYawWithinItsBoundsAndNeverThePitch) {
   Drag(kOpenFloor, GetParam().by);
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwipeCase{"Right", {100, 0}, 100}, SwipeCase{"Left", {-150, 0}, 75},
                       SwipeCase{"FarRightStopsAtMax", {2000, 0}, 115}, SwipeCase{"FarLeftStopsAtMin", {-2000, 0}, 65},
                       SwipeCase{"UpAndDownDoNothing", {0, 600}, 90}, SwipeCase{"DiagonalUsesOnlyX", {80, -300}, 98}),
-    [](const auto& info) { return std::string(info.param.name); });
+    hftest::CaseName());
 
 TEST_F(LevelManagerTest, AtTheBoundTheNextSwipeBackStartsFromTheBound) {
   Drag(kOpenFloor, {3000, 0});
@@ -109,9 +109,10 @@ struct ToolCase {
   ToolType tool;
   const char* node;
   int status;
+  friend std::ostream& operator<<(std::ostream& os, const ToolCase& c) { return os << c.node; }
 };
 
-class SwitchToolTest : public LevelManagerTest, public ::testing::WithParamInterface<ToolCase> {};
+using SwitchToolTest = hftest::Rows<LevelManagerTest, ToolCase>;
 
 TEST_P(SwitchToolTest, HidesAtOnceAndShowsTheToolHalfASecondLater) {
   Level("Tools/Mop")->SetActive(true);

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "flow/FlowSupport.h"
+#include "support/Cases.h"
 
 namespace hftest {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(MenuTest, SkipPressedTwiceAsksForOneAdvertisement) {
   EXPECT_EQ(ads.rewardedRequests, 1);
   EXPECT_TRUE(menu->IsDone());
   fridge->Win();  // the task's own end waits while the advertisement is up
-  EXPECT_TRUE(TraceOf("task").back() == "task Fridge start");
+  EXPECT_EQ(TraceOf("task").back(), "task Fridge start");
 
   ads.Earn();
   EXPECT_EQ(TraceOf("task").back(), "task Fridge done");
@@ -82,7 +83,7 @@ TEST_F(MenuTest, AnAdvertisementClosedWithoutTheRewardLeavesTheTaskPlayable) {
   menu->SkipBtn()->Click();
   ads.CloseEarly();
   EXPECT_FALSE(menu->IsDone());
-  EXPECT_TRUE(TraceOf("event").back() == "event OnPlayGame");  // nothing was skipped
+  EXPECT_EQ(TraceOf("event").back(), "event OnPlayGame");  // nothing was skipped
 
   menu->SkipBtn()->Click();  // the skip button works again
   EXPECT_EQ(ads.rewardedRequests, 2);
@@ -157,8 +158,7 @@ TEST_F(MenuTest, AQuickSecondPressOfNextCountsOnce) {
 
 // ------------------------------------------------------------------ interstitials
 
-struct ConfirmCase {
-  const char* name;
+struct ConfirmCase : hftest::Case {
   bool victory;
   InterstitialAdType shown;
 };
@@ -212,7 +212,7 @@ TEST_P(ConfirmTest, NoInterstitialReadyGoesStraightOn) {
 INSTANTIATE_TEST_SUITE_P(Ends, ConfirmTest,
                          ::testing::Values(ConfirmCase{"Next", true, InterstitialAdType::Next},
                                            ConfirmCase{"Restart", false, InterstitialAdType::Restart}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
 TEST_F(MenuTest, TheButtonsPlayTheirSound) {
   Tap(fridge->GetNode());

@@ -11,19 +11,18 @@
 #include "engine/physics/Collider.h"
 #include "flow/FlowSupport.h"
 #include "game/flow/TaskReach.h"
+#include "support/Cases.h"
 
 namespace hftest {
 namespace {
 
-struct ReachCase {
-  const char* name;
+struct ReachCase : hftest::Case {
   hf::Vector3 task;                     // where the task's tap box stands
   std::optional<hf::Vector3> blocker;   // a 0.5 m box elsewhere in the room
   bool blockerEnabled;
   const char* fault;                    // part of the one expected fault, or null
 };
 
-void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 
 class TaskReachTest : public ::testing::TestWithParam<ReachCase> {};
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/FlowSupport.h"
+#include "support/Cases.h"
 
 namespace hftest {
 namespace {
@@ -199,13 +200,11 @@ TEST_F(TaskTest, ADisabledTaskNoLongerHearsTheHub) {
 namespace hftest {
 namespace {
 
-struct LensCase {
-  const char* name;
+struct LensCase : hftest::Case {
   int width, height;
   float designed, expected;
 };
 
-void PrintTo(const LensCase& c, std::ostream* os) { *os << c.name; }
 
 class TaskLensTest : public ::testing::TestWithParam<LensCase> {};
 

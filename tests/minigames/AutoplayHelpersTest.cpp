@@ -11,16 +11,15 @@
 #include "engine/paint/PaintSurface.h"
 #include "engine/physics/Collider.h"
 #include "game/minigames/AutoplayHelpers.h"
+#include "support/Cases.h"
 
 namespace {
 
-struct GaugeCase {
-  const char* name;
+struct GaugeCase : hftest::Case {
   float previous, now;
   bool press;
 };
 
-void PrintTo(const GaugeCase& c, std::ostream* os) { *os << c.name; }
 
 class GaugeTimerTest : public ::testing::TestWithParam<GaugeCase> {};
 

@@ -18,59 +18,47 @@ namespace {
 
 const Placement kBarbell{"Barbell", "BarbellModel", {1.2f, 0, 0}, {0, 90, 0}};
 
-class BarbellTest : public MiniGameTest {
+class BarbellTest : public FamilyTest<Barbell> {
  protected:
-  void LoadBarbell(const hf::Json& set = nullptr) {
-    if (set.is_null()) {
-      Load({kBarbell});
-    } else {
-      hf::Json scene = SceneJson({kBarbell});
-      for (hf::Json& base : scene["nodes"][0]["children"])
-        if (base["name"] == "Level") base["children"][0]["set"] = set;
-      LoadJson(scene);
-    }
-    barbell = Task<Barbell>("Barbell");
-    ASSERT_TRUE(barbell);
-  }
+  BarbellTest() : FamilyTest(kBarbell, "/Barbell") {}
   void Start() {
-    Tap(barbell->GetNode());
+    Tap(task->GetNode());
     Seconds(0.6);
-    ASSERT_TRUE(barbell->IsPlay() || barbell->IsOver());
+    ASSERT_TRUE(task->IsPlay() || task->IsOver());
   }
   /// The current plate's place along the bar.
   float Along() {
-    return barbell->barbell->InverseTransformPoint(barbell->CurrentPlate()->GetNode()->Position()).x;
+    return task->barbell->InverseTransformPoint(task->CurrentPlate()->GetNode()->Position()).x;
   }
   /// Waits until the swinging plate is within `reach` of `x` along the bar, then taps.
   void DropAt(float x, float reach = 0.02f) {
     for (int i = 0; i < 400 && std::abs(Along() - x) > reach; ++i) engine.Step();
     Tap(hf::Vector2{540, 960});
   }
-  Barbell* barbell = nullptr;
 };
 
 TEST_F(BarbellTest, PlatesDroppedOverTheirPlacesLandWobbleAndWinTheTask) {
-  LoadBarbell();
-  float swingStart = barbell->gamePoint->LocalPosition().x;
+  LoadTask();
+  float swingStart = task->gamePoint->LocalPosition().x;
   Start();
-  DumbbellPlate* first = barbell->CurrentPlate();
+  DumbbellPlate* first = task->CurrentPlate();
   DropAt(first->point.x);
-  for (int i = 0; i < 120 && barbell->NowIndex() == 0; ++i) engine.Step();
-  EXPECT_NEAR(barbell->gamePoint->LocalPosition().x, swingStart, 0.05f) << "the next plate swings from the start";
+  for (int i = 0; i < 120 && task->NowIndex() == 0; ++i) engine.Step();
+  EXPECT_NEAR(task->gamePoint->LocalPosition().x, swingStart, 0.05f) << "the next plate swings from the start";
   EXPECT_TRUE(first->IsEnd());
-  EXPECT_EQ(first->GetNode()->Parent(), barbell->barbell.Get());
+  EXPECT_EQ(first->GetNode()->Parent(), task->barbell.Get());
   EXPECT_NEAR((first->GetNode()->LocalPosition() - first->point).Magnitude(), 0, 1e-3f);
-  ASSERT_EQ(barbell->NowIndex(), 1);
-  DropAt(barbell->CurrentPlate()->point.x);
+  ASSERT_EQ(task->NowIndex(), 1);
+  DropAt(task->CurrentPlate()->point.x);
   Seconds(1.5);
   EXPECT_TRUE(HasTrace("task Barbell won"));
-  EXPECT_TRUE(barbell->tidyModels->ActiveSelf());
-  EXPECT_FALSE(barbell->messyModels->ActiveSelf());
+  EXPECT_TRUE(task->tidyModels->ActiveSelf());
+  EXPECT_FALSE(task->messyModels->ActiveSelf());
   EXPECT_TRUE(hf::Prefs::HasKey("MiniLevelBarbell_0"));
 }
 
 TEST_F(BarbellTest, PlateDroppedOverTheMiddleHitsTheBarAndLoses) {
-  LoadBarbell();
+  LoadTask();
   Start();
   DropAt(0);
   Seconds(1.5);
@@ -81,9 +69,9 @@ TEST_F(BarbellTest, PlateDroppedOverTheMiddleHitsTheBarAndLoses) {
 // A tap while the landed plate wobbles into place used to let it fall again,
 // through the bar (its collider is off by then), while it still counted.
 TEST_F(BarbellTest, TapDuringALandedPlatesWobbleLeavesItOnTheBar) {
-  LoadBarbell();
+  LoadTask();
   Start();
-  DumbbellPlate* first = barbell->CurrentPlate();
+  DumbbellPlate* first = task->CurrentPlate();
   DropAt(first->point.x);
   for (int i = 0; i < 120 && !first->IsEnd(); ++i) engine.Step();
   ASSERT_TRUE(first->IsEnd());
@@ -96,108 +84,71 @@ TEST_F(BarbellTest, TapDuringALandedPlatesWobbleLeavesItOnTheBar) {
 
 // An empty list wins at once; the next tap used to read plate 0 of the empty list.
 TEST_F(BarbellTest, EmptyPlateListWinsAtOnceAndALaterTapDoesNothing) {
-  LoadBarbell({{".", {{"components", {{"Barbell", {{"dumbbellPlateList", hf::Json::array()}}}}}}}});
-  Tap(barbell->GetNode());
+  LoadTaskWith({{".", {{"components", {{"Barbell", {{"dumbbellPlateList", hf::Json::array()}}}}}}}});
+  Tap(task->GetNode());
   EXPECT_TRUE(HasTrace("task Barbell won"));
   Seconds(1);
-  EXPECT_FALSE(barbell->IsPlay());
+  EXPECT_FALSE(task->IsPlay());
   Tap(hf::Vector2{540, 960});
   Seconds(1);
-  EXPECT_EQ(barbell->CurrentPlate(), nullptr);
+  EXPECT_EQ(task->CurrentPlate(), nullptr);
 }
 
-struct DoneCase {
-  const char* name;
-  int levelType;
-  bool tidy;
-};
-
-class BarbellDoneTest : public BarbellTest, public ::testing::WithParamInterface<DoneCase> {};
+using BarbellDoneTest = Rows<BarbellTest, DoneLook>;
 
 TEST_P(BarbellDoneTest, ReloadedDoneTaskShowsTheLookOfItsLevelType) {
-  hf::Prefs::SetString("MiniLevelBarbell_0",
-                       R"({"levelType":)" + std::to_string(GetParam().levelType) + R"(,"isDone":true,"chooseIndex":0})");
-  LoadBarbell();
-  Frames(2);
-  EXPECT_FALSE(barbell->GetNode()->ActiveSelf());
-  EXPECT_EQ(barbell->tidyModels->ActiveSelf(), GetParam().tidy);
+  ReloadDone(GetParam().levelType);
+  EXPECT_EQ(task->tidyModels->ActiveSelf(), GetParam().shown) << "the tidy bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, BarbellDoneTest,
-                         ::testing::Values(DoneCase{"Choose", 1, true}, DoneCase{"Default", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(DoneLook{"Choose", 1, true}, DoneLook{"Default", 0, false}), CaseName());
 
 TEST_F(BarbellTest, SkippedTaskShowsTheTidyBarAndStopsTheSwing) {
-  LoadBarbell();
+  LoadTask();
   Start();
   BaseAction::SkipGame("Barbell");
-  EXPECT_TRUE(barbell->tidyModels->ActiveSelf());
-  EXPECT_FALSE(barbell->GetNode()->ActiveSelf());
-  EXPECT_FALSE(hf::Tweens::IsTweening(barbell->gamePoint.Get()));
+  EXPECT_TRUE(task->tidyModels->ActiveSelf());
+  EXPECT_FALSE(task->GetNode()->ActiveSelf());
+  EXPECT_FALSE(hf::Tweens::IsTweening(task->gamePoint.Get()));
 }
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("/Barbell") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(BarbellTest, PrefabsPassTheirSceneChecks) {
-  LoadBarbell();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  hf::Json set;
-  const char* fault;
-};
+using BarbellBrokenTest = Rows<BarbellTest, BrokenScene>;
 
-class BarbellBrokenTest : public BarbellTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(BarbellBrokenTest, ReportsWhatTheSceneGotWrong) {
-  LoadBarbell(GetParam().set);
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
-}
+TEST_P(BarbellBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BarbellBrokenTest,
     ::testing::Values(
-        BrokenCase{"NoPlates",
+        BrokenScene{"NoPlates",
                    {{".", {{"components", {{"Barbell", {{"dumbbellPlateList", hf::Json::array()}}}}}}}},
                    "dumbbellPlateList (the plates to load) holds 0"},
-        BrokenCase{"DefaultLevelType",
+        BrokenScene{"DefaultLevelType",
                    {{".", {{"components", {{"Barbell", {{"levelInfo", {{"levelType", 0}}}}}}}}}},
                    "levelType must be Choose"},
-        BrokenCase{"SecondPlateShown", {{"Plates/Plate2", {{"active", true}}}}, "plates after the first"},
-        BrokenCase{"PlateFalling",
+        BrokenScene{"SecondPlateShown", {{"Plates/Plate2", {{"active", true}}}}, "plates after the first"},
+        BrokenScene{"PlateFalling",
                    {{"Plates/Plate1", {{"components", {{"Rigidbody", {{"isKinematic", false}}}}}}}},
                    "must be kinematic at load"},
-        BrokenCase{"CameraOn", {{"PlayCamera", {{"active", true}}}}, "playCamera must start inactive"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BrokenScene{"CameraOn", {{"PlayCamera", {{"active", true}}}}, "playCamera must start inactive"}),
+    CaseName());
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  const char* name;
-  int width, height;
-};
-
-class BarbellAutoplayTest : public BarbellTest, public ::testing::WithParamInterface<ScreenCase> {};
+using BarbellAutoplayTest = AtScreenSize<BarbellTest>;
 
 TEST_P(BarbellAutoplayTest, DropsEachPlateOnTheSwing) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadBarbell();
-  ASSERT_TRUE(Autoplay(barbell, "task Barbell won", 30)) << ::testing::PrintToString(TraceOf("task"));
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 30));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BarbellAutoplayTest,
-                         ::testing::Values(ScreenCase{"Phone", 1080, 1920}, ScreenCase{"Tall", 1080, 2400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, BarbellAutoplayTest, PhoneScreens(), ScreenName());
 
 }  // namespace

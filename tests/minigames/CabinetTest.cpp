@@ -18,21 +18,19 @@ namespace {
 
 const Placement kCabinet{"Cabinet", "CabinetModel", {3.4f, 0, 0}, {0, 90, 0}};
 
-class CabinetTest : public MiniGameTest {
+class CabinetTest : public FamilyTest<Cabinet> {
  protected:
-  void LoadCabinet(const Placement& p = kCabinet) {
-    Load({p});
-    cabinet = Task<Cabinet>("Cabinet");
-    ASSERT_TRUE(cabinet);
+  CabinetTest() : FamilyTest(kCabinet, "Cabinet") {}
+  void Loaded() override {
     model = Find("/CabinetModel/Cabinet");
     ASSERT_TRUE(model);
     start = model->LocalPosition();
   }
   /// Taps the task and waits until the hand is in place.
   void Start() {
-    Tap(cabinet->GetNode());
+    Tap(task->GetNode());
     Seconds(1.4);
-    ASSERT_TRUE(cabinet->IsPlay());
+    ASSERT_TRUE(task->IsPlay());
   }
   /// Presses anywhere for `seconds`, then lets go.
   void Hold(double seconds) {
@@ -47,23 +45,21 @@ class CabinetTest : public MiniGameTest {
     EXPECT_LT(hf::Vector3::Distance(model->LocalPosition(), start + hf::Vector3{0, 0, Cabinet::kPushBack}), 1e-4f);
   }
 
-  Cabinet* cabinet = nullptr;
   hf::Node* model = nullptr;
   hf::Vector3 start;
 };
 
 // ------------------------------------------------------------------ holding
 
-struct HoldCase {
-  const char* name;
+struct HoldCase : Case {
   std::vector<double> presses;  // seconds each, with a pause after every one
   bool won;
 };
 
-class CabinetHoldTest : public CabinetTest, public ::testing::WithParamInterface<HoldCase> {};
+using CabinetHoldTest = Rows<CabinetTest, HoldCase>;
 
 TEST_P(CabinetHoldTest, HoldingAddsUpAcrossPresses) {
-  LoadCabinet();
+  LoadTask();
   Start();
   for (double s : GetParam().presses) {
     Hold(s);
@@ -74,7 +70,7 @@ TEST_P(CabinetHoldTest, HoldingAddsUpAcrossPresses) {
   EXPECT_EQ(hf::Prefs::HasKey("MiniLevelCabinet_0"), GetParam().won);
   // Each press plays on from where the last one stopped; the pauses add nothing.
   // Give or take the press and release frames of each press.
-  EXPECT_NEAR(cabinet->TidyUpElapsed(), std::min(held, 1.5), (2.0 * GetParam().presses.size() + 0.5) / 60);
+  EXPECT_NEAR(task->TidyUpElapsed(), std::min(held, 1.5), (2.0 * GetParam().presses.size() + 0.5) / 60);
   if (GetParam().won) ExpectTidy();
 }
 
@@ -83,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Presses, CabinetHoldTest,
                                            HoldCase{"ThreeHalfSecondPresses", {0.52, 0.52, 0.52}, true},
                                            HoldCase{"ShortOfTheEnd", {0.6, 0.6}, false},
                                            HoldCase{"ManyTaps", {0.1, 0.1, 0.1, 0.1, 0.1}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(CabinetTest, ReleaseDuringTheTiltLeavesItPartWayAndTheNextPressGoesOn) {
-  LoadCabinet();
+  LoadTask();
   Start();
   const hf::Quaternion untidy = model->LocalRotation();
   Hold(0.25);
@@ -101,37 +97,36 @@ TEST_F(CabinetTest, ReleaseDuringTheTiltLeavesItPartWayAndTheNextPressGoesOn) {
 }
 
 TEST_F(CabinetTest, PressDuringTheIntroChangesNothing) {
-  LoadCabinet();
-  Tap(cabinet->GetNode());
+  LoadTask();
+  Tap(task->GetNode());
   hf::Vector2 at{540, 900};
   Seconds(0.5);
   Down(at);
   Seconds(1.5);  // still held when the hand arrives
   Up(at);
-  EXPECT_TRUE(cabinet->IsPlay());
-  EXPECT_EQ(cabinet->TidyUpElapsed(), 0);
+  EXPECT_TRUE(task->IsPlay());
+  EXPECT_EQ(task->TidyUpElapsed(), 0);
   EXPECT_LT(hf::Vector3::Distance(model->LocalPosition(), start), 1e-5f);
 }
 
 TEST_F(CabinetTest, HandGoesToItsTargetInTheTasksFrame) {
-  LoadCabinet();
-  Tap(cabinet->GetNode());
+  LoadTask();
+  Tap(task->GetNode());
   Seconds(1.4);
-  hf::Vector3 target = cabinet->GetNode()->TransformPoint(cabinet->handTarget);
+  hf::Vector3 target = task->GetNode()->TransformPoint(task->handTarget);
   EXPECT_LT(hf::Vector3::Distance(game->PlayerHand()->GetNode()->Position(), target), 1e-3f);
 }
 
 // ------------------------------------------------------------------ skipping and the done look
 
-struct SkipCase {
-  const char* name;
+struct SkipCase : Case {
   double held;
 };
 
-class CabinetSkipTest : public CabinetTest, public ::testing::WithParamInterface<SkipCase> {};
+using CabinetSkipTest = Rows<CabinetTest, SkipCase>;
 
 TEST_P(CabinetSkipTest, SkipPutsTheCabinetExactlyInItsPlace) {
-  LoadCabinet();
+  LoadTask();
   Start();
   hf::Vector2 at{540, 900};
   if (GetParam().held > 0) {
@@ -151,81 +146,49 @@ TEST_P(CabinetSkipTest, SkipPutsTheCabinetExactlyInItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Skips, CabinetSkipTest,
                          ::testing::Values(SkipCase{"BeforeAnyHold", 0}, SkipCase{"MidTilt", 0.3},
                                            SkipCase{"MidPush", 1.0}, SkipCase{"JustBeforeTheEnd", 1.45}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(CabinetTest, DoneOnReloadShowsTheTidyCabinet) {
-  LoadCabinet();
+  LoadTask();
   Start();
   Hold(1.6);
   ASSERT_TRUE(HasTrace("task Cabinet won"));
   trace.clear();
   const hf::Vector3 scenePose = start;
-  LoadCabinet();
+  Reload();
   start = scenePose;
-  Frames(2);
-  EXPECT_FALSE(cabinet->GetNode()->ActiveSelf());
-  EXPECT_EQ(game->CurLevelGameCount(), 0);
   ExpectTidy();
 }
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("Cabinet") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(CabinetTest, PrefabsPassTheirSceneChecks) {
-  LoadCabinet();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  hf::Json set;
-  const char* fault;
-};
+using CabinetBrokenTest = Rows<CabinetTest, BrokenScene>;
 
-class CabinetBrokenTest : public CabinetTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(CabinetBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json task = PrefabJson("Cabinet");
-  for (auto& [key, value] : GetParam().set.items()) task["components"][0][key] = value;
-  Placement p = kCabinet;
-  p.taskNode = task;
-  LoadJson(SceneJson({p}));
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
-}
+TEST_P(CabinetBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CabinetBrokenTest,
-    ::testing::Values(BrokenCase{"NoCabinet", {{"cabinetModel", nullptr}}, "cabinetModel is not set"},
-                      BrokenCase{"CabinetInsideTheTask", {{"cabinetModel", "CameraPoint"}}, "must lie outside"},
-                      BrokenCase{"ChooseLevel", {{"levelInfo", {{"levelType", "Choose"}}}}, "must be Default"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        BrokenScene{"NoCabinet", SetFields("Cabinet", {{"cabinetModel", nullptr}}), "cabinetModel is not set"},
+        BrokenScene{"CabinetInsideTheTask", SetFields("Cabinet", {{"cabinetModel", "CameraPoint"}}), "must lie outside"},
+        BrokenScene{"ChooseLevel", SetFields("Cabinet", {{"levelInfo", {{"levelType", "Choose"}}}}), "must be Default"}),
+    CaseName());
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  int width, height;
-};
-
-class CabinetAutoplayTest : public CabinetTest, public ::testing::WithParamInterface<ScreenCase> {};
+using CabinetAutoplayTest = AtScreenSize<CabinetTest>;
 
 TEST_P(CabinetAutoplayTest, HoldsUntilTheCabinetIsTidy) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadCabinet();
-  ASSERT_TRUE(Autoplay(cabinet, "task Cabinet won", 20)) << ::testing::PrintToString(TraceOf("task"));
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 20));
   ExpectTidy();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CabinetAutoplayTest, ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, CabinetAutoplayTest, PhoneScreens(), ScreenName());
 
 }  // namespace

@@ -24,101 +24,94 @@ namespace {
 
 const Placement kCoffee{"Coffee", "CoffeeModel", {1.5f, 0.785f, 0}, {0, 90, 0}};
 
-class CoffeeTest : public MiniGameTest {
+class CoffeeTest : public FamilyTest<Coffee> {
  protected:
-  void LoadCoffee() {
-    Load({kCoffee});
-    coffee = Task<Coffee>("Coffee");
-    ASSERT_TRUE(coffee);
-  }
-  hf::Button* BeanButton(int i) { return coffee->switchBeans->GetChild(i)->GetComponent<hf::Button>(); }
+  CoffeeTest() : FamilyTest(kCoffee, "/Coffee") {}
+  hf::Button* BeanButton(int i) { return task->switchBeans->GetChild(i)->GetComponent<hf::Button>(); }
   /// Taps the task and waits until the bean buttons are wired.
   void StartChoice() {
-    Tap(coffee->GetNode());
-    for (int i = 0; i < 120 && !(coffee->IsPlay() && BeanButton(0)->onClick.Count() > 0); ++i) engine.Step();
-    ASSERT_TRUE(coffee->IsPlay());
+    Tap(task->GetNode());
+    for (int i = 0; i < 120 && !(task->IsPlay() && BeanButton(0)->onClick.Count() > 0); ++i) engine.Step();
+    ASSERT_TRUE(task->IsPlay());
   }
   /// Chooses bean kind `kind` and waits until the stop button can be pressed.
   void StartGauge(int kind = 0) {
     StartChoice();
     Click(BeanButton(kind));
-    for (int i = 0; i < 120 && coffee->checkStorageBtn->onClick.Count() == 0; ++i) engine.Step();
-    ASSERT_TRUE(coffee->checkStorageBtn->GetNode()->ActiveInHierarchy());
+    for (int i = 0; i < 120 && task->checkStorageBtn->onClick.Count() == 0; ++i) engine.Step();
+    ASSERT_TRUE(task->checkStorageBtn->GetNode()->ActiveInHierarchy());
   }
   /// Holds the arrow at `x` and presses stop: the press reads exactly that position.
   void StopAt(float x) {
-    hf::Tweens::Kill(coffee->storageArrow.Get());
-    coffee->storageArrow->SetAnchoredPosition({x, 0});
-    Click(coffee->checkStorageBtn.Get());
+    hf::Tweens::Kill(task->storageArrow.Get());
+    task->storageArrow->SetAnchoredPosition({x, 0});
+    Click(task->checkStorageBtn.Get());
   }
-  hf::Node* CanModel() { return coffee->createBeanCanPos->Find("Model"); }
+  hf::Node* CanModel() { return task->createBeanCanPos->Find("Model"); }
   /// Steps until the task reports its end, or `seconds` pass.
   void UntilEnd(double seconds) {
     for (int i = 0; i < seconds * 60 && !HasTrace("task Coffee won") && !HasTrace("task Coffee lost"); ++i)
       engine.Step();
   }
-
-  Coffee* coffee = nullptr;
 };
 
 // ------------------------------------------------------------------ the gauge window
 
-struct WindowCase {
-  const char* name;
+struct WindowCase : Case {
   float x;
   bool won;
 };
 
-class CoffeeWindowTest : public CoffeeTest, public ::testing::WithParamInterface<WindowCase> {};
+using CoffeeWindowTest = Rows<CoffeeTest, WindowCase>;
 
 TEST_P(CoffeeWindowTest, ArrowPositionDecidesWhereTheCanStopsAndTheResult) {
   const WindowCase& c = GetParam();
-  LoadCoffee();
+  LoadTask();
   StartGauge();
   StopAt(c.x);
   Seconds(0.6);  // the can has slid in
-  EXPECT_NEAR(coffee->createBeanCanPos->LocalPosition().x, c.won ? 0.1f : 0.25f, 1e-4f);
+  EXPECT_NEAR(task->createBeanCanPos->LocalPosition().x, c.won ? 0.1f : 0.25f, 1e-4f);
   UntilEnd(10);
   EXPECT_EQ(TraceOf("task"),
             (std::vector<std::string>{"task Coffee start", c.won ? "task Coffee won" : "task Coffee lost"}));
   EXPECT_EQ(hf::Prefs::HasKey("MiniLevelCoffee_0"), c.won);
-  EXPECT_EQ(coffee->mapCoffee->ActiveSelf(), c.won);
-  EXPECT_EQ(coffee->gameCoffee->ActiveSelf(), c.won) << "the cup fills only on a win";
-  EXPECT_EQ(coffee->coffeeUi->ActiveSelf(), !c.won);
+  EXPECT_EQ(task->mapCoffee->ActiveSelf(), c.won);
+  EXPECT_EQ(task->gameCoffee->ActiveSelf(), c.won) << "the cup fills only on a win";
+  EXPECT_EQ(task->coffeeUi->ActiveSelf(), !c.won);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, CoffeeWindowTest,
                          ::testing::Values(WindowCase{"AtLowBound", 400, false}, WindowCase{"JustAboveLow", 400.5f, true},
                                            WindowCase{"JustBelowHigh", 599.5f, true},
                                            WindowCase{"AtHighBound", 600, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // ------------------------------------------------------------------ one choice, one stop
 
 TEST_F(CoffeeTest, OnlyTheFirstBeanButtonAndTheFirstStopPressCount) {
-  LoadCoffee();
+  LoadTask();
   StartChoice();
   Click(BeanButton(1));
   Click(BeanButton(2));
   Click(BeanButton(0));
-  EXPECT_EQ(coffee->NowSwitchBean(), 1);
-  for (int i = 0; i < 120 && coffee->checkStorageBtn->onClick.Count() == 0; ++i) engine.Step();
-  EXPECT_NEAR(coffee->switchBeans->GetComponent<hf::CanvasGroup>()->alpha, 0, 1e-4f) << "the choice has faded out";
+  EXPECT_EQ(task->NowSwitchBean(), 1);
+  for (int i = 0; i < 120 && task->checkStorageBtn->onClick.Count() == 0; ++i) engine.Step();
+  EXPECT_NEAR(task->switchBeans->GetComponent<hf::CanvasGroup>()->alpha, 0, 1e-4f) << "the choice has faded out";
   StopAt(500);
   StopAt(100);  // a second press, outside the window, changes nothing
   Seconds(0.6);
-  EXPECT_NEAR(coffee->createBeanCanPos->LocalPosition().x, 0.1f, 1e-4f);
+  EXPECT_NEAR(task->createBeanCanPos->LocalPosition().x, 0.1f, 1e-4f);
   ASSERT_TRUE(CanModel());
-  EXPECT_EQ(coffee->createBeanCanPos->ChildCount(), 2) << "one can (and the bean spout), not two";
+  EXPECT_EQ(task->createBeanCanPos->ChildCount(), 2) << "one can (and the bean spout), not two";
   // The can is the chosen kind's: its band has that template's look.
   auto look = [](hf::Node* can) { return can->Find("Band")->GetComponent<hf::MeshRenderer>()->GetMaterial(); };
-  EXPECT_EQ(look(CanModel()), look(coffee->beanCans[1].Get()));
+  EXPECT_EQ(look(CanModel()), look(task->beanCans[1].Get()));
   UntilEnd(10);
   EXPECT_TRUE(HasTrace("task Coffee won"));
 }
 
 TEST_F(CoffeeTest, CanTipsAndOpensThenLeavesAfterTheBeans) {
-  LoadCoffee();
+  LoadTask();
   StartGauge();
   StopAt(500);
   Seconds(1.3);  // the 1.25 s sequence
@@ -127,20 +120,20 @@ TEST_F(CoffeeTest, CanTipsAndOpensThenLeavesAfterTheBeans) {
   EXPECT_NEAR(can->LocalEulerAngles().z, 115, 0.5f);
   EXPECT_NEAR(can->Find("Cover")->LocalEulerAngles().z, 360 - 135, 0.5f);
   Seconds(2.1);  // ten batches 0.1 s apart, 0.5 s more, and the can's 0.5 s way out
-  EXPECT_EQ(coffee->BeanCount(), 50);
+  EXPECT_EQ(task->BeanCount(), 50);
   EXPECT_NEAR(can->LocalPosition().x, 1, 1e-3f);
 }
 
 // ------------------------------------------------------------------ the pour
 
 TEST_F(CoffeeTest, FailedPourStillPoursFiftyBeansBeforeTheFailurePanel) {
-  LoadCoffee();
+  LoadTask();
   StartGauge(2);
   StopAt(700);
   int beansAtEnd = -1;
   for (int i = 0; i < 600 && beansAtEnd < 0; ++i) {
     engine.Step();
-    if (HasTrace("task Coffee lost")) beansAtEnd = coffee->createBeanPos->ChildCount();
+    if (HasTrace("task Coffee lost")) beansAtEnd = task->createBeanPos->ChildCount();
   }
   EXPECT_EQ(beansAtEnd, 50);
   EXPECT_TRUE(menu->IsDone() || HasTrace("task Coffee lost"));
@@ -152,17 +145,17 @@ TEST_F(CoffeeTest, FailedPourStillPoursFiftyBeansBeforeTheFailurePanel) {
 TEST_F(CoffeeTest, BeansPouredOnTimeComeToRestInTheHopperOnAWinAndBesideItOnALoss) {
   for (bool win : {false, true}) {  // a win is saved, and its task would not play again
     SCOPED_TRACE(win ? "win" : "loss");
-    LoadCoffee();
+    LoadTask();
     StartGauge();
     StopAt(win ? 500 : 800);
     hf::Node* hopper = Find("/CoffeeModel/Solid/HopperFloor");
     for (float after : {5.0f, 12.0f}) {
       Seconds(after == 5 ? 5 : after - 5);
       SCOPED_TRACE(testing::Message() << after << " s after the stop");
-      ASSERT_EQ(coffee->createBeanPos->ChildCount(), 50);
+      ASSERT_EQ(task->createBeanPos->ChildCount(), 50);
       int inHopper = 0, asleep = 0;
       for (int i = 0; i < 50; ++i) {
-        hf::Node* bean = coffee->createBeanPos->GetChild(i);
+        hf::Node* bean = task->createBeanPos->GetChild(i);
         hf::Vector3 at = hopper->InverseTransformPoint(bean->Position());
         EXPECT_GT(at.y, -0.5f) << "bean " << i << " fell through " << at.x << " " << at.y << " " << at.z;
         if (std::abs(at.x) < 0.07f && std::abs(at.z) < 0.07f && at.y > 0) ++inHopper;
@@ -209,46 +202,34 @@ TEST(BeanControllerTest, ABeanStopsDeadOnContactAndGravityStillPullsIt) {
 
 // ------------------------------------------------------------------ done looks and the way back
 
-struct DoneCase {
-  const char* name;
-  int levelType;
-  bool cupShown;
-};
-
-class CoffeeDoneTest : public CoffeeTest, public ::testing::WithParamInterface<DoneCase> {};
+using CoffeeDoneTest = Rows<CoffeeTest, DoneLook>;
 
 TEST_P(CoffeeDoneTest, ReloadedDoneTaskShowsTheLookOfItsLevelType) {
-  hf::Prefs::SetString("MiniLevelCoffee_0",
-                       R"({"levelType":)" + std::to_string(GetParam().levelType) + R"(,"isDone":true,"chooseIndex":0})");
-  LoadCoffee();
-  Frames(2);
-  EXPECT_FALSE(coffee->GetNode()->ActiveSelf());
-  EXPECT_EQ(coffee->mapCoffee->ActiveSelf(), GetParam().cupShown);
-  EXPECT_EQ(game->CurLevelGameCount(), 0);
+  ReloadDone(GetParam().levelType);
+  EXPECT_EQ(task->mapCoffee->ActiveSelf(), GetParam().shown) << "the finished cup";
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, CoffeeDoneTest,
-                         ::testing::Values(DoneCase{"Choose", 1, true}, DoneCase{"Default", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, CoffeeDoneTest, ::testing::Values(DoneLook{"Choose", 1, true}, DoneLook{"Default", 0, false}),
+                         CaseName());
 
 TEST_F(CoffeeTest, SkippedTaskShowsTheFinishedCupAtOnceAndGivesBackTheView) {
-  LoadCoffee();
+  LoadTask();
   StartGauge();
   StopAt(500);
   Seconds(1.4);  // beans pouring
   BaseAction::SkipGame("Coffee");
-  EXPECT_TRUE(coffee->mapCoffee->ActiveSelf());
-  EXPECT_FALSE(coffee->GetNode()->ActiveSelf());
+  EXPECT_TRUE(task->mapCoffee->ActiveSelf());
+  EXPECT_FALSE(task->GetNode()->ActiveSelf());
   EXPECT_FALSE(Find("/LevelBase/Level/Coffee/PlayCamera")->ActiveInHierarchy());
-  int beans = coffee->BeanCount();
+  int beans = task->BeanCount();
   Seconds(4);
-  EXPECT_EQ(coffee->BeanCount(), beans) << "the pour stopped with the task";
+  EXPECT_EQ(task->BeanCount(), beans) << "the pour stopped with the task";
   EXPECT_FALSE(HasTrace("task Coffee won"));
   EXPECT_TRUE(hf::Prefs::HasKey("MiniLevelCoffee_0"));
 }
 
 TEST_F(CoffeeTest, ViewIsTheTasksOwnWhilePlayedAndTheRoomsAgainAfterNext) {
-  LoadCoffee();
+  LoadTask();
   hf::Node* room = game->mainCamera.Get();
   EXPECT_EQ(hf::VirtualCamera::Live(), room->GetComponent<hf::VirtualCamera>());
   StartGauge();
@@ -262,84 +243,55 @@ TEST_F(CoffeeTest, ViewIsTheTasksOwnWhilePlayedAndTheRoomsAgainAfterNext) {
   Seconds(0.2);  // the level manager turns the room back 1 s after Next; the task lets go then
   EXPECT_EQ(hf::VirtualCamera::Live(), room->GetComponent<hf::VirtualCamera>());
   Seconds(1.5);
-  EXPECT_FALSE(coffee->GetNode()->ActiveSelf());
-  EXPECT_TRUE(coffee->mapCoffee->ActiveInHierarchy()) << "the finished cup stays in the room";
+  EXPECT_FALSE(task->GetNode()->ActiveSelf());
+  EXPECT_TRUE(task->mapCoffee->ActiveInHierarchy()) << "the finished cup stays in the room";
 }
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("/Coffee") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(CoffeeTest, PrefabsPassTheirSceneChecks) {
-  LoadCoffee();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  hf::Json set;
-  const char* fault;
-};
+using CoffeeBrokenTest = Rows<CoffeeTest, BrokenScene>;
 
-class CoffeeBrokenTest : public CoffeeTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(CoffeeBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json scene = SceneJson({kCoffee});
-  for (hf::Json& base : scene["nodes"][0]["children"])
-    if (base["name"] == "Level") base["children"][0]["set"] = GetParam().set;
-  LoadJson(scene);
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
-}
+TEST_P(CoffeeBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CoffeeBrokenTest,
     ::testing::Values(
-        BrokenCase{"FewerBeansThanButtons",
+        BrokenScene{"FewerBeansThanButtons",
                    {{".", {{"components", {{"Coffee", {{"beans", {"Templates/BeanLight", "Templates/BeanDark"}}}}}}}}},
                    "beans (one bean per bean button) holds 2, needs at least 3"},
-        BrokenCase{"FewerCansThanButtons",
+        BrokenScene{"FewerCansThanButtons",
                    {{".", {{"components", {{"Coffee", {{"beanCans", {"Templates/CanLight"}}}}}}}}},
                    "beanCans (one can per bean button) holds 1"},
-        BrokenCase{"DefaultLevelType",
+        BrokenScene{"DefaultLevelType",
                    {{".", {{"components", {{"Coffee", {{"levelInfo", {{"levelType", 0}}}}}}}}}},
                    "levelType must be Choose"},
-        BrokenCase{"ArrowInsideWindow",
+        BrokenScene{"ArrowInsideWindow",
                    {{"CoffeeUi/Storage/Bar/Arrow", {{"components", {{"RectTransform", {{"anchoredPosition", {450, 0}}}}}}}}},
                    "left of 400"},
-        BrokenCase{"UiShown", {{"CoffeeUi", {{"active", true}}}}, "coffeeUi must start hidden"},
-        BrokenCase{"ChoiceOpaque",
+        BrokenScene{"UiShown", {{"CoffeeUi", {{"active", true}}}}, "coffeeUi must start hidden"},
+        BrokenScene{"ChoiceOpaque",
                    {{"CoffeeUi/SwitchBeans", {{"components", {{"CanvasGroup", {{"alpha", 1}}}}}}}},
                    "switchBeans: its canvas group must start at alpha 0"},
-        BrokenCase{"CupFull", {{"Cup/Coffee", {{"active", true}}}}, "gameCoffee must start hidden"},
-        BrokenCase{"CameraOn", {{"PlayCamera", {{"active", true}}}}, "playCamera must start inactive"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BrokenScene{"CupFull", {{"Cup/Coffee", {{"active", true}}}}, "gameCoffee must start hidden"},
+        BrokenScene{"CameraOn", {{"PlayCamera", {{"active", true}}}}, "playCamera must start inactive"}),
+    CaseName());
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  const char* name;
-  int width, height;
-};
-
-class CoffeeAutoplayTest : public CoffeeTest, public ::testing::WithParamInterface<ScreenCase> {};
+using CoffeeAutoplayTest = AtScreenSize<CoffeeTest>;
 
 TEST_P(CoffeeAutoplayTest, PicksBeansAndStopsInsideTheWindow) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadCoffee();
-  ASSERT_TRUE(Autoplay(coffee, "task Coffee won", 30)) << ::testing::PrintToString(TraceOf("task"));
-  EXPECT_TRUE(coffee->IsSwitchBean());
-  EXPECT_TRUE(Coffee::InWindow(coffee->storageArrow->AnchoredPosition().x));
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 30));
+  EXPECT_TRUE(task->IsSwitchBean());
+  EXPECT_TRUE(Coffee::InWindow(task->storageArrow->AnchoredPosition().x));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CoffeeAutoplayTest,
-                         ::testing::Values(ScreenCase{"Phone", 1080, 1920}, ScreenCase{"Tall", 1080, 2400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CoffeeAutoplayTest, PhoneScreens(), ScreenName());
 
 }  // namespace

@@ -95,15 +95,13 @@ class DragTest : public MiniGameTest {
 enum class Row { Tile, Classify };
 enum class Aim { OwnSlot, OtherKind, Nowhere };
 
-struct DropCase {
-  const char* name;
+struct DropCase : Case {
   Row row;
   Aim aim;
   bool placed;
-  friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DragDropTest : public DragTest, public ::testing::WithParamInterface<DropCase> {};
+using DragDropTest = Rows<DragTest, DropCase>;
 
 TEST_P(DragDropTest, ReleaseDropsAlongTheRowsRayAndPlacesOrReturns) {
   const DropCase& c = GetParam();
@@ -161,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DragDropTest,
                                            DropCase{"TileOverNothing", Row::Tile, Aim::Nowhere, false},
                                            DropCase{"ItemOnTheTray", Row::Classify, Aim::OwnSlot, true},
                                            DropCase{"ItemOverNothing", Row::Classify, Aim::Nowhere, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(DragTest, TileIsCarriedAFixedLiftAboveWhereItLayWhateverThePointerHeight) {
   LoadBrick();
@@ -293,18 +291,16 @@ TEST_F(DragTest, OnlyThePartnerOfTheWaitingItemIsTakenAndAFullPairIsPacked) {
 
 /// A finished task's look: every slot of `slots` (a path in the scene) shows its child 0,
 /// and `shown`/`hidden` are the room's state.
-struct LookCase {
-  const char* name;
+struct LookCase : Case {
   Placement placement;
   LevelType type;
   bool skip;  // else restored from a stored record
   const char* slots;
   const char* shown;
   const char* hidden;
-  friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DragLookTest : public DragTest, public ::testing::WithParamInterface<LookCase> {};
+using DragLookTest = Rows<DragTest, LookCase>;
 
 TEST_P(DragLookTest, ShowsTheFinishedLookAfterSkipOrReload) {
   const LookCase& c = GetParam();
@@ -354,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/ClassifyModel/Messy"},
         LookCase{"ClassifyRestored", kClassify, LevelType::Choose, false, nullptr, "/ClassifyModel/Tidy",
                  "/ClassifyModel/Messy"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ------------------------------------------------------------------ boards
 
@@ -450,6 +446,7 @@ TEST_F(DragTest, BricksAreOfferedOneAtATimeAndFillAnyFreeGap) {
 
 // ------------------------------------------------------------------ scene checks
 
+/// The faults of the drag tasks, the others being the small level's.
 std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
   std::vector<std::string> out;
   for (const std::string& f : faults)
@@ -470,32 +467,23 @@ TEST_F(DragTest, PrefabsPassTheirSceneChecks) {
   EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
+struct BrokenCase : Case {
   Placement placement;
-  const char* path;
+  const char* path;  // in the task prefab, or after "model:" in the model prefab
   hf::Json set;
   const char* fault;
-  friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DragBrokenTest : public DragTest, public ::testing::WithParamInterface<BrokenCase> {};
+using DragBrokenTest = Rows<DragTest, BrokenCase>;
 
 TEST_P(DragBrokenTest, ReportsWhatTheSceneGotWrong) {
   const BrokenCase& c = GetParam();
-  hf::Json scene = SceneJson({c.placement});
+  Placement p = c.placement;
   bool model = std::string(c.path).rfind("model:", 0) == 0;
-  std::string path = model ? std::string(c.path).substr(6) : c.path;
-  if (model) {
-    scene["nodes"].back()["set"] = {{path, c.set}};
-  } else {
-    for (hf::Json& base : scene["nodes"][0]["children"])
-      if (base["name"] == "Level") base["children"][0]["set"] = {{path, c.set}};
-  }
-  LoadJson(scene);
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+  if (!model) p.set = {{c.path, c.set}};
+  hf::Json scene = SceneJson({p});
+  if (model) scene["nodes"].back()["set"] = {{std::string(c.path).substr(6), c.set}};
+  ExpectOnlyFault(scene, "/" + p.task, c.fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -522,40 +510,25 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                            {"brickParent", "../.."}},
                                                                                           {{"type", "BoxCollider"}}}}}}}},
                    "4 bricks for 3 gaps"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  const char* name;
-  const char* task;
-  int width, height;
-  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class DragAutoplayTest : public DragTest, public ::testing::WithParamInterface<ScreenCase> {};
+using DragAutoplayTest = Rows<DragTest, std::tuple<std::string, ScreenSize>>;
 
 TEST_P(DragAutoplayTest, WinsThroughThePointer) {
-  const ScreenCase& c = GetParam();
-  engine.SetScreenSize(c.width, c.height);
+  const auto& [name, screen] = GetParam();
+  engine.SetScreenSize(screen.width, screen.height);
   for (const Placement* p : {&kBrick, &kClassify, &kBoard, &kMirror, &kPuzzle})
-    if (p->task == c.task) Load({*p});
-  LevelStatus* task = Task<LevelStatus>(c.task);
+    if (p->task == name) Load({*p});
+  LevelStatus* task = Task<LevelStatus>(name);
   ASSERT_TRUE(task);
-  ASSERT_TRUE(Autoplay(task, std::string("task ") + c.task + " won", 60)) << ::testing::PrintToString(TraceOf("task"));
+  ASSERT_TRUE(AutoplayWins(task, 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DragAutoplayTest,
-                         ::testing::Values(ScreenCase{"Brick1080x1920", "Brick", 1080, 1920},
-                                           ScreenCase{"Brick1080x2400", "Brick", 1080, 2400},
-                                           ScreenCase{"Classify1080x1920", "Classify", 1080, 1920},
-                                           ScreenCase{"Classify1080x2400", "Classify", 1080, 2400},
-                                           ScreenCase{"Board1080x1920", "Board", 1080, 1920},
-                                           ScreenCase{"Board1080x2400", "Board", 1080, 2400},
-                                           ScreenCase{"FixMirror1080x1920", "FixMirror", 1080, 1920},
-                                           ScreenCase{"FixMirror1080x2400", "FixMirror", 1080, 2400},
-                                           ScreenCase{"Puzzle1080x1920", "Puzzle", 1080, 1920},
-                                           ScreenCase{"Puzzle1080x2400", "Puzzle", 1080, 2400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values("Brick", "Classify", "Board", "FixMirror", "Puzzle"),
+                                            PhoneScreens()),
+                         [](const auto& info) { return std::get<0>(info.param) + std::get<1>(info.param).Name(); });
 
 }  // namespace

@@ -19,37 +19,26 @@ namespace {
 
 const Placement kFire{"Fire", "FireModel", {3.4f, 0, 0}, {0, 90, 0}};
 
-class FireTest : public MiniGameTest {
+class FireTest : public FamilyTest<Fire> {
  protected:
-  void LoadFire() {
-    Load({kFire});
-    fire = Task<Fire>("Fire");
-    ASSERT_TRUE(fire);
-  }
+  FireTest() : FamilyTest(kFire, "/Fire") {}
   /// Taps the task and waits for the bar.
-  void StartFanning() {
-    Tap(fire->GetNode());
-    for (int i = 0; i < 240 && !fire->IsPlay(); ++i) engine.Step();
-    ASSERT_TRUE(fire->IsPlay());
-  }
-  float PointerY() { return fire->pointer->AnchoredPosition().y; }
-  void HoldPointerAt(float y) { fire->pointer->SetAnchoredPosition({fire->pointer->AnchoredPosition().x, y}); }
+  void StartFanning() { TapAndWaitForPlay(240); }
+  float PointerY() { return task->pointer->AnchoredPosition().y; }
+  void HoldPointerAt(float y) { task->pointer->SetAnchoredPosition({task->pointer->AnchoredPosition().x, y}); }
   hf::Vector2 Somewhere() { return {540, 900}; }
-
-  Fire* fire = nullptr;
 };
 
 // ------------------------------------------------------------------ the same length at every frame rate
 
-struct RateCase {
-  const char* name;
+struct RateCase : Case {
   double hz;
 };
 
-class FireRateTest : public FireTest, public ::testing::WithParamInterface<RateCase> {};
+using FireRateTest = Rows<FireTest, RateCase>;
 
 TEST_P(FireRateTest, PointerHeldInTheWindowWinsAfterTheSameGameTime) {
-  LoadFire();
+  LoadTask();
   StartFanning();
   frameTime = 1.0 / GetParam().hz;
   double start = engine.GetTime().time;
@@ -66,13 +55,12 @@ TEST_P(FireRateTest, PointerHeldInTheWindowWinsAfterTheSameGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FireRateTest,
-                         ::testing::Values(RateCase{"Hz30", 30}, RateCase{"Hz60", 60}, RateCase{"Hz120", 120}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(RateCase{"Hz30", 30}, RateCase{"Hz60", 60}, RateCase{"Hz120", 120}), CaseName());
 
 // ------------------------------------------------------------------ the pointer
 
 TEST_F(FireTest, TapsKeepThePointerRisingUpToTheTopAndItSinksToTheBottomWithout) {
-  LoadFire();
+  LoadTask();
   StartFanning();
   float start = PointerY();
   EXPECT_NEAR(start, Fire::kBottom, 1e-3f);
@@ -96,14 +84,14 @@ TEST_F(FireTest, TapsKeepThePointerRisingUpToTheTopAndItSinksToTheBottomWithout)
   EXPECT_NEAR(top - PointerY(), Fire::kSinkSpeed, 3) << "120 a second down";
   Seconds(10);
   EXPECT_FLOAT_EQ(PointerY(), Fire::kBottom) << "never past the bottom";
-  EXPECT_FLOAT_EQ(fire->CurProgress(), 0) << "drained, never below 0";
+  EXPECT_FLOAT_EQ(task->CurProgress(), 0) << "drained, never below 0";
 }
 
 TEST_F(FireTest, MediumFlameAndCrackleGrowWithTheProgressAndTheBigFireEndsIt) {
   AddAudio();
-  LoadFire();
+  LoadTask();
   StartFanning();
-  hf::Node* medium = fire->mediumFireEffect.Get();
+  hf::Node* medium = task->mediumFireEffect.Get();
   struct Step {
     double seconds;
     float scale;
@@ -115,129 +103,90 @@ TEST_F(FireTest, MediumFlameAndCrackleGrowWithTheProgressAndTheBigFireEndsIt) {
       HoldPointerAt(700);
       engine.Step();
     }
-    SCOPED_TRACE(fire->CurProgress());
-    EXPECT_NEAR(medium->LocalScale().x, std::min(2 * fire->CurProgress(), 1.0f), 1e-4f);
+    SCOPED_TRACE(task->CurProgress());
+    EXPECT_NEAR(medium->LocalScale().x, std::min(2 * task->CurProgress(), 1.0f), 1e-4f);
     EXPECT_NEAR(medium->LocalScale().x, s.scale, 0.02f);
-    EXPECT_NEAR(fire->smallSource->volume, fire->CurProgress() * 0.8f + 0.2f, 1e-4f);
-    EXPECT_NEAR(fire->progressActive->FillAmount(), fire->CurProgress(), 1e-4f);
+    EXPECT_NEAR(task->smallSource->volume, task->CurProgress() * 0.8f + 0.2f, 1e-4f);
+    EXPECT_NEAR(task->progressActive->FillAmount(), task->CurProgress(), 1e-4f);
   }
   for (int i = 0; i < 6 * 60 && !HasTrace("task Fire won"); ++i) {
     HoldPointerAt(700);
     engine.Step();
   }
   ASSERT_TRUE(HasTrace("task Fire won"));
-  EXPECT_FALSE(fire->IsPlay());
+  EXPECT_FALSE(task->IsPlay());
   Seconds(0.6);
-  EXPECT_TRUE(fire->bigFireEffect->ActiveSelf());
-  EXPECT_NEAR(fire->bigFireEffect->LocalScale().x, 1, 1e-4f);
-  EXPECT_FALSE(fire->smallFireEffect->ActiveSelf());
-  EXPECT_FALSE(fire->mediumFireEffect->ActiveSelf());
-  EXPECT_FALSE(fire->fireUi->ActiveSelf());
-  EXPECT_TRUE(fire->bigSource->IsPlaying());
+  EXPECT_TRUE(task->bigFireEffect->ActiveSelf());
+  EXPECT_NEAR(task->bigFireEffect->LocalScale().x, 1, 1e-4f);
+  EXPECT_FALSE(task->smallFireEffect->ActiveSelf());
+  EXPECT_FALSE(task->mediumFireEffect->ActiveSelf());
+  EXPECT_FALSE(task->fireUi->ActiveSelf());
+  EXPECT_TRUE(task->bigSource->IsPlaying());
   EXPECT_EQ(Find("/LevelBase/Level/Fire/DonePosition")->ChildCount(), 0) << "the fire wins without a done effect";
 }
 
 // ------------------------------------------------------------------ done looks
 
-struct DoneCase {
-  const char* name;
-  int levelType;
-  bool bigFire;
-};
-
-class FireDoneTest : public FireTest, public ::testing::WithParamInterface<DoneCase> {};
+using FireDoneTest = Rows<FireTest, DoneLook>;
 
 TEST_P(FireDoneTest, ReloadedDoneTaskShowsTheLookOfItsLevelType) {
-  hf::Prefs::SetString("MiniLevelFire_0",
-                       R"({"levelType":)" + std::to_string(GetParam().levelType) + R"(,"isDone":true,"chooseIndex":0})");
-  LoadFire();
-  Frames(2);
-  EXPECT_FALSE(fire->GetNode()->ActiveSelf());
-  EXPECT_EQ(fire->bigFireEffect->ActiveSelf(), GetParam().bigFire);
-  EXPECT_EQ(fire->smallFireEffect->ActiveSelf(), !GetParam().bigFire);
-  if (GetParam().bigFire) {
-    EXPECT_NEAR(fire->bigFireEffect->LocalScale().x, 1, 1e-4f);
+  const bool bigFire = GetParam().shown;
+  ReloadDone(GetParam().levelType);
+  EXPECT_EQ(task->bigFireEffect->ActiveSelf(), bigFire);
+  EXPECT_EQ(task->smallFireEffect->ActiveSelf(), !bigFire);
+  if (bigFire) {
+    EXPECT_NEAR(task->bigFireEffect->LocalScale().x, 1, 1e-4f);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, FireDoneTest,
-                         ::testing::Values(DoneCase{"Default", 0, true}, DoneCase{"Choose", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(DoneLook{"Default", 0, true}, DoneLook{"Choose", 1, false}), CaseName());
 
 TEST_F(FireTest, SkippedTaskShowsTheBigFireAndStopsFanning) {
-  LoadFire();
+  LoadTask();
   StartFanning();
   Seconds(1);
   BaseAction::SkipGame("Fire");
-  EXPECT_TRUE(fire->bigFireEffect->ActiveSelf());
-  EXPECT_FALSE(fire->GetNode()->ActiveSelf());
-  EXPECT_FALSE(fire->IsPlay() && fire->GetNode()->ActiveInHierarchy());
+  EXPECT_TRUE(task->bigFireEffect->ActiveSelf());
+  EXPECT_FALSE(task->GetNode()->ActiveSelf());
+  EXPECT_FALSE(task->IsPlay() && task->GetNode()->ActiveInHierarchy());
   EXPECT_TRUE(hf::Prefs::HasKey("MiniLevelFire_0"));
 }
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("/Fire") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(FireTest, PrefabsPassTheirSceneChecks) {
-  LoadFire();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  hf::Json set;
-  const char* fault;
-};
+using FireBrokenTest = Rows<FireTest, BrokenScene>;
 
-class FireBrokenTest : public FireTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(FireBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json scene = SceneJson({kFire});
-  for (hf::Json& base : scene["nodes"][0]["children"])
-    if (base["name"] == "Level") base["children"][0]["set"] = GetParam().set;
-  LoadJson(scene);
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
-}
+TEST_P(FireBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FireBrokenTest,
     ::testing::Values(
-        BrokenCase{"ChooseLevelType",
+        BrokenScene{"ChooseLevelType",
                    {{".", {{"components", {{"Fire", {{"levelInfo", {{"levelType", 1}}}}}}}}}},
                    "levelType must be Default"},
-        BrokenCase{"PointerHigh",
+        BrokenScene{"PointerHigh",
                    {{"FireUi/Bar/Pointer", {{"components", {{"RectTransform", {{"anchoredPosition", {0, 700}}}}}}}}},
                    "bottom of the bar"},
-        BrokenCase{"FanShown", {{"Fan", {{"active", true}}}}, "fan must start hidden"},
-        BrokenCase{"BarOpaque", {{"FireUi/Bar", {{"components", {{"CanvasGroup", {{"alpha", 1}}}}}}}}, "alpha 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BrokenScene{"FanShown", {{"Fan", {{"active", true}}}}, "fan must start hidden"},
+        BrokenScene{"BarOpaque", {{"FireUi/Bar", {{"components", {{"CanvasGroup", {{"alpha", 1}}}}}}}}, "alpha 0"}),
+    CaseName());
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  const char* name;
-  int width, height;
-};
-
-class FireAutoplayTest : public FireTest, public ::testing::WithParamInterface<ScreenCase> {};
+using FireAutoplayTest = AtScreenSize<FireTest>;
 
 TEST_P(FireAutoplayTest, FansAtTheRhythmTheWindowWants) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadFire();
-  ASSERT_TRUE(Autoplay(fire, "task Fire won", 40)) << ::testing::PrintToString(TraceOf("task"));
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 40));
   EXPECT_FALSE(HasTrace("task Fire skipped"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FireAutoplayTest,
-                         ::testing::Values(ScreenCase{"Phone", 1080, 1920}, ScreenCase{"Tall", 1080, 2400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, FireAutoplayTest, PhoneScreens(), ScreenName());
 
 }  // namespace

@@ -13,8 +13,7 @@ namespace {
 
 // ------------------------------------------------------------------ packing
 
-struct PackCase {
-  const char* name;
+struct PackCase : Case {
   std::vector<int> capacities;
   std::vector<int> heights;
   bool fits;
@@ -49,12 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Largest first, first fit, would fail: 5+4 | 4+3+2 leaves a 2 out.
                       PackCase{"BeatsFirstFitDecreasing", {10, 10}, {5, 4, 4, 3, 2, 2}, true},
                       PackCase{"BadHeight", {3}, {0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ------------------------------------------------------------------ scene checks
 
-struct BrokenFridge {
-  const char* name;
+struct BrokenFridge : Case {
   /// Changes the task prefab's node (as read from its file) or the model's.
   void (*change)(hf::Json& task, hf::Json& model);
   const char* fault;
@@ -64,7 +62,7 @@ hf::Json& ListOf(hf::Json& task) { return MiniGameTest::NodeAt(task, "CameraPoin
 hf::Json& CrateNamed(hf::Json& task, const char* name) { return MiniGameTest::NodeAt(ListOf(task), name); }
 hf::Json& BoxOf(hf::Json& model, int i) { return MiniGameTest::NodeAt(model, "Boxes/Box" + std::to_string(i)); }
 
-class FridgeBrokenTest : public MiniGameTest, public ::testing::WithParamInterface<BrokenFridge> {};
+using FridgeBrokenTest = Rows<MiniGameTest, BrokenFridge>;
 
 TEST_P(FridgeBrokenTest, ReportsOneLineNamingTheFault) {
   hf::Json task = PrefabJson("FridgeTwoDoor");
@@ -74,12 +72,7 @@ TEST_P(FridgeBrokenTest, ReportsOneLineNamingTheFault) {
   model["position"] = {3.4f, 0, 0};
   model["rotation"] = {0, 90, 0};
   scene["nodes"].push_back(model);
-  LoadJson(scene);
-  std::vector<std::string> own;
-  for (const std::string& f : Faults())
-    if (f.find("FridgeTwoDoor") != std::string::npos) own.push_back(f);
-  ASSERT_EQ(own.size(), 1u) << ::testing::PrintToString(own);
-  EXPECT_NE(own[0].find(GetParam().fault), std::string::npos) << own[0];
+  ExpectOnlyFault(scene, "FridgeTwoDoor", GetParam().fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFridge{"ListShown", [](hf::Json& t, hf::Json&) { MiniGameTest::NodeAt(t, "CameraPoint/ListAnchor/ItemList").erase("active"); },
                      "must start hidden"},
         BrokenFridge{"ListNotDraggable", [](hf::Json& t, hf::Json&) { ListOf(t).erase("tag"); }, "\"FridgeList\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

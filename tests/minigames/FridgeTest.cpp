@@ -92,13 +92,12 @@ class FridgeTest : public MiniGameTest {
 
 // ------------------------------------------------------------------ placing
 
-struct PathCase {
-  const char* name;
+struct PathCase : Case {
   std::vector<int> path;      // the slot of Box2 under the finger, one frame each
   std::vector<int> expected;  // items in slots 1, 2, 3 afterwards
 };
 
-class FridgePathTest : public FridgeTest, public ::testing::WithParamInterface<PathCase> {};
+using FridgePathTest = Rows<FridgeTest, PathCase>;
 
 TEST_P(FridgePathTest, OneItemPerSlotEntryWhileThePointerIsDown) {
   LoadFridge();
@@ -123,16 +122,17 @@ INSTANTIATE_TEST_SUITE_P(Paths, FridgePathTest,
                                            PathCase{"AcrossThree", {1, 2, 3}, {1, 1, 1}},
                                            PathCase{"BackToTheFirst", {1, 2, 1}, {2, 1, 0}},
                                            PathCase{"ToAndFro", {1, 2, 1, 2}, {2, 2, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct HeightCase {
   const char* itemBox;
   int presses;
   std::vector<float> stackedAt;  // local heights of the items in the slot
   bool colliderOn;  // a full slot still answers the pointer, to refuse what does not fit
+  friend std::ostream& operator<<(std::ostream& os, const HeightCase& c) { return os << c.itemBox; }
 };
 
-class FridgeHeightTest : public FridgeTest, public ::testing::WithParamInterface<HeightCase> {};
+using FridgeHeightTest = Rows<FridgeTest, HeightCase>;
 
 TEST_P(FridgeHeightTest, SlotOfThreeTakesItemsWhileTheyFit) {
   const HeightCase& c = GetParam();
@@ -285,14 +285,12 @@ TEST_F(FridgeTest, ClosedBoxCannotBeOpenedWhileAnotherIsOut) {
 
 // Presses at awkward moments: whatever the timing, a closed box is back in place with its
 // own collider on and its slots off, at most one box is out, and the game knows which.
-struct BoxRaceCase {
-  const char* name;
+struct BoxRaceCase : Case {
   std::function<void(FridgeTest&)> presses;
   int openBox;  // 0: none
 };
-void PrintTo(const BoxRaceCase& c, std::ostream* os) { *os << c.name; }
 
-class FridgeBoxRaceTest : public FridgeTest, public ::testing::WithParamInterface<BoxRaceCase> {};
+using FridgeBoxRaceTest = Rows<FridgeTest, BoxRaceCase>;
 
 TEST_P(FridgeBoxRaceTest, ClosingEndsClosedWithItsColliderOnAndOneBoxAtMostIsOut) {
   LoadFridge();

@@ -19,46 +19,39 @@ namespace {
 
 const Placement kPests{"Garbage2", "", {1.0f, 0, 0}, {0, 90, 0}};
 
-class GarbagePestsTest : public MiniGameTest {
+class GarbagePestsTest : public FamilyTest<Garbage2> {
  protected:
-  void LoadPests(const Placement& placement = kPests) {
-    Load({placement});
-    pests = Task<Garbage2>("Garbage2");
-    ASSERT_TRUE(pests);
-  }
+  GarbagePestsTest() : FamilyTest(kPests, "Garbage2") {}
   void Start() {
-    Tap(pests->GetNode());
+    Tap(task->GetNode());
     Seconds(1.1);
-    ASSERT_TRUE(pests->IsPlay());
+    ASSERT_TRUE(task->IsPlay());
   }
-  hf::Node* Piece(const std::string& name) { return pests->allGarbage->Find(name); }
+  hf::Node* Piece(const std::string& name) { return task->allGarbage->Find(name); }
   std::vector<std::string> AllPieces() {
     std::vector<std::string> names;
-    for (int i = 0; i < pests->allGarbage->ChildCount(); ++i) names.push_back(pests->allGarbage->GetChild(i)->Name());
+    for (int i = 0; i < task->allGarbage->ChildCount(); ++i) names.push_back(task->allGarbage->GetChild(i)->Name());
     return names;
   }
   std::vector<hf::Node*> Roaches() {
     std::vector<hf::Node*> out;
-    for (int i = 0; i < pests->cockroaches->ChildCount(); ++i) out.push_back(pests->cockroaches->GetChild(i));
+    for (int i = 0; i < task->cockroaches->ChildCount(); ++i) out.push_back(task->cockroaches->GetChild(i));
     return out;
   }
-
-  Garbage2* pests = nullptr;
 };
 
 // ------------------------------------------------------------------ the order rule
 
-struct OrderCase {
-  const char* name;
+struct OrderCase : Case {
   std::vector<std::string> taps;  // "*" stands for every other piece, in child order
   double pause;                   // seconds between taps; 0 taps a frame apart
   bool lost;
 };
 
-class GarbagePestsOrderTest : public GarbagePestsTest, public ::testing::WithParamInterface<OrderCase> {};
+using GarbagePestsOrderTest = Rows<GarbagePestsTest, OrderCase>;
 
 TEST_P(GarbagePestsOrderTest, NewspaperReachedBeforeThePizzaLoses) {
-  LoadPests();
+  LoadTask();
   Start();
   std::vector<std::string> taps;
   for (const std::string& t : GetParam().taps) {
@@ -91,22 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"NewspaperThenPizzaQuickly", {"Newspaper", "Pizza"}, 0, true},
                       OrderCase{"EveryPieceQueuedNewspaperFirst", {"Newspaper", "*", "Pizza"}, 0, true},
                       OrderCase{"EveryPieceQueuedNewspaperBeforePizza", {"*", "Newspaper", "Pizza"}, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GarbagePestsTest, PestsRunTheBaseSlidesToppingsFallAndTapsStop) {
-  LoadPests();
+  LoadTask();
   Start();
-  hf::Node* base = pests->pizza->GetChild(0);
+  hf::Node* base = task->pizza->GetChild(0);
   std::vector<hf::Vector3> starts;
   for (hf::Node* r : Roaches()) starts.push_back(r->Position());
-  const float toppingY = pests->pizza->GetChild(1)->Position().y;
+  const float toppingY = task->pizza->GetChild(1)->Position().y;
   Tap(Piece("Newspaper"));
   Seconds(0.36);  // the hand has reached it
-  EXPECT_FALSE(pests->IsPlay());
+  EXPECT_FALSE(task->IsPlay());
   // Off the newspaper, which flies on to the bin without them.
-  EXPECT_EQ(pests->cockroaches->Parent(), pests->allGarbage.Get());
-  for (int i = 1; i < pests->pizza->ChildCount(); ++i)
-    EXPECT_FALSE(pests->pizza->GetChild(i)->GetComponent<hf::Rigidbody>()->isKinematic);
+  EXPECT_EQ(task->cockroaches->Parent(), task->allGarbage.Get());
+  for (int i = 1; i < task->pizza->ChildCount(); ++i)
+    EXPECT_FALSE(task->pizza->GetChild(i)->GetComponent<hf::Rigidbody>()->isKinematic);
   Seconds(0.3);
   EXPECT_LT(hf::Vector3::Distance(base->LocalPosition(), Garbage2::kBaseSlidPosition), 1e-4f);
   EXPECT_NEAR(hf::Quaternion::Angle(base->LocalRotation(), hf::Quaternion::Euler(Garbage2::kBaseSlidRotation)), 0, 0.1f);
@@ -116,7 +109,7 @@ TEST_F(GarbagePestsTest, PestsRunTheBaseSlidesToppingsFallAndTapsStop) {
     EXPECT_TRUE(r->ActiveSelf());
     EXPECT_GT(hf::Vector3::Distance(r->Position(), starts[i++]), 0.1f) << r->Name();
   }
-  EXPECT_LT(pests->pizza->GetChild(1)->Position().y, toppingY);
+  EXPECT_LT(task->pizza->GetChild(1)->Position().y, toppingY);
   Seconds(1);
   for (hf::Node* r : Roaches()) EXPECT_FALSE(r->ActiveSelf()) << r->Name();
   // Later taps are ignored.
@@ -148,17 +141,15 @@ TEST(CockroachControllerTest, WalksItsPathFacingForwardAndIsGoneAtTheEnd) {
 }
 
 TEST_F(GarbagePestsTest, WithoutANewspaperItNeverLoses) {
-  hf::Json task = PrefabJson("Garbage2");
-  hf::Json& pieces = NodeAt(task, "Garbage")["children"];
-  for (auto it = pieces.begin(); it != pieces.end(); ++it)
-    if ((*it)["name"] == "Newspaper") {
-      pieces.erase(it);
-      break;
-    }
-  task["components"][0]["cockroaches"] = nullptr;
-  Placement p = kPests;
-  p.taskNode = task;
-  LoadPests(p);
+  LoadTask(WithPrefab([](hf::Json& prefab) {
+    hf::Json& pieces = NodeAt(prefab, "Garbage")["children"];
+    for (auto it = pieces.begin(); it != pieces.end(); ++it)
+      if ((*it)["name"] == "Newspaper") {
+        pieces.erase(it);
+        break;
+      }
+    prefab["components"][0]["cockroaches"] = nullptr;
+  }));
   Start();
   Tap(Piece("SodaCan"));
   Tap(Piece("PaperBall2"));
@@ -168,7 +159,7 @@ TEST_F(GarbagePestsTest, WithoutANewspaperItNeverLoses) {
 }
 
 TEST_F(GarbagePestsTest, SkipAfterTheLossChangesNothing) {
-  LoadPests();
+  LoadTask();
   Start();
   Tap(Piece("Newspaper"));
   Seconds(1);
@@ -180,87 +171,53 @@ TEST_F(GarbagePestsTest, SkipAfterTheLossChangesNothing) {
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("Garbage2") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(GarbagePestsTest, PrefabPassesItsSceneChecks) {
-  LoadPests();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  std::function<void(hf::Json&)> breakIt;
-  const char* fault;
-};
+using GarbagePestsBrokenTest = Rows<GarbagePestsTest, BrokenPrefab>;
 
-class GarbagePestsBrokenTest : public GarbagePestsTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(GarbagePestsBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json task = PrefabJson("Garbage2");
-  GetParam().breakIt(task);
-  Placement p = kPests;
-  p.taskNode = task;
-  LoadJson(SceneJson({p}));
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
-}
+TEST_P(GarbagePestsBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, GarbagePestsBrokenTest,
     ::testing::Values(
-        BrokenCase{"NoBin", [](hf::Json& t) { t["components"][0]["refuseBin"] = nullptr; }, "refuseBin is not set"},
-        BrokenCase{"ToppingNotKinematic",
+        BrokenPrefab{"NoBin", [](hf::Json& t) { t["components"][0]["refuseBin"] = nullptr; }, "refuseBin is not set"},
+        BrokenPrefab{"ToppingNotKinematic",
                    [](hf::Json& t) {
                      MiniGameTest::NodeAt(t, "Garbage/Pizza/Topping1")["components"][0]["isKinematic"] = false;
                    },
                    "start kinematic"},
-        BrokenCase{"PizzaNotAPiece", [](hf::Json& t) { t["components"][0]["pizza"] = "Garbage/SodaCan"; }, "named \"Pizza\""},
-        BrokenCase{"RoachWithoutPath",
+        BrokenPrefab{"PizzaNotAPiece", [](hf::Json& t) { t["components"][0]["pizza"] = "Garbage/SodaCan"; }, "named \"Pizza\""},
+        BrokenPrefab{"RoachWithoutPath",
                    [](hf::Json& t) {
                      MiniGameTest::NodeAt(t, "Garbage/Newspaper/Cockroaches/Cockroach1")["components"][0]["movePos"] =
                          hf::Json::array();
                    },
                    "movePos needs at least one point"},
-        BrokenCase{"RoachesWithoutGrandparent", [](hf::Json& t) { t["components"][0]["cockroaches"] = "Ground"; },
+        BrokenPrefab{"RoachesWithoutGrandparent", [](hf::Json& t) { t["components"][0]["cockroaches"] = "Ground"; },
                    "grandparent inside the task"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GarbagePestsTest, MissingBinIsAFaultNotACrash) {
-  hf::Json task = PrefabJson("Garbage2");
-  task["components"][0]["refuseBin"] = nullptr;
-  Placement p = kPests;
-  p.taskNode = task;
-  LoadPests(p);
+  LoadTask(WithPrefab([](hf::Json& prefab) { prefab["components"][0]["refuseBin"] = nullptr; }));
   Start();
   Tap(Piece("Pizza"));
   Seconds(1.5);
-  EXPECT_TRUE(pests->IsPizza());
+  EXPECT_TRUE(task->IsPizza());
 }
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  int width, height;
-};
-
-class GarbagePestsAutoplayTest : public GarbagePestsTest, public ::testing::WithParamInterface<ScreenCase> {};
+using GarbagePestsAutoplayTest = AtScreenSize<GarbagePestsTest>;
 
 TEST_P(GarbagePestsAutoplayTest, ThrowsThePizzaFirstAndWins) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadPests();
-  ASSERT_TRUE(Autoplay(pests, "task Garbage2 won", 20)) << ::testing::PrintToString(TraceOf("task"));
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 20));
   EXPECT_FALSE(HasTrace("task Garbage2 lost"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GarbagePestsAutoplayTest,
-                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}), [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, GarbagePestsAutoplayTest, PhoneScreens(), ScreenName());
 
 }  // namespace

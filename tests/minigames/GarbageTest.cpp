@@ -21,20 +21,16 @@ namespace {
 // On the floor in the middle of the room, its front toward the room camera.
 const Placement kGarbage{"Garbage", "", {1.0f, 0, 0}, {0, 90, 0}};
 
-class GarbageTest : public MiniGameTest {
+class GarbageTest : public FamilyTest<Garbage> {
  protected:
-  void LoadGarbage(const Placement& placement = kGarbage) {
-    Load({placement});
-    garbage = Task<Garbage>("Garbage");
-    ASSERT_TRUE(garbage);
-  }
+  GarbageTest() : FamilyTest(kGarbage, "Garbage") {}
   /// Taps the task and waits out the intro.
   void Start() {
-    Tap(garbage->GetNode());
+    Tap(task->GetNode());
     Seconds(1.1);
-    ASSERT_TRUE(garbage->IsPlay());
+    ASSERT_TRUE(task->IsPlay());
   }
-  hf::Node* Piece(const std::string& name) { return garbage->allGarbage->Find(name); }
+  hf::Node* Piece(const std::string& name) { return task->allGarbage->Find(name); }
   hf::Node* Hand() { return game->RightHand(); }
 
   /// Runs frames until every piece named has left its place, noting the order they left in.
@@ -51,36 +47,31 @@ class GarbageTest : public MiniGameTest {
     }
     return order;
   }
-
-  Garbage* garbage = nullptr;
 };
 
-hf::Json OnePiece() {
-  hf::Json task = MiniGameTest::PrefabJson("Garbage");
-  hf::Json& pieces = MiniGameTest::NodeAt(task, "Garbage")["children"];
+void KeepOnePiece(hf::Json& prefab) {
+  hf::Json& pieces = MiniGameTest::NodeAt(prefab, "Garbage")["children"];
   pieces = hf::Json::array({pieces[0]});
-  return task;
 }
 
 // ------------------------------------------------------------------ the queue
 
-struct OrderCase {
-  const char* name;
+struct OrderCase : Case {
   std::vector<std::string> taps;
 };
 
-class GarbageQueueTest : public GarbageTest, public ::testing::WithParamInterface<OrderCase> {};
+using GarbageQueueTest = Rows<GarbageTest, OrderCase>;
 
 TEST_P(GarbageQueueTest, QuickTapsAreFetchedInTapOrder) {
-  LoadGarbage();
+  LoadTask();
   Start();
   for (const std::string& n : GetParam().taps) Tap(Piece(n));
   // Everything after the first waits in the queue, its collider already off.
-  EXPECT_EQ(garbage->HandleGarbage().size(), GetParam().taps.size() - 1);
+  EXPECT_EQ(task->HandleGarbage().size(), GetParam().taps.size() - 1);
   for (const std::string& n : GetParam().taps) EXPECT_FALSE(Piece(n)->GetComponent<hf::Collider>()->Enabled()) << n;
   EXPECT_EQ(ReachOrder(GetParam().taps, 3), GetParam().taps);
-  EXPECT_TRUE(garbage->HandleGarbage().empty());
-  EXPECT_EQ(garbage->KnockGarbageNum(), 7 - static_cast<int>(GetParam().taps.size()));
+  EXPECT_TRUE(task->HandleGarbage().empty());
+  EXPECT_EQ(task->KnockGarbageNum(), 7 - static_cast<int>(GetParam().taps.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,20 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OrderCase{"NearToFar", {"SodaCan", "PaperBall1", "Bottle"}},
                       OrderCase{"FarToNear", {"PaperBall3", "PaperBall2", "SodaCan"}},
                       OrderCase{"Crossing", {"Carton", "BananaPeel", "PaperBall1", "PaperBall3"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GarbageTest, EachNewFetchCutsTheHandsWayBackShort) {
-  LoadGarbage();
+  LoadTask();
   Start();
   const hf::Vector3 rest = Hand()->LocalPosition();
   Tap(Piece("SodaCan"));
   Seconds(0.45);  // reached at 0.35 s, on its way back
   hf::Node* ball = Piece("PaperBall3");
-  const hf::Vector3 target = ball->Position() - garbage->offset;
+  const hf::Vector3 target = ball->Position() - task->offset;
   Tap(ball);
   // Heading straight to the second piece, never back at rest in between.
   double nearestRest = 1e9, nearestTarget = 1e9;
-  for (int f = 0; f < 60 && hf::Vector3::Distance(ball->Position(), target + garbage->offset) < 1e-4f; ++f) {
+  for (int f = 0; f < 60 && hf::Vector3::Distance(ball->Position(), target + task->offset) < 1e-4f; ++f) {
     engine.Step();
     nearestRest = std::min<double>(nearestRest, hf::Vector3::Distance(Hand()->LocalPosition(), rest));
     nearestTarget = std::min<double>(nearestTarget, hf::Vector3::Distance(Hand()->Position(), target));
@@ -113,28 +104,27 @@ TEST_F(GarbageTest, EachNewFetchCutsTheHandsWayBackShort) {
 }
 
 TEST_F(GarbageTest, APieceTappedTwiceIsFetchedOnce) {
-  LoadGarbage();
+  LoadTask();
   Start();
   Tap(Piece("SodaCan"));
   Tap(Piece("SodaCan"));
   Tap(Piece("SodaCan"));
-  EXPECT_TRUE(garbage->HandleGarbage().empty());
+  EXPECT_TRUE(task->HandleGarbage().empty());
   Seconds(2);
-  EXPECT_EQ(garbage->KnockGarbageNum(), 6);
+  EXPECT_EQ(task->KnockGarbageNum(), 6);
 }
 
 // ------------------------------------------------------------------ taps that do nothing
 
-struct IdleTapCase {
-  const char* name;
+struct IdleTapCase : Case {
   bool beforeIntroEnds;
   const char* target;  // a node path from the task, or "stray" for rubbish that is not the task's
 };
 
-class GarbageIdleTapTest : public GarbageTest, public ::testing::WithParamInterface<IdleTapCase> {};
+using GarbageIdleTapTest = Rows<GarbageTest, IdleTapCase>;
 
 TEST_P(GarbageIdleTapTest, QueuesNothing) {
-  LoadGarbage();
+  LoadTask();
   hf::Node* target = nullptr;
   if (std::string(GetParam().target) == "stray") {
     // Rubbish lying in the room that belongs to nobody's task, right beside the task's own.
@@ -142,12 +132,12 @@ TEST_P(GarbageIdleTapTest, QueuesNothing) {
     target->SetTag("Garbage");
     auto* box = target->AddComponent<hf::BoxCollider>();
     box->size = {0.2f, 0.2f, 0.2f};
-    target->SetPosition(garbage->GetNode()->TransformPoint({0.3f, 0.1f, -0.6f}));
+    target->SetPosition(task->GetNode()->TransformPoint({0.3f, 0.1f, -0.6f}));
   } else {
-    target = garbage->GetNode()->Find(GetParam().target);
+    target = task->GetNode()->Find(GetParam().target);
     ASSERT_TRUE(target);
   }
-  Tap(garbage->GetNode());
+  Tap(task->GetNode());
   if (!GetParam().beforeIntroEnds) Seconds(1.1);
   else Seconds(0.5);
   // Aims through colliders switched on for the tap, as the task's own would be.
@@ -155,8 +145,8 @@ TEST_P(GarbageIdleTapTest, QueuesNothing) {
   const hf::Vector3 before = Hand()->LocalPosition();
   Tap(target);
   Seconds(0.5);
-  EXPECT_FALSE(garbage->IsMove());
-  EXPECT_EQ(garbage->KnockGarbageNum(), 7);
+  EXPECT_FALSE(task->IsMove());
+  EXPECT_EQ(task->KnockGarbageNum(), 7);
   EXPECT_LT(hf::Vector3::Distance(Hand()->LocalPosition(), before), 0.001f);
 }
 
@@ -164,23 +154,22 @@ INSTANTIATE_TEST_SUITE_P(Taps, GarbageIdleTapTest,
                          ::testing::Values(IdleTapCase{"DuringTheIntro", true, "Garbage/SodaCan"},
                                            IdleTapCase{"OnTheBin", false, "Bin/Lid"},
                                            IdleTapCase{"OnAnotherTasksRubbish", false, "stray"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(GarbageTest, PiecesCannotBeTappedUntilTheIntroEnds) {
-  LoadGarbage();
-  Tap(garbage->GetNode());
+  LoadTask();
+  Tap(task->GetNode());
   Seconds(0.9);
-  for (int i = 0; i < garbage->allGarbage->ChildCount(); ++i)
-    EXPECT_FALSE(garbage->allGarbage->GetChild(i)->GetComponent<hf::Collider>()->Enabled());
+  for (int i = 0; i < task->allGarbage->ChildCount(); ++i)
+    EXPECT_FALSE(task->allGarbage->GetChild(i)->GetComponent<hf::Collider>()->Enabled());
   Seconds(0.2);
-  for (int i = 0; i < garbage->allGarbage->ChildCount(); ++i)
-    EXPECT_TRUE(garbage->allGarbage->GetChild(i)->GetComponent<hf::Collider>()->Enabled());
+  for (int i = 0; i < task->allGarbage->ChildCount(); ++i)
+    EXPECT_TRUE(task->allGarbage->GetChild(i)->GetComponent<hf::Collider>()->Enabled());
 }
 
 // ------------------------------------------------------------------ the flight
 
-struct FlightCase {
-  const char* name;
+struct FlightCase : Case {
   hf::Vector3 start, end;
 };
 
@@ -201,13 +190,13 @@ INSTANTIATE_TEST_SUITE_P(Starts, GarbageFlightPathTest,
                          ::testing::Values(FlightCase{"OnTheFloor", {0, 0, 0}, {1, 0.4f, 0.5f}},
                                            FlightCase{"AboveTheBin", {0.2f, 1.5f, -0.3f}, {1, 0.4f, 0.5f}},
                                            FlightCase{"BelowTheFloor", {-1, -0.5f, 2}, {1, 0.4f, 0.5f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(GarbageTest, ThrownPieceLandsInTheBinShrunkAway) {
-  LoadGarbage();
+  LoadTask();
   Start();
   hf::Node* can = Piece("SodaCan");
-  const hf::Vector3 bin = garbage->refusePos->Position();
+  const hf::Vector3 bin = task->refusePos->Position();
   const float size = can->LocalScale().x;
   Tap(can);
   Seconds(0.35 + 0.45);
@@ -222,11 +211,9 @@ TEST_F(GarbageTest, ThrownPieceLandsInTheBinShrunkAway) {
 // ------------------------------------------------------------------ the win
 
 TEST_F(GarbageTest, WinComesWhenTheHandReachesTheLastPiece) {
-  Placement one = kGarbage;
-  one.taskNode = OnePiece();
-  LoadGarbage(one);
+  LoadTask(WithPrefab(KeepOnePiece));
   Start();
-  Tap(garbage->allGarbage->GetChild(0));
+  Tap(task->allGarbage->GetChild(0));
   Seconds(0.3);
   EXPECT_FALSE(HasTrace("task Garbage won"));
   Seconds(0.1);
@@ -236,126 +223,87 @@ TEST_F(GarbageTest, WinComesWhenTheHandReachesTheLastPiece) {
 }
 
 TEST_F(GarbageTest, ClearingEveryPieceWinsOnceAndTheDoneTaskStaysDoneOnReload) {
-  LoadGarbage();
+  LoadTask();
   Start();
-  for (int i = 0; i < garbage->allGarbage->ChildCount(); ++i) Tap(garbage->allGarbage->GetChild(i));
+  for (int i = 0; i < task->allGarbage->ChildCount(); ++i) Tap(task->allGarbage->GetChild(i));
   Seconds(4);
   EXPECT_EQ(TraceOf("task"), (std::vector<std::string>{"task Garbage start", "task Garbage won"}));
   EXPECT_EQ(game->CurLevelGameCount(), 0);
   trace.clear();
-  LoadGarbage();
-  Frames(2);
-  EXPECT_EQ(game->CurLevelGameCount(), 0);
-  EXPECT_FALSE(garbage->GetNode()->ActiveSelf());
+  Reload();
 }
 
 TEST_F(GarbageTest, PlaysWithoutABinLid) {
-  hf::Json task = PrefabJson("Garbage");
-  task["components"][0]["refuseBin"] = nullptr;
-  Placement p = kGarbage;
-  p.taskNode = task;
-  LoadGarbage(p);
+  LoadTask(WithPrefab([](hf::Json& prefab) { prefab["components"][0]["refuseBin"] = nullptr; }));
   Start();
-  for (int i = 0; i < garbage->allGarbage->ChildCount(); ++i) Tap(garbage->allGarbage->GetChild(i));
+  for (int i = 0; i < task->allGarbage->ChildCount(); ++i) Tap(task->allGarbage->GetChild(i));
   Seconds(4);
   EXPECT_TRUE(HasTrace("task Garbage won"));
 }
 
 TEST_F(GarbageTest, BinLidOpensWhenPlayStarts) {
-  LoadGarbage();
-  Tap(garbage->GetNode());
+  LoadTask();
+  Tap(task->GetNode());
   Seconds(0.6);
-  EXPECT_NEAR(hf::Quaternion::Angle(garbage->refuseBin->LocalRotation(), hf::Quaternion::Euler({0, 0, 100})), 0, 0.5f);
+  EXPECT_NEAR(hf::Quaternion::Angle(task->refuseBin->LocalRotation(), hf::Quaternion::Euler({0, 0, 100})), 0, 0.5f);
 }
 
 // ------------------------------------------------------------------ skipping
 
 TEST_F(GarbageTest, SkipMidFlightEndsTheTaskDoneAndStopsTheQueue) {
-  LoadGarbage();
+  LoadTask();
   Start();
   Tap(Piece("SodaCan"));
   Tap(Piece("Bottle"));
   Seconds(0.5);
   BaseAction::SkipGame("Garbage");
-  EXPECT_FALSE(garbage->GetNode()->ActiveSelf());
+  EXPECT_FALSE(task->GetNode()->ActiveSelf());
   Seconds(3);
   EXPECT_EQ(TraceOf("task"),
             (std::vector<std::string>{"task Garbage start", "task Garbage skipped", "task Garbage done"}));
   EXPECT_TRUE(hf::Prefs::HasKey("MiniLevelGarbage_0"));
-  EXPECT_EQ(garbage->KnockGarbageNum(), 6);  // the bottle was never reached
+  EXPECT_EQ(task->KnockGarbageNum(), 6);  // the bottle was never reached
   trace.clear();
-  LoadGarbage();
-  Frames(2);
-  EXPECT_FALSE(garbage->GetNode()->ActiveSelf());
+  Reload();
 }
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("Garbage") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(GarbageTest, PrefabPassesItsSceneChecks) {
-  LoadGarbage();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  std::function<void(hf::Json&)> breakIt;
-  const char* fault;
-};
+using GarbageBrokenTest = Rows<GarbageTest, BrokenPrefab>;
 
-class GarbageBrokenTest : public GarbageTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(GarbageBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json task = PrefabJson("Garbage");
-  GetParam().breakIt(task);
-  Placement p = kGarbage;
-  p.taskNode = task;
-  LoadJson(SceneJson({p}));
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
-}
+TEST_P(GarbageBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 hf::Json& FirstPiece(hf::Json& task) { return MiniGameTest::NodeAt(task, "Garbage")["children"][0]; }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, GarbageBrokenTest,
     ::testing::Values(
-        BrokenCase{"PieceUntagged", [](hf::Json& t) { FirstPiece(t).erase("tag"); }, "tagged \"Garbage\""},
-        BrokenCase{"PieceWithoutCollider", [](hf::Json& t) { FirstPiece(t).erase("components"); }, "needs a collider"},
-        BrokenCase{"PieceColliderOn", [](hf::Json& t) { FirstPiece(t)["components"][0]["enabled"] = true; },
+        BrokenPrefab{"PieceUntagged", [](hf::Json& t) { FirstPiece(t).erase("tag"); }, "tagged \"Garbage\""},
+        BrokenPrefab{"PieceWithoutCollider", [](hf::Json& t) { FirstPiece(t).erase("components"); }, "needs a collider"},
+        BrokenPrefab{"PieceColliderOn", [](hf::Json& t) { FirstPiece(t)["components"][0]["enabled"] = true; },
                    "start disabled"},
-        BrokenCase{"PieceHidden", [](hf::Json& t) { FirstPiece(t)["active"] = false; }, "never be tapped"},
-        BrokenCase{"NoRubbish", [](hf::Json& t) { MiniGameTest::NodeAt(t, "Garbage").erase("children"); },
+        BrokenPrefab{"PieceHidden", [](hf::Json& t) { FirstPiece(t)["active"] = false; }, "never be tapped"},
+        BrokenPrefab{"NoRubbish", [](hf::Json& t) { MiniGameTest::NodeAt(t, "Garbage").erase("children"); },
                    "holds no rubbish"},
-        BrokenCase{"NoRefusePos", [](hf::Json& t) { t["components"][0]["refusePos"] = nullptr; },
+        BrokenPrefab{"NoRefusePos", [](hf::Json& t) { t["components"][0]["refusePos"] = nullptr; },
                    "refusePos is not set"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  int width, height;
-};
-
-class GarbageAutoplayTest : public GarbageTest, public ::testing::WithParamInterface<ScreenCase> {};
+using GarbageAutoplayTest = AtScreenSize<GarbageTest>;
 
 TEST_P(GarbageAutoplayTest, ClearsEveryPieceByTapping) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadGarbage();
-  ASSERT_TRUE(Autoplay(garbage, "task Garbage won", 20)) << ::testing::PrintToString(TraceOf("task"));
-  EXPECT_EQ(garbage->KnockGarbageNum(), 0);
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 20));
+  EXPECT_EQ(task->KnockGarbageNum(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GarbageAutoplayTest, ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, GarbageAutoplayTest, PhoneScreens(), ScreenName());
 
 }  // namespace

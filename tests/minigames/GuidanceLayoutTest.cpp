@@ -23,20 +23,14 @@ std::string Show(const hf::UiRect& r) {
          std::to_string(r.height) + "]";
 }
 
-struct Screen {
-  const char* name;
-  int width, height;
-};
-const Screen kScreens[] = {{"tall_9x16", 1080, 1920}, {"taller_9x20", 1080, 2400}};
-
 struct GaugeCase {
   const char* task;
   const char* model;
   const char* storage;  // the gauge panel below the task node
+  friend std::ostream& operator<<(std::ostream& os, const GaugeCase& c) { return os << c.task; }
 };
 
-class GaugeHintTest : public MiniGameTest,
-                      public ::testing::WithParamInterface<std::tuple<GaugeCase, Screen>> {};
+using GaugeHintTest = Rows<MiniGameTest, std::tuple<GaugeCase, ScreenSize>>;
 
 TEST_P(GaugeHintTest, TheArrowNeverPassesOverTheHint) {
   const auto& [gauge, screen] = GetParam();
@@ -62,17 +56,16 @@ TEST_P(GaugeHintTest, TheArrowNeverPassesOverTheHint) {
 INSTANTIATE_TEST_SUITE_P(Gauges, GaugeHintTest,
                          ::testing::Combine(::testing::Values(GaugeCase{"Microwave", "MicrowaveModel", "MicrowaveUi/Storage"},
                                                               GaugeCase{"Coffee", "CoffeeModel", "CoffeeUi/Storage"}),
-                                            ::testing::ValuesIn(kScreens)),
+                                            PhoneScreens()),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).task) + "_" + std::get<1>(info.param).name;
+                           return std::string(std::get<0>(info.param).task) + "_" + std::get<1>(info.param).Name();
                          });
 
 /// The real level base, as a level scene has it (its menu and reward panel are what is laid
 /// out), with the microwave in front of the room camera.
-class RealMenuTest : public MiniGameTest, public ::testing::WithParamInterface<Screen> {
+class RealMenuTest : public AtScreenSize<MiniGameTest> {
  protected:
   void LoadRealLevel() {
-    engine.SetScreenSize(GetParam().width, GetParam().height);
     hf::Json scene = {{"nodes", hf::Json::array()}};
     scene["nodes"].push_back({{"prefab", "LevelBase"},
                               {"set", {{"Level", {{"children", {{{"prefab", "Microwave"},
@@ -100,8 +93,7 @@ TEST_P(RealMenuTest, TheTaskLineStaysClearOfTheSettingsButton) {
   EXPECT_TRUE(OnScreen(l)) << Show(l);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, RealMenuTest, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, RealMenuTest, PhoneScreens(), ScreenName());
 
 TEST_P(RewardCardTest, TheCardLeavesTheVictoryBannerInViewAndStaysOnScreen) {
   LoadRealLevel();
@@ -121,7 +113,6 @@ TEST_P(RewardCardTest, TheCardLeavesTheVictoryBannerInViewAndStaysOnScreen) {
   EXPECT_FALSE(Overlap(next, c)) << Show(c) << " over " << Show(next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, RewardCardTest, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, RewardCardTest, PhoneScreens(), ScreenName());
 
 }  // namespace

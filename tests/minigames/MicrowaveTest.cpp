@@ -29,36 +29,30 @@ namespace {
 
 const Placement kMicrowave{"Microwave", "MicrowaveModel", {3.4f, 0, 0}, {0, 90, 0}};
 
-class MicrowaveTest : public MiniGameTest {
+class MicrowaveTest : public FamilyTest<Microwave> {
  protected:
-  void LoadMicrowave() {
-    Load({kMicrowave});
-    microwave = Task<Microwave>("Microwave");
-    ASSERT_TRUE(microwave);
-  }
+  MicrowaveTest() : FamilyTest(kMicrowave, "/Microwave") {}
   /// Taps the task and waits until the stop button can be pressed.
   void StartGauge() {
-    Tap(microwave->GetNode());
-    for (int i = 0; i < 600 && !(microwave->IsPlay() && microwave->checkStorageBtn->onClick.Count() > 0); ++i)
+    Tap(task->GetNode());
+    for (int i = 0; i < 600 && !(task->IsPlay() && task->checkStorageBtn->onClick.Count() > 0); ++i)
       engine.Step();
-    ASSERT_TRUE(microwave->IsPlay());
-    ASSERT_TRUE(microwave->checkStorageBtn->GetNode()->ActiveInHierarchy());
+    ASSERT_TRUE(task->IsPlay());
+    ASSERT_TRUE(task->checkStorageBtn->GetNode()->ActiveInHierarchy());
   }
   /// Holds the arrow at `x` and presses stop: the press reads exactly that position.
   void StopAt(float x) {
-    hf::Tweens::Kill(microwave->storageArrow.Get());
-    microwave->storageArrow->SetAnchoredPosition({x, 0});
-    Click(microwave->checkStorageBtn.Get());
+    hf::Tweens::Kill(task->storageArrow.Get());
+    task->storageArrow->SetAnchoredPosition({x, 0});
+    Click(task->checkStorageBtn.Get());
   }
-  hf::Node* PlayNode() { return microwave->GetNode()->Find("Play"); }
-  std::shared_ptr<hf::Material> BurgerLook() { return microwave->hamburgerMesh->GetMaterial(); }
-
-  Microwave* microwave = nullptr;
+  hf::Node* PlayNode() { return task->GetNode()->Find("Play"); }
+  std::shared_ptr<hf::Material> BurgerLook() { return task->hamburgerMesh->GetMaterial(); }
 };
 
 // ------------------------------------------------------------------ the gauge
 
-struct ZoneCase {
+struct ZoneCase : Case {
   float x;
   MicrowaveStatus status;
   bool won;
@@ -66,21 +60,21 @@ struct ZoneCase {
   const char* reason = "";
 };
 
-class MicrowaveZoneTest : public MicrowaveTest, public ::testing::WithParamInterface<ZoneCase> {};
+using MicrowaveZoneTest = Rows<MicrowaveTest, ZoneCase>;
 
 TEST_P(MicrowaveZoneTest, ArrowPositionDecidesResultLookAndWhetherTaskIsSaved) {
   const ZoneCase& c = GetParam();
-  LoadMicrowave();
+  LoadTask();
   StartGauge();
   StopAt(c.x);
-  EXPECT_EQ(microwave->GetMicrowaveStatus(), c.status);
+  EXPECT_EQ(task->GetMicrowaveStatus(), c.status);
   Seconds(8);  // 6 s of heating, then the door opens over 0.5 s after 0.5 s
-  EXPECT_EQ(BurgerLook(), microwave->hamburgerMaterials[static_cast<size_t>(c.status)]);
+  EXPECT_EQ(BurgerLook(), task->hamburgerMaterials[static_cast<size_t>(c.status)]);
   EXPECT_EQ(TraceOf("task"),
             (std::vector<std::string>{"task Microwave start", c.won ? "task Microwave won" : "task Microwave lost"}));
   EXPECT_EQ(hf::Prefs::HasKey("MiniLevelMicrowave_0"), c.won);
   // The gauge UI goes away only on a win; the failure panel sits over it otherwise.
-  EXPECT_EQ(microwave->microwaveUi->ActiveSelf(), !c.won);
+  EXPECT_EQ(task->microwaveUi->ActiveSelf(), !c.won);
   hf::Node* reason = menu->GetNode()->Find("GameOver/Title/Reason");
   ASSERT_TRUE(reason);
   EXPECT_EQ(reason->ActiveSelf(), !c.won);
@@ -90,51 +84,52 @@ TEST_P(MicrowaveZoneTest, ArrowPositionDecidesResultLookAndWhetherTaskIsSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, MicrowaveZoneTest,
-                         ::testing::Values(ZoneCase{410, MicrowaveStatus::Few, false, "Lose/Undercooked"},
-                                           ZoneCase{410.5f, MicrowaveStatus::Just, true},
-                                           ZoneCase{595, MicrowaveStatus::Just, true},
-                                           ZoneCase{595.5f, MicrowaveStatus::Many, false, "Lose/Burnt"},
-                                           ZoneCase{0, MicrowaveStatus::Few, false, "Lose/Undercooked"},
-                                           ZoneCase{-1, MicrowaveStatus::Many, false, "Lose/Burnt"},
-                                           ZoneCase{945, MicrowaveStatus::Many, false, "Lose/Burnt"}));
+                         ::testing::Values(ZoneCase{"AtLowBound", 410, MicrowaveStatus::Few, false, "Lose/Undercooked"},
+                                           ZoneCase{"JustAboveLow", 410.5f, MicrowaveStatus::Just, true},
+                                           ZoneCase{"AtHighBound", 595, MicrowaveStatus::Just, true},
+                                           ZoneCase{"JustAboveHigh", 595.5f, MicrowaveStatus::Many, false, "Lose/Burnt"},
+                                           ZoneCase{"AtTheStart", 0, MicrowaveStatus::Few, false, "Lose/Undercooked"},
+                                           ZoneCase{"LeftOfTheBar", -1, MicrowaveStatus::Many, false, "Lose/Burnt"},
+                                           ZoneCase{"AtTheEnd", 945, MicrowaveStatus::Many, false, "Lose/Burnt"}),
+                         CaseName());
 
 TEST_F(MicrowaveTest, StopButtonShowsWhenArrowStartsAndOnlyFirstPressCounts) {
-  LoadMicrowave();
-  const float start = microwave->storageArrow->AnchoredPosition().x;
-  Tap(microwave->GetNode());
+  LoadTask();
+  const float start = task->storageArrow->AnchoredPosition().x;
+  Tap(task->GetNode());
   // Nothing to press while the burger goes in.
   Seconds(2.5);
-  EXPECT_FALSE(microwave->checkStorageBtn->GetNode()->ActiveSelf());
+  EXPECT_FALSE(task->checkStorageBtn->GetNode()->ActiveSelf());
   StartGauge();
   // The button appears as the sweep begins: the arrow has hardly left its start.
-  EXPECT_NEAR(microwave->storageArrow->AnchoredPosition().x, start, 10);
+  EXPECT_NEAR(task->storageArrow->AnchoredPosition().x, start, 10);
 
   StopAt(500);
-  ASSERT_EQ(microwave->GetMicrowaveStatus(), MicrowaveStatus::Just);
+  ASSERT_EQ(task->GetMicrowaveStatus(), MicrowaveStatus::Just);
   Frames(30);
-  const float left = microwave->Countdown();
+  const float left = task->Countdown();
   // A second press, now over the red zone, changes neither the result nor the heating.
-  microwave->storageArrow->SetAnchoredPosition({800, 0});
-  Click(microwave->checkStorageBtn.Get());
-  EXPECT_EQ(microwave->GetMicrowaveStatus(), MicrowaveStatus::Just);
-  EXPECT_LT(microwave->Countdown(), left);
-  EXPECT_TRUE(microwave->IsCountdown());
+  task->storageArrow->SetAnchoredPosition({800, 0});
+  Click(task->checkStorageBtn.Get());
+  EXPECT_EQ(task->GetMicrowaveStatus(), MicrowaveStatus::Just);
+  EXPECT_LT(task->Countdown(), left);
+  EXPECT_TRUE(task->IsCountdown());
 }
 
 // ------------------------------------------------------------------ heating and the reveal
 
 TEST_F(MicrowaveTest, CountdownLabelRunsFromFiveToZeroThenDoorOpensAndTaskEnds) {
-  LoadMicrowave();
+  LoadTask();
   StartGauge();
   StopAt(500);
-  ASSERT_TRUE(microwave->IsCountdown());
+  ASSERT_TRUE(task->IsCountdown());
   EXPECT_TRUE(PlayNode()->ActiveSelf());
   std::vector<std::string> labels;
   int frames = 0;
-  while (microwave->IsCountdown() && frames < 1000) {
+  while (task->IsCountdown() && frames < 1000) {
     engine.Step();
     ++frames;
-    labels.push_back(microwave->CountdownText()->GetText());
+    labels.push_back(task->CountdownText()->GetText());
   }
   ASSERT_FALSE(labels.empty());
   EXPECT_EQ(labels.front(), "00:05");
@@ -151,26 +146,26 @@ TEST_F(MicrowaveTest, CountdownLabelRunsFromFiveToZeroThenDoorOpensAndTaskEnds) 
 }
 
 TEST_F(MicrowaveTest, LongFrameShowsZeroAndStartsRevealInThatFrame) {
-  LoadMicrowave();
+  LoadTask();
   StartGauge();
   StopAt(500);
   frameTime = 0.25;
   Frames(23);
-  ASSERT_TRUE(microwave->IsCountdown());
-  ASSERT_GT(microwave->Countdown(), 0);
-  ASSERT_LT(microwave->Countdown(), 0.25f);
+  ASSERT_TRUE(task->IsCountdown());
+  ASSERT_GT(task->Countdown(), 0);
+  ASSERT_LT(task->Countdown(), 0.25f);
   // The next frame is longer than what is left.
   Frames(1);
-  EXPECT_FALSE(microwave->IsCountdown());
-  EXPECT_EQ(microwave->CountdownText()->GetText(), "00:00");
+  EXPECT_FALSE(task->IsCountdown());
+  EXPECT_EQ(task->CountdownText()->GetText(), "00:00");
   EXPECT_FALSE(PlayNode()->ActiveSelf());
 }
 
 TEST_F(MicrowaveTest, BurgerStaysInOvenAndTurnsWhileHeating) {
-  LoadMicrowave();
+  LoadTask();
   hf::Node* burger = game->PlayerHand()->hamburger.Get();
   StartGauge();
-  ASSERT_EQ(microwave->HamburgerParent(), burger);
+  ASSERT_EQ(task->HamburgerParent(), burger);
   EXPECT_EQ(burger->Parent(), nullptr);  // off the hand, a root of the scene
   // It lies on the turntable, inside the oven.
   hf::Node* plate = Find("/MicrowaveModel/Oven/Plate");
@@ -229,7 +224,7 @@ std::vector<Crossing> Crossings(hf::Node* root, hf::Vector3 a, hf::Vector3 b, co
 }
 
 TEST_F(MicrowaveTest, ClosedDoorLetsThePlayerSeeThePlateThroughGlassOnly) {
-  LoadMicrowave();
+  LoadTask();
   hf::Node* oven = Find("/MicrowaveModel");
   hf::Node* plate = Find("/MicrowaveModel/Oven/Plate");
   hf::Vector3 eye = Find("/LevelBase/Level/Microwave/CameraPoint")->Position();
@@ -242,20 +237,18 @@ TEST_F(MicrowaveTest, ClosedDoorLetsThePlayerSeeThePlateThroughGlassOnly) {
 
 // The glass door shows the oven at work: the light inside and the turntable run
 // with the countdown, and neither is left running once it ends or is skipped.
-struct OvenCase {
-  const char* name;
+struct OvenCase : Case {
   bool skip;
 };
-void PrintTo(const OvenCase& c, std::ostream* os) { *os << c.name; }
 
-class MicrowaveOvenTest : public MicrowaveTest, public ::testing::WithParamInterface<OvenCase> {};
+using MicrowaveOvenTest = Rows<MicrowaveTest, OvenCase>;
 
 TEST_P(MicrowaveOvenTest, LightAndTurntableRunOnlyWhileHeating) {
-  LoadMicrowave();
+  LoadTask();
   hf::Node* light = Find("/MicrowaveModel/Oven/Light");
   hf::Node* plate = Find("/MicrowaveModel/Oven/Plate");
-  ASSERT_EQ(microwave->ovenLight.Get(), light);
-  ASSERT_EQ(microwave->turntable.Get(), plate);
+  ASSERT_EQ(task->ovenLight.Get(), light);
+  ASSERT_EQ(task->turntable.Get(), plate);
   StartGauge();
   EXPECT_FALSE(light->ActiveSelf()) << "dark until the heating starts";
   StopAt(500);
@@ -277,12 +270,12 @@ TEST_P(MicrowaveOvenTest, LightAndTurntableRunOnlyWhileHeating) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, MicrowaveOvenTest,
                          ::testing::Values(OvenCase{"CountdownOver", false}, OvenCase{"SkippedWhileHeating", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // ------------------------------------------------------------------ after the end
 
 TEST_F(MicrowaveTest, LossStoresNothingSoTheTaskIsOpenAgainAfterTheRestart) {
-  LoadMicrowave();
+  LoadTask();
   StartGauge();
   StopAt(300);
   Seconds(8);
@@ -291,18 +284,16 @@ TEST_F(MicrowaveTest, LossStoresNothingSoTheTaskIsOpenAgainAfterTheRestart) {
 
   // The restart reloads the level from what is stored.
   trace.clear();
-  Load({kMicrowave});
-  microwave = Task<Microwave>("Microwave");
+  LoadTask();
   Frames(2);
-  ASSERT_TRUE(microwave);
-  EXPECT_TRUE(microwave->GetNode()->ActiveInHierarchy());
-  EXPECT_FALSE(microwave->GetLevelInfo().isDone);
+  EXPECT_TRUE(task->GetNode()->ActiveInHierarchy());
+  EXPECT_FALSE(task->GetLevelInfo().isDone);
   EXPECT_EQ(game->CurLevelGameCount(), 1);
   EXPECT_FALSE(HasTrace("task Microwave done"));
 }
 
 TEST_F(MicrowaveTest, WinIsStoredAndTheLevelCountsItDoneAfterReload) {
-  LoadMicrowave();
+  LoadTask();
   StartGauge();
   StopAt(500);
   Seconds(8);
@@ -310,14 +301,11 @@ TEST_F(MicrowaveTest, WinIsStoredAndTheLevelCountsItDoneAfterReload) {
   EXPECT_EQ(hf::Prefs::GetString("MiniLevelMicrowave_0"), R"({"levelType":0,"isDone":true,"chooseIndex":0})");
   EXPECT_EQ(Find("/LevelBase/Level/Microwave/DonePosition")->ChildCount(), 1);  // the done effect
 
-  Load({kMicrowave});
-  Frames(2);
-  EXPECT_EQ(game->CurLevelGameCount(), 0);
-  EXPECT_FALSE(Find("/LevelBase/Level/Microwave")->ActiveSelf());
+  Reload();
 }
 
 TEST_F(MicrowaveTest, DoorClosesWhenTheLevelReturnsToTheRoom) {
-  LoadMicrowave();
+  LoadTask();
   StartGauge();
   StopAt(500);
   Seconds(8);
@@ -325,79 +313,60 @@ TEST_F(MicrowaveTest, DoorClosesWhenTheLevelReturnsToTheRoom) {
   ASSERT_NEAR(door->LocalEulerAngles().y, 125, 0.5f);
   game->NextGame();
   Seconds(2.7);  // OnOverGame comes 2 s after NextGame; the door takes 0.5 s
-  EXPECT_FALSE(microwave->GetNode()->ActiveSelf());
+  EXPECT_FALSE(task->GetNode()->ActiveSelf());
   EXPECT_NEAR(hf::Quaternion::Angle(door->LocalRotation(), hf::Quaternion::Identity()), 0, 0.5f);
 }
 
 // ------------------------------------------------------------------ the lens
 
 struct LensCase {
-  int width, height;
+  ScreenSize screen;
   float fieldOfView;
+  friend std::ostream& operator<<(std::ostream& os, const LensCase& c) { return os << c.screen; }
 };
 
-class MicrowaveLensTest : public MicrowaveTest, public ::testing::WithParamInterface<LensCase> {};
+using MicrowaveLensTest = Rows<MicrowaveTest, LensCase>;
 
 TEST_P(MicrowaveLensTest, FieldOfViewFollowsScreenAspectOnly) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadMicrowave();
-  Tap(microwave->GetNode());
+  engine.SetScreenSize(GetParam().screen.width, GetParam().screen.height);
+  LoadTask();
+  Tap(task->GetNode());
   auto* lens = game->GameCamera()->GetComponent<hf::VirtualCamera>();
   EXPECT_NEAR(lens->FieldOfView(), GetParam().fieldOfView, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MicrowaveLensTest,
-                         ::testing::Values(LensCase{1080, 1920, 60}, LensCase{1080, 2400, 71.64f},
-                                           LensCase{1440, 2560, 60}));
+                         ::testing::Values(LensCase{{1080, 1920}, 60}, LensCase{{1080, 2400}, 71.64f},
+                                           LensCase{{1440, 2560}, 60}),
+                         [](const auto& info) { return info.param.screen.Name(); });
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("/Microwave") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(MicrowaveTest, PrefabsPassTheirSceneChecks) {
-  LoadMicrowave();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  hf::Json set;
-  const char* fault;
-};
+using MicrowaveBrokenTest = Rows<MicrowaveTest, BrokenScene>;
 
-class MicrowaveBrokenTest : public MicrowaveTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(MicrowaveBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json scene = SceneJson({kMicrowave});
-  for (hf::Json& base : scene["nodes"][0]["children"])
-    if (base["name"] == "Level") base["children"][0]["set"] = GetParam().set;
-  LoadJson(scene);
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
-}
+TEST_P(MicrowaveBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MicrowaveBrokenTest,
     ::testing::Values(
-        BrokenCase{"TwoMaterials",
+        BrokenScene{"TwoMaterials",
                    {{".", {{"components", {{"Microwave", {{"hamburgerMaterials", {"gen:lit:#ffffff", "gen:lit:#000000"}}}}}}}}},
                    "needs three"},
-        BrokenCase{"ArrowRightOfFew",
+        BrokenScene{"ArrowRightOfFew",
                    {{"MicrowaveUi/Storage/Bar/Arrow", {{"components", {{"RectTransform", {{"anchoredPosition", {500, 0}}}}}}}}},
                    "between 0 and 410"},
-        BrokenCase{"GaugeShown", {{"MicrowaveUi", {{"active", true}}}}, "must start hidden"},
-        BrokenCase{"GaugeOpaque",
+        BrokenScene{"GaugeShown", {{"MicrowaveUi", {{"active", true}}}}, "must start hidden"},
+        BrokenScene{"GaugeOpaque",
                    {{"MicrowaveUi/Storage", {{"components", {{"CanvasGroup", {{"alpha", 1}}}}}}}},
                    "alpha 0"},
-        BrokenCase{"PlayShown", {{"Play", {{"active", true}}}}, "\"Play\" must start hidden"},
-        BrokenCase{"StopShown", {{"MicrowaveUi/Storage/StopBtn", {{"active", true}}}}, "checkStorageBtn must start hidden"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BrokenScene{"PlayShown", {{"Play", {{"active", true}}}}, "\"Play\" must start hidden"},
+        BrokenScene{"StopShown", {{"MicrowaveUi/Storage/StopBtn", {{"active", true}}}}, "checkStorageBtn must start hidden"}),
+    CaseName());
 
 // ------------------------------------------------------------------ autoplay
 
@@ -418,20 +387,16 @@ TEST(MicrowavePlayerTest, StopsOnlyWhenTheClickWillLandInsideTheWindow) {
         << c.now << " from " << c.last;
 }
 
-struct ScreenCase {
-  int width, height;
-};
-
-class MicrowaveAutoplayTest : public MicrowaveTest, public ::testing::WithParamInterface<ScreenCase> {};
+using MicrowaveAutoplayTest = AtScreenSize<MicrowaveTest>;
 
 TEST_P(MicrowaveAutoplayTest, WinsThroughTheStopButton) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadMicrowave();
-  ASSERT_TRUE(Autoplay(microwave, "task Microwave won", 30)) << ::testing::PrintToString(TraceOf("task"));
-  EXPECT_EQ(microwave->GetMicrowaveStatus(), MicrowaveStatus::Just);
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 30));
+  EXPECT_EQ(task->GetMicrowaveStatus(), MicrowaveStatus::Just);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MicrowaveAutoplayTest,
-                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}, ScreenCase{720, 1280}));
+                         ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1080, 2400}, ScreenSize{720, 1280}),
+                         ScreenName());
 
 }  // namespace

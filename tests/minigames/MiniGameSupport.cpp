@@ -63,14 +63,6 @@ AudioManager* MiniGameTest::AddAudio() {
   return audio;
 }
 
-bool MiniGameTest::HasTrace(const std::string& prefix) const {
-  for (const std::string& line : trace) {
-    size_t space = line.find(' ');
-    if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0) return true;
-  }
-  return false;
-}
-
 bool MiniGameTest::Autoplay(LevelStatus* task, const std::string& until, double maxSeconds) {
   std::unique_ptr<AutoplayStrategy> player = AutoplayStrategies::For(*task);
   if (!player) return false;
@@ -81,6 +73,14 @@ bool MiniGameTest::Autoplay(LevelStatus* task, const std::string& until, double 
     engine.Step();
   }
   return HasTrace(until);
+}
+
+::testing::AssertionResult MiniGameTest::AutoplayWins(LevelStatus* task, double maxSeconds) {
+  if (!task) return ::testing::AssertionFailure() << "no task";
+  const std::string won = "task " + task->GetNode()->Name() + " won";
+  if (Autoplay(task, won, maxSeconds)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no \"" << won << "\" within " << maxSeconds << " s; "
+                                       << ::testing::PrintToString(TraceOf("task"));
 }
 
 namespace {
@@ -124,6 +124,7 @@ hf::Json MiniGameTest::SceneJson(const std::vector<Placement>& tasks) {
     hf::Json task = p.taskNode.is_null() ? hf::Json{{"prefab", p.task}} : p.taskNode;
     task["position"] = Vec(p.position);
     task["rotation"] = Vec(p.rotation);
+    if (!p.set.is_null()) task["set"] = p.set;
     (*level)["children"].push_back(task);
   }
   return scene;
@@ -170,22 +171,43 @@ void MiniGameTest::Click(const hf::Button* b) {
   Tap(hf::RectTransform::Of(b->GetNode())->ScreenCenter());
 }
 
-std::vector<std::string> MiniGameTest::TraceOf(const std::string& kind) const {
-  std::vector<std::string> out;
-  for (const std::string& line : trace) {
-    size_t space = line.find(' ');
-    if (space != std::string::npos && line.compare(space + 1, kind.size() + 1, kind + " ") == 0)
-      out.push_back(line.substr(space + 1));
-  }
-  return out;
-}
-
 std::vector<std::string> MiniGameTest::Faults() {
   hf::ValidationReport report;
   report.file = "MiniLevel";
   hf::Scene& scene = engine.ActiveScene();
   for (int i = 0; i < scene.RootCount(); ++i) ValidateNode(scene.GetRoot(i), report);
   return report.Faults();
+}
+
+std::vector<std::string> MiniGameTest::FaultsOf(const std::string& own) {
+  std::vector<std::string> out;
+  for (const std::string& f : Faults())
+    if (f.find(own) != std::string::npos) out.push_back(f);
+  return out;
+}
+
+void MiniGameTest::ExpectOnlyFault(const hf::Json& scene, const std::string& own, const std::string& fault) {
+  ASSERT_NO_FATAL_FAILURE(LoadJson(scene));
+  std::vector<std::string> faults = FaultsOf(own);
+  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+  EXPECT_NE(faults[0].find(fault), std::string::npos) << faults[0];
+}
+
+hf::Json SetFields(const std::string& component, hf::Json fields, const std::string& path) {
+  return {{path, {{"components", {{component, std::move(fields)}}}}}};
+}
+
+void MiniGameTest::ExpectFault(const hf::Json& scene, const std::string& own, const std::string& fault) {
+  ASSERT_NO_FATAL_FAILURE(LoadJson(scene));
+  std::vector<std::string> faults = FaultsOf(own);
+  bool found = false;
+  for (const std::string& f : faults) found = found || f.find(fault) != std::string::npos;
+  EXPECT_TRUE(found) << "no fault holds \"" << fault << "\": " << ::testing::PrintToString(faults);
+}
+
+std::string DoneRecord(int levelType, int chooseIndex) {
+  return R"({"levelType":)" + std::to_string(levelType) + R"(,"isDone":true,"chooseIndex":)" +
+         std::to_string(chooseIndex) + "}";
 }
 
 }  // namespace hftest

@@ -8,16 +8,15 @@
 #include <string>
 
 #include "game/minigames/painting/PaintingProgress.h"
+#include "support/Cases.h"
 
 namespace {
 
-struct ThresholdCase {
-  const char* name;
+struct ThresholdCase : hftest::Case {
   PaintingKind kind;
   float bar;
   bool ends;
 };
-void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << c.name; }
 
 class PaintingThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
 
@@ -35,13 +34,11 @@ INSTANTIATE_TEST_SUITE_P(Bounds, PaintingThresholdTest,
                                            ThresholdCase{"StainsAt", PaintingKind::Stains, 0.8f, true},
                                            ThresholdCase{"KnifeJustBelow", PaintingKind::Knife, 0.799f, false},
                                            ThresholdCase{"KnifeAt", PaintingKind::Knife, 0.8f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
-struct BarCase {
-  const char* name;
+struct BarCase : hftest::Case {
   float start, raw, bar;
 };
-void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 
 class PaintingBarTest : public ::testing::TestWithParam<BarCase> {};
 
@@ -58,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Shares, PaintingBarTest,
                                            BarCase{"HalfOfWhatWasLeft", 0.2f, 0.6f, 0.5f},
                                            BarCase{"AllOfIt", 0.5f, 1, 1},
                                            BarCase{"NeverBelowZero", 0.5f, 0.3f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
 TEST(PaintingProgressTest, SurfaceWithNothingLeftKeepsTheBarAtZeroAndNeverEnds) {
   for (float start : {1.0f, 0.99995f, std::numeric_limits<float>::quiet_NaN()}) {

@@ -71,14 +71,12 @@ class SkipButtonTest : public MiniGameTest {
   }
 };
 
-struct SkipCase {
-  const char* name;
+struct SkipCase : Case {
   std::function<void(SkipButtonTest&)> reach;
   bool skips;
 };
-void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
-class SkipTimingTest : public SkipButtonTest, public ::testing::WithParamInterface<SkipCase> {};
+using SkipTimingTest = Rows<SkipButtonTest, SkipCase>;
 
 TEST_P(SkipTimingTest, OnlyAShownSkipButtonTakesAClick) {
   const SkipCase& c = GetParam();

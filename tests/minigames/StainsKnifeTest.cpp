@@ -29,57 +29,48 @@ class Switch : public AudioSettings {
 const Placement kKnife{"StainsKnife", "StainsKnifeModel", {1.2f, 0.785f, 0}, {0, 90, 0}};
 const hf::Vector2 kOffKnife{5, 5};
 
-class StainsKnifeTest : public MiniGameTest {
+class StainsKnifeTest : public FamilyTest<StainsKnife> {
  protected:
-  void LoadKnife() {
-    Load({kKnife});
-    knife = Task<StainsKnife>("StainsKnife");
-    ASSERT_TRUE(knife);
-  }
-  hf::Button* ToolButton(int i) { return knife->switchTools->GetChild(i)->GetComponent<hf::Button>(); }
+  StainsKnifeTest() : FamilyTest(kKnife, "/StainsKnife") {}
+  hf::Button* ToolButton(int i) { return task->switchTools->GetChild(i)->GetComponent<hf::Button>(); }
   /// Taps the task and waits until the choice can be clicked.
   void OpenChoice() {
-    Tap(knife->GetNode());
-    for (int i = 0; i < 300 && !knife->IsPlay(); ++i) engine.Step();
-    ASSERT_TRUE(knife->IsPlay());
+    ASSERT_NO_FATAL_FAILURE(TapAndWaitForPlay());
     Seconds(0.4);
   }
   void Choose(int i) {
     Click(ToolButton(i));
-    ASSERT_TRUE(knife->IsSwitchTool());
+    ASSERT_TRUE(task->IsSwitchTool());
     Seconds(1);
   }
   /// Releases with the bar at `bar`.
   void ReleaseAt(float bar) {
-    knife->currentProgress->SetFillAmount(bar);
+    task->currentProgress->SetFillAmount(bar);
     Tap(kOffKnife);
   }
-  hf::AudioSource* Water() { return knife->GetComponent<hf::AudioSource>(); }
-
-  StainsKnife* knife = nullptr;
+  hf::AudioSource* Water() { return task->GetComponent<hf::AudioSource>(); }
 };
 
-struct ToolCase {
-  const char* name;
+struct ToolCase : Case {
   int tool;
   float bar;
   const char* trace;  // null: still cleaning
 };
 
-class StainsKnifeToolTest : public StainsKnifeTest, public ::testing::WithParamInterface<ToolCase> {};
+using StainsKnifeToolTest = Rows<StainsKnifeTest, ToolCase>;
 
 TEST_P(StainsKnifeToolTest, RagWinsWaterLosesBothOnTheReleaseThatReachesEightyPercent) {
   const ToolCase& c = GetParam();
-  LoadKnife();
+  LoadTask();
   OpenChoice();
   Choose(c.tool);
   ReleaseAt(c.bar);
   const bool ended = c.trace != nullptr;
-  EXPECT_EQ(knife->IsPlay(), !ended);
+  EXPECT_EQ(task->IsPlay(), !ended);
   if (ended) EXPECT_TRUE(HasTrace(c.trace)) << ::testing::PrintToString(TraceOf("task"));
   else EXPECT_EQ(TraceOf("task"), std::vector<std::string>{"task StainsKnife start"});
   EXPECT_EQ(hf::Prefs::HasKey("MiniLevelStainsKnife_0"), ended && c.tool == StainsKnife::kRag);
-  const bool rusty = knife->knifeModel->GetMaterial() == knife->rust;
+  const bool rusty = task->knifeModel->GetMaterial() == task->rust;
   EXPECT_EQ(rusty, ended && c.tool == StainsKnife::kWaterPipe);
 }
 
@@ -89,22 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolCase{"RagAt", StainsKnife::kRag, 0.8f, "task StainsKnife won"},
                       ToolCase{"WaterJustBelow", StainsKnife::kWaterPipe, 0.799f, nullptr},
                       ToolCase{"WaterAt", StainsKnife::kWaterPipe, 0.8f, "task StainsKnife lost"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(StainsKnifeTest, OnlyTheFirstChoiceCountsAndTheFadedPanelStopsTakingThePointer) {
-  LoadKnife();
+  LoadTask();
   OpenChoice();
   Click(ToolButton(StainsKnife::kRag));
   Click(ToolButton(StainsKnife::kWaterPipe));
-  EXPECT_EQ(knife->NowSwitchTool(), StainsKnife::kRag);
+  EXPECT_EQ(task->NowSwitchTool(), StainsKnife::kRag);
   Seconds(1);
-  EXPECT_FALSE(knife->switchTools->ActiveInHierarchy());
+  EXPECT_FALSE(task->switchTools->ActiveInHierarchy());
   EXPECT_EQ(game->PlayerHand()->ToolNode(ToolType::Rag)->ActiveSelf(), true);
 }
 
 TEST_F(StainsKnifeTest, WaterRunsOnlyForThePipeFollowsTheSwitchAndStopsOnTheLoss) {
   Switch settings;
-  LoadKnife();
+  LoadTask();
   OpenChoice();
   Choose(StainsKnife::kWaterPipe);
   EXPECT_TRUE(Water()->IsPlaying());
@@ -117,7 +108,7 @@ TEST_F(StainsKnifeTest, WaterRunsOnlyForThePipeFollowsTheSwitchAndStopsOnTheLoss
   EXPECT_FALSE(Water()->IsPlaying());
 
   trace.clear();
-  LoadKnife();
+  LoadTask();
   OpenChoice();
   Choose(StainsKnife::kRag);
   EXPECT_FALSE(Water()->IsPlaying());
@@ -125,16 +116,16 @@ TEST_F(StainsKnifeTest, WaterRunsOnlyForThePipeFollowsTheSwitchAndStopsOnTheLoss
 
 TEST_F(StainsKnifeTest, SkipDuringTheChoiceLeavesNothingOnTheScreenAnsweringThePointer) {
   // The task's UI as a root of the scene: hiding the task node no longer hides it.
-  hf::Json task = MiniGameTest::PrefabJson("StainsKnife");
+  hf::Json prefab = MiniGameTest::PrefabJson("StainsKnife");
   hf::Json panel;
-  for (auto it = task["children"].begin(); it != task["children"].end(); ++it)
+  for (auto it = prefab["children"].begin(); it != prefab["children"].end(); ++it)
     if ((*it)["name"] == "KnifeUi") {
       panel = *it;
-      task["children"].erase(it);
+      prefab["children"].erase(it);
       break;
     }
   ASSERT_FALSE(panel.is_null());
-  hf::Json& knifeFields = task["components"][0];
+  hf::Json& knifeFields = prefab["components"][0];
   knifeFields["uiParent"] = "/KnifeUi";
   knifeFields["switchTools"] = "/KnifeUi/SwitchTools";
   knifeFields["stainsUi"] = "/KnifeUi/StainsUi";
@@ -143,107 +134,71 @@ TEST_F(StainsKnifeTest, SkipDuringTheChoiceLeavesNothingOnTheScreenAnsweringTheP
   for (hf::Json& c : MiniGameTest::NodeAt(panel, "StainsUi/ProgressPanel/Raw")["components"])
     if (c["type"] == "PaintFillLink") c["counter"] = "/LevelBase/Level/StainsKnife/Model/Dirt";
   Placement p = kKnife;
-  p.taskNode = task;
+  p.taskNode = prefab;
   hf::Json scene = SceneJson({p});
   scene["nodes"].push_back(panel);
-  LoadJson(scene);
-  knife = Task<StainsKnife>("StainsKnife");
-  ASSERT_TRUE(knife);
+  LoadTaskScene(scene);
   OpenChoice();
   BaseAction::SkipGame("StainsKnife");
   EXPECT_TRUE(HasTrace("task StainsKnife skipped"));
-  EXPECT_FALSE(knife->uiParent->ActiveInHierarchy());
-  EXPECT_FALSE(knife->model->ActiveInHierarchy());
+  EXPECT_FALSE(task->uiParent->ActiveInHierarchy());
+  EXPECT_FALSE(task->model->ActiveInHierarchy());
   // A click where the rag button was chooses nothing.
   Tap(hf::RectTransform::Of(ToolButton(StainsKnife::kRag)->GetNode())->ScreenCenter());
-  EXPECT_FALSE(knife->IsSwitchTool());
+  EXPECT_FALSE(task->IsSwitchTool());
 }
 
 TEST_F(StainsKnifeTest, CleanKnifeStaysAndTheDirtIsGoneAfterAReload) {
-  LoadKnife();
+  LoadTask();
   OpenChoice();
   Choose(StainsKnife::kRag);
   ReleaseAt(0.9f);
   ASSERT_TRUE(HasTrace("task StainsKnife won"));
-  Load({kKnife});
-  Frames(2);
-  EXPECT_EQ(game->CurLevelGameCount(), 0);
-  EXPECT_FALSE(Find("/LevelBase/Level/StainsKnife")->ActiveSelf());
+  Reload();
   EXPECT_FALSE(Find("/LevelBase/Level/StainsKnife/Model")->ActiveSelf());
   EXPECT_TRUE(Find("/StainsKnifeModel/Knife/Blade")->ActiveInHierarchy());
 }
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("/StainsKnife") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(StainsKnifeTest, PrefabsPassTheirSceneChecks) {
-  LoadKnife();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  hf::Json set;
-  const char* fault;
-};
+using StainsKnifeBrokenTest = Rows<StainsKnifeTest, BrokenScene>;
 
-class StainsKnifeBrokenTest : public StainsKnifeTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(StainsKnifeBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json scene = SceneJson({kKnife});
-  for (hf::Json& base : scene["nodes"][0]["children"])
-    if (base["name"] == "Level") base["children"][0]["set"] = GetParam().set;
-  LoadJson(scene);
-  std::vector<std::string> faults = OwnFaults(Faults());
-  bool found = false;
-  for (const std::string& f : faults) found = found || f.find(GetParam().fault) != std::string::npos;
-  EXPECT_TRUE(found) << ::testing::PrintToString(faults);
-}
+TEST_P(StainsKnifeBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StainsKnifeBrokenTest,
     ::testing::Values(
-        BrokenCase{"ThirdButton",
+        BrokenScene{"ThirdButton",
                    {{"KnifeUi/SwitchTools",
                      {{"children", {{{"name", "Soap"}, {"layer", 5},
                                      {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}},
                                                      {{"type", "Button"}}}}}}}}}},
                    "exactly two buttons"},
-        BrokenCase{"AlreadyClean",
+        BrokenScene{"AlreadyClean",
                    {{"Model/Dirt", {{"components", {{"PaintSurface", {{"mask", "gen:solid:#000000"}}}}}}}},
                    "nothing to paint"},
-        BrokenCase{"ColliderOnAtLoad", {{"Model/Dirt", {{"components", {{"MeshCollider", {{"enabled", true}}}}}}}},
+        BrokenScene{"ColliderOnAtLoad", {{"Model/Dirt", {{"components", {{"MeshCollider", {{"enabled", true}}}}}}}},
                    "collider must start off"},
-        BrokenCase{"DefaultType",
+        BrokenScene{"DefaultType",
                    {{".", {{"components", {{"StainsKnife", {{"levelInfo", {{"levelType", "Default"}}}}}}}}}},
                    "levelType must be Choose"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  int width, height;
-};
-
-class StainsKnifeAutoplayTest : public StainsKnifeTest, public ::testing::WithParamInterface<ScreenCase> {};
+using StainsKnifeAutoplayTest = AtScreenSize<StainsKnifeTest>;
 
 TEST_P(StainsKnifeAutoplayTest, ReadsTheButtonsPicksTheRagAndCleansTheKnife) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadKnife();
-  ASSERT_TRUE(Autoplay(knife, "task StainsKnife won", 40)) << ::testing::PrintToString(TraceOf("task"));
-  EXPECT_EQ(knife->NowSwitchTool(), StainsKnife::kRag);
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 40));
+  EXPECT_EQ(task->NowSwitchTool(), StainsKnife::kRag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, StainsKnifeAutoplayTest,
-                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, StainsKnifeAutoplayTest, PhoneScreens(), ScreenName());
 
 }  // namespace

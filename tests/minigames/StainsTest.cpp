@@ -20,21 +20,15 @@ namespace {
 const Placement kStains{"Stains", "StainsModel", {3.4f, 0, 0}, {0, 90, 0}};
 const hf::Vector2 kOffSofa{5, 5};
 
-class StainsTest : public MiniGameTest {
+class StainsTest : public FamilyTest<Stains> {
  protected:
-  void LoadStains(const Placement& p = kStains) {
-    Load({p});
-    stains = Task<Stains>("Stains");
-    ASSERT_TRUE(stains);
-  }
+  StainsTest() : FamilyTest(kStains, "/Stains") {}
   void StartCleaning() {
-    Tap(stains->GetNode());
-    for (int i = 0; i < 300 && !stains->IsPlay(); ++i) engine.Step();
-    ASSERT_TRUE(stains->IsPlay());
+    ASSERT_NO_FATAL_FAILURE(TapAndWaitForPlay());
     Seconds(0.3);
   }
   void Rub() {
-    std::vector<hf::Vector2> stroke = autoplay::RubStroke(*stains->stainsPaintable, 28);
+    std::vector<hf::Vector2> stroke = autoplay::RubStroke(*task->stainsPaintable, 28);
     ASSERT_FALSE(stroke.empty());
     Down(stroke.front());
     for (size_t i = 1; i < stroke.size(); ++i)
@@ -44,7 +38,7 @@ class StainsTest : public MiniGameTest {
   /// Local positions and scales of the pillows, in list order.
   std::vector<hf::Vector3> Poses() {
     std::vector<hf::Vector3> out;
-    for (auto& n : stains->doneModelList) {
+    for (auto& n : task->doneModelList) {
       out.push_back(n->LocalPosition());
       out.push_back(n->LocalScale());
     }
@@ -54,79 +48,72 @@ class StainsTest : public MiniGameTest {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_LT(hf::Vector3::Distance(a[i], b[i]), 1e-3f) << i;
   }
-  hf::Collider* SurfaceCollider() { return stains->stainsPaintable->GetComponent<hf::Collider>(); }
-
-  Stains* stains = nullptr;
+  hf::Collider* SurfaceCollider() { return task->stainsPaintable->GetComponent<hf::Collider>(); }
 };
 
-struct ReleaseCase {
-  const char* name;
+struct ReleaseCase : Case {
   float bar;
   bool won;
 };
 
-class StainsReleaseTest : public StainsTest, public ::testing::WithParamInterface<ReleaseCase> {};
+using StainsReleaseTest = Rows<StainsTest, ReleaseCase>;
 
 TEST_P(StainsReleaseTest, ReleaseWinsFromEightyPercentOn) {
-  LoadStains();
+  LoadTask();
   StartCleaning();
-  stains->currentProgress->SetFillAmount(GetParam().bar);
+  task->currentProgress->SetFillAmount(GetParam().bar);
   Tap(kOffSofa);
   EXPECT_EQ(HasTrace("task Stains won"), GetParam().won);
-  EXPECT_EQ(stains->IsPlay(), !GetParam().won);
-  EXPECT_EQ(stains->model->ActiveSelf(), !GetParam().won);
-  EXPECT_EQ(stains->doneModelAnim->IsPlaying(Stains::kDoneClip), GetParam().won);
+  EXPECT_EQ(task->IsPlay(), !GetParam().won);
+  EXPECT_EQ(task->model->ActiveSelf(), !GetParam().won);
+  EXPECT_EQ(task->doneModelAnim->IsPlaying(Stains::kDoneClip), GetParam().won);
   EXPECT_EQ(hf::Prefs::HasKey("MiniLevelStains_0"), GetParam().won);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, StainsReleaseTest,
                          ::testing::Values(ReleaseCase{"JustBelow", 0.799f, false}, ReleaseCase{"At", 0.8f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(StainsTest, StainedSurfaceTakesNoRayUntilCleaningStarts) {
-  LoadStains();
+  LoadTask();
   // Off at load, so the room tap reaches the task.
   EXPECT_FALSE(SurfaceCollider()->Enabled());
-  Tap(stains->GetNode());
+  Tap(task->GetNode());
   EXPECT_TRUE(HasTrace("task Stains start"));
   EXPECT_FALSE(SurfaceCollider()->Enabled());
-  for (int i = 0; i < 300 && !stains->IsPlay(); ++i) engine.Step();
+  for (int i = 0; i < 300 && !task->IsPlay(); ++i) engine.Step();
   EXPECT_TRUE(SurfaceCollider()->Enabled());
-  EXPECT_TRUE(stains->stainsPaintable->Enabled());
+  EXPECT_TRUE(task->stainsPaintable->Enabled());
   Seconds(0.3);
   Rub();
-  EXPECT_GT(stains->currentProgress->FillAmount(), 0);
+  EXPECT_GT(task->currentProgress->FillAmount(), 0);
 }
 
 TEST_F(StainsTest, WonPoseOfThePillowsIsTheOneARestoredLevelShows) {
-  LoadStains();
+  LoadTask();
   StartCleaning();
   const std::vector<hf::Vector3> messy = Poses();
-  stains->currentProgress->SetFillAmount(0.9f);
+  task->currentProgress->SetFillAmount(0.9f);
   Tap(kOffSofa);
   ASSERT_TRUE(HasTrace("task Stains won"));
   Seconds(1.5);  // the clip ends
   const std::vector<hf::Vector3> won = Poses();
   EXPECT_GT(hf::Vector3::Distance(won[0], messy[0]), 0.05f);
 
-  Load({kStains});
-  stains = Task<Stains>("Stains");
-  Frames(2);
-  EXPECT_EQ(game->CurLevelGameCount(), 0);
+  Reload();
   // The stains go with the task: paint is not stored, so a surface left up would show them again.
-  EXPECT_FALSE(Find("/LevelBase/Level/Stains")->ActiveSelf());
   EXPECT_FALSE(Find("/LevelBase/Level/Stains/Model")->ActiveSelf());
   ExpectNear(Poses(), won);
 }
 
 TEST_F(StainsTest, SkipPutsThePillowsInTheirFinalPoseAndHidesTheStains) {
-  LoadStains();
+  LoadTask();
   StartCleaning();
   BaseAction::SkipGame("Stains");
   EXPECT_TRUE(HasTrace("task Stains skipped"));
-  EXPECT_FALSE(stains->stainsUi->ActiveSelf());
-  EXPECT_FALSE(stains->model->ActiveSelf());
-  for (auto& n : stains->doneModelList) {
+  EXPECT_FALSE(task->stainsUi->ActiveSelf());
+  EXPECT_FALSE(task->model->ActiveSelf());
+  for (auto& n : task->doneModelList) {
     auto* pillow = n->GetComponent<PillowAnim>();
     EXPECT_LT(hf::Vector3::Distance(n->LocalPosition(), pillow->targetPos), 1e-4f);
     EXPECT_EQ(n->LocalScale(), (hf::Vector3{1, 1, 1}));
@@ -157,50 +144,28 @@ TEST(PillowAnimTest, FinalPoseZeroesTheChosenAxisUnlessATargetIsSet) {
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("/Stains") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(StainsTest, PrefabsPassTheirSceneChecks) {
-  LoadStains();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  hf::Json set;
-  const char* fault;
-};
+using StainsBrokenTest = Rows<StainsTest, BrokenScene>;
 
-class StainsBrokenTest : public StainsTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(StainsBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json scene = SceneJson({kStains});
-  for (hf::Json& base : scene["nodes"][0]["children"])
-    if (base["name"] == "Level") base["children"][0]["set"] = GetParam().set;
-  LoadJson(scene);
-  std::vector<std::string> faults = OwnFaults(Faults());
-  bool found = false;
-  for (const std::string& f : faults) found = found || f.find(GetParam().fault) != std::string::npos;
-  EXPECT_TRUE(found) << ::testing::PrintToString(faults);
-}
+TEST_P(StainsBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StainsBrokenTest,
     ::testing::Values(
-        BrokenCase{"ColliderOnAtLoad", {{"Model/Seat", {{"components", {{"MeshCollider", {{"enabled", true}}}}}}}},
+        BrokenScene{"ColliderOnAtLoad", {{"Model/Seat", {{"components", {{"MeshCollider", {{"enabled", true}}}}}}}},
                    "collider must start off"},
-        BrokenCase{"SurfaceOutsideTheModel", {{".", {{"components", {{"Stains", {{"model", "Tool"}}}}}}}},
+        BrokenScene{"SurfaceOutsideTheModel", {{".", {{"components", {{"Stains", {{"model", "Tool"}}}}}}}},
                    "must lie under the stain model"},
-        BrokenCase{"NothingToPaint",
+        BrokenScene{"NothingToPaint",
                    {{"Model/Seat", {{"components", {{"PaintSurface", {{"mask", "gen:solid:#000000"}}}}}}}},
                    "nothing to paint"},
-        BrokenCase{"PanelOpaque",
+        BrokenScene{"PanelOpaque",
                    {{"StainsUi/ProgressPanel", {{"components", {{"CanvasGroup", {{"alpha", 1}}}}}}}}, "alpha 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(StainsTest, ReportsAPillowWhoseResetDisagreesWithTheClip) {
   hf::Json scene = SceneJson({kStains});
@@ -215,22 +180,13 @@ TEST_F(StainsTest, ReportsAPillowWhoseResetDisagreesWithTheClip) {
 
 // ------------------------------------------------------------------ autoplay
 
-struct ScreenCase {
-  int width, height;
-};
-
-class StainsAutoplayTest : public StainsTest, public ::testing::WithParamInterface<ScreenCase> {};
+using StainsAutoplayTest = AtScreenSize<StainsTest>;
 
 TEST_P(StainsAutoplayTest, ScrubsTheStainsOff) {
-  engine.SetScreenSize(GetParam().width, GetParam().height);
-  LoadStains();
-  ASSERT_TRUE(Autoplay(stains, "task Stains won", 40)) << ::testing::PrintToString(TraceOf("task"));
+  LoadTask();
+  ASSERT_TRUE(AutoplayWins(task, 40));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, StainsAutoplayTest,
-                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, StainsAutoplayTest, PhoneScreens(), ScreenName());
 
 }  // namespace

@@ -26,7 +26,6 @@ namespace {
 const Placement kSwitch{"SwitchFurniture", "SwitchFurnitureModel", {3.4f, 0, 0}, {0, 90, 0}};
 // A second task, so the level's count shows whether the choice was counted once.
 const Placement kOther{"Righting", "RightingModel", {3.95f, 1.6f, 2.2f}, {0, 90, 0}};
-constexpr const char* kKey = "MiniLevelSwitchFurniture_0";
 
 /// Rewarded advertisements that the test ends by hand.
 class HeldAds : public AdService {
@@ -68,20 +67,16 @@ class ScriptedAds : public AdService {
   int requests = 0;
 };
 
-class SwitchFurnitureTest : public MiniGameTest {
+class SwitchFurnitureTest : public FamilyTest<SwitchFurniture> {
  protected:
-  void LoadSwitch(const std::vector<Placement>& tasks = {kSwitch}) {
-    Load(tasks);
-    furniture = Task<SwitchFurniture>("SwitchFurniture");
-    ASSERT_TRUE(furniture);
-  }
+  SwitchFurnitureTest() : FamilyTest(kSwitch, "SwitchFurniture") {}
   /// Taps the task and waits for the panel to stand in place.
   void OpenPanel() {
-    Tap(furniture->GetNode());
+    Tap(task->GetNode());
     Seconds(1);
-    ASSERT_NEAR(furniture->switchContent->AnchoredPosition().y, furniture->switchContent->Size().y / 2, 0.5f);
+    ASSERT_NEAR(task->switchContent->AnchoredPosition().y, task->switchContent->Size().y / 2, 0.5f);
   }
-  hf::Node* Card(int i) { return furniture->switchContent->GetNode()->Find("List/Item" + std::to_string(i)); }
+  hf::Node* Card(int i) { return task->switchContent->GetNode()->Find("List/Item" + std::to_string(i)); }
   void Pick(int i) { Tap(hf::RectTransform::Of(Card(i))->ScreenCenter()); }
   hf::Node* Model(int i) { return Find("/SwitchFurnitureModel/Models/Model" + std::to_string(i)); }
   hf::Node* Old() { return Find("/LevelBase/Level/SwitchFurniture/DefaultModel"); }
@@ -101,34 +96,31 @@ class SwitchFurnitureTest : public MiniGameTest {
       if (line == "sound " + what) ++n;
     return n;
   }
-
-  SwitchFurniture* furniture = nullptr;
 };
 
 // ------------------------------------------------------------------ picking
 
-struct PickCase {
-  const char* name;
+struct PickCase : Case {
   std::vector<int> picks;  // 3 is the premium model
   int shown;
   bool confirmShown, adShown;
   int switchSounds;
 };
 
-class SwitchPickTest : public SwitchFurnitureTest, public ::testing::WithParamInterface<PickCase> {};
+using SwitchPickTest = Rows<SwitchFurnitureTest, PickCase>;
 
 TEST_P(SwitchPickTest, EachPickStandsInTheRoomAndShowsItsButton) {
   const PickCase& c = GetParam();
   AddAudio();
-  LoadSwitch();
+  LoadTask();
   OpenPanel();
   for (int i : c.picks) Pick(i);
-  EXPECT_EQ(furniture->NowIndex(), c.shown);
+  EXPECT_EQ(task->NowIndex(), c.shown);
   EXPECT_EQ(Shown(), std::vector<int>{c.shown});
-  EXPECT_EQ(Visible(furniture->ReplaceBtn()), c.confirmShown);
-  EXPECT_EQ(Visible(furniture->AdBtn()), c.adShown);
+  EXPECT_EQ(Visible(task->ReplaceBtn()), c.confirmShown);
+  EXPECT_EQ(Visible(task->AdBtn()), c.adShown);
   EXPECT_EQ(Sounds("SwitchFurniture"), c.switchSounds);
-  EXPECT_FALSE(hf::Prefs::HasKey(kKey));
+  EXPECT_FALSE(hf::Prefs::HasKey(Key()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, SwitchPickTest,
@@ -136,83 +128,72 @@ INSTANTIATE_TEST_SUITE_P(Picks, SwitchPickTest,
                                            PickCase{"ThePremium", {3}, 3, false, true, 1},
                                            PickCase{"FreePremiumFree", {1, 3, 0}, 0, true, false, 3},
                                            PickCase{"SameTwice", {2, 2}, 2, true, false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(SwitchFurnitureTest, PanelSlidesUpOnTheTapWithoutASkipButtonAndTheOldChairStandsUntilAPick) {
-  LoadSwitch();
-  hf::RectTransform* panel = furniture->switchContent.Get();
+  LoadTask();
+  hf::RectTransform* panel = task->switchContent.Get();
   EXPECT_FALSE(panel->GetNode()->ActiveSelf());
   EXPECT_EQ(Shown(), std::vector<int>{-1});
-  EXPECT_FALSE(Visible(furniture->ReplaceBtn()));
-  EXPECT_FALSE(Visible(furniture->AdBtn()));
+  EXPECT_FALSE(Visible(task->ReplaceBtn()));
+  EXPECT_FALSE(Visible(task->AdBtn()));
   OpenPanel();
   EXPECT_EQ(Shown(), std::vector<int>{-1});
   EXPECT_EQ(menu->SkipBtn()->GetComponent<hf::CanvasGroup>()->alpha, 0);
   Pick(2);
-  EXPECT_TRUE(furniture->GetNode()->Find("SwitchBathtubEffect")->GetComponent<hf::ParticleEffect>()->IsPlaying());
+  EXPECT_TRUE(task->GetNode()->Find("SwitchBathtubEffect")->GetComponent<hf::ParticleEffect>()->IsPlaying());
 }
 
 // ------------------------------------------------------------------ the choice is made
 
-struct ConfirmCase {
-  const char* name;
+struct ConfirmCase : Case {
   int pick;
   bool premium;
 };
 
-class SwitchConfirmTest : public SwitchFurnitureTest, public ::testing::WithParamInterface<ConfirmCase> {};
+using SwitchConfirmTest = Rows<SwitchFurnitureTest, ConfirmCase>;
 
 TEST_P(SwitchConfirmTest, TheChoiceIsStoredAndStandsInTheRoomOnTheNextVisit) {
   const ConfirmCase& c = GetParam();
   HeldAds ads;
-  LoadSwitch();
+  LoadTask();
   OpenPanel();
   Pick(c.pick);
   if (c.premium) {
-    Click(furniture->AdBtn());
+    Click(task->AdBtn());
     ASSERT_EQ(ads.requests, 1);
     EXPECT_FALSE(HasTrace("task SwitchFurniture won"));
     ads.Earn();
   } else {
-    Click(furniture->ReplaceBtn());
+    Click(task->ReplaceBtn());
     EXPECT_EQ(ads.requests, 0);
   }
   EXPECT_TRUE(HasTrace("task SwitchFurniture won"));
-  EXPECT_EQ(hf::Prefs::GetString(kKey),
+  EXPECT_EQ(hf::Prefs::GetString(Key()),
             R"({"levelType":1,"isDone":true,"chooseIndex":)" + std::to_string(c.pick) + "}");
   Seconds(0.5);
-  EXPECT_NEAR(furniture->switchContent->AnchoredPosition().y, SwitchFurniture::kHiddenY, 0.5f);
+  EXPECT_NEAR(task->switchContent->AnchoredPosition().y, SwitchFurniture::kHiddenY, 0.5f);
   // Picks after the choice change nothing in the room.
   Pick((c.pick + 1) % 4);
   EXPECT_EQ(Shown(), std::vector<int>{c.pick});
 
-  LoadSwitch();
-  Frames(2);
-  EXPECT_EQ(game->CurLevelGameCount(), 0);
-  EXPECT_FALSE(furniture->GetNode()->ActiveSelf());
+  Reload();
   EXPECT_EQ(Shown(), std::vector<int>{c.pick});
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, SwitchConfirmTest,
                          ::testing::Values(ConfirmCase{"FreeFirst", 0, false}, ConfirmCase{"FreeLast", 2, false},
                                            ConfirmCase{"PremiumWithTheAdWatched", 3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(SwitchFurnitureTest, TheViewMovesToTheFinishedLookOnlyWhenTheSceneGivesOne) {
   for (bool withView : {true, false}) {
     SCOPED_TRACE(withView ? "with a finished view" : "without one");
     hf::Prefs::Install(hf::PrefStore::InMemory());  // a fresh store: the first round's choice is kept
-    hf::Json scene = SceneJson({kSwitch});
-    if (!withView)
-      for (hf::Json& base : scene["nodes"][0]["children"])
-        if (base["name"] == "Level")
-          base["children"][0]["set"] = {{".", {{"components", {{"SwitchFurniture", {{"doneCamera", nullptr}}}}}}}};
-    LoadJson(scene);
-    furniture = Task<SwitchFurniture>("SwitchFurniture");
-    ASSERT_TRUE(furniture);
+    LoadTask(withView ? placement : With(SetFields("SwitchFurniture", {{"doneCamera", nullptr}})));
     OpenPanel();
     Pick(0);
-    Click(furniture->ReplaceBtn());
+    Click(task->ReplaceBtn());
     Seconds(1.2);
     hf::Node* expected = Find(std::string("/LevelBase/Level/SwitchFurniture/") + (withView ? "FinishedView" : "CameraPoint"));
     EXPECT_EQ(game->GameCamera()->Parent(), expected);
@@ -223,55 +204,53 @@ TEST_F(SwitchFurnitureTest, TheViewMovesToTheFinishedLookOnlyWhenTheSceneGivesOn
 TEST_F(SwitchFurnitureTest, ADoubleConfirmAndALateRewardCountOnce) {
   HeldAds ads;
   int writes = 0;
-  hf::Prefs::SetWriteListener([&](const std::string& key, const std::string&) { writes += key == kKey; });
-  LoadSwitch({kSwitch, kOther});
+  hf::Prefs::SetWriteListener([&](const std::string& key, const std::string&) { writes += key == Key(); });
+  LoadTaskScene(SceneJson({kSwitch, kOther}));
   ASSERT_EQ(game->CurLevelGameCount(), 2);
   OpenPanel();
   Pick(3);
-  Click(furniture->AdBtn());
+  Click(task->AdBtn());
   Pick(1);
-  Click(furniture->ReplaceBtn());
-  Click(furniture->ReplaceBtn());
+  Click(task->ReplaceBtn());
+  Click(task->ReplaceBtn());
   ads.Earn();  // the reward of the advertisement asked for before
   EXPECT_EQ(game->CurLevelGameCount(), 1);
   EXPECT_EQ(TraceOf("task"), (std::vector<std::string>{"task SwitchFurniture start", "task SwitchFurniture won"}));
   hf::Prefs::SetWriteListener(nullptr);
   EXPECT_EQ(writes, 1);
-  EXPECT_EQ(hf::Prefs::GetString(kKey), R"({"levelType":1,"isDone":true,"chooseIndex":1})");
+  EXPECT_EQ(hf::Prefs::GetString(Key()), R"({"levelType":1,"isDone":true,"chooseIndex":1})");
 }
 
 TEST_F(SwitchFurnitureTest, AnAdvertisementClosedEarlyLeavesTheChoiceOpen) {
   HeldAds ads;
-  LoadSwitch();
+  LoadTask();
   OpenPanel();
   Pick(3);
-  Click(furniture->AdBtn());
+  Click(task->AdBtn());
   ads.CloseEarly();
   Seconds(0.5);
   EXPECT_FALSE(HasTrace("task SwitchFurniture won"));
-  EXPECT_FALSE(hf::Prefs::HasKey(kKey));
-  EXPECT_FALSE(furniture->IsOver());
-  EXPECT_TRUE(Visible(furniture->AdBtn()));
-  EXPECT_NEAR(furniture->switchContent->AnchoredPosition().y, furniture->switchContent->Size().y / 2, 0.5f);
+  EXPECT_FALSE(hf::Prefs::HasKey(Key()));
+  EXPECT_FALSE(task->IsOver());
+  EXPECT_TRUE(Visible(task->AdBtn()));
+  EXPECT_NEAR(task->switchContent->AnchoredPosition().y, task->switchContent->Size().y / 2, 0.5f);
   // Another try, this time watched to the end.
-  Click(furniture->AdBtn());
+  Click(task->AdBtn());
   ASSERT_EQ(ads.requests, 2);
   ads.Earn();
-  EXPECT_EQ(hf::Prefs::GetString(kKey), R"({"levelType":1,"isDone":true,"chooseIndex":3})");
+  EXPECT_EQ(hf::Prefs::GetString(Key()), R"({"levelType":1,"isDone":true,"chooseIndex":3})");
 }
 
-struct StoredCase {
-  const char* name;
+struct StoredCase : Case {
   int chooseIndex;
   int shown;
 };
 
-class SwitchStoredTest : public SwitchFurnitureTest, public ::testing::WithParamInterface<StoredCase> {};
+using SwitchStoredTest = Rows<SwitchFurnitureTest, StoredCase>;
 
 TEST_P(SwitchStoredTest, AStoredChoiceShowsItsModelAndOneOutsideTheListTheFirst) {
-  hf::Prefs::SetString(kKey, R"({"levelType":1,"isDone":true,"chooseIndex":)" +
-                                 std::to_string(GetParam().chooseIndex) + "}");
-  LoadSwitch();
+  hf::Prefs::SetString(Key(), DoneRecord(1, GetParam().chooseIndex));
+  LoadTask();
   Frames(2);
   EXPECT_EQ(Shown(), std::vector<int>{GetParam().shown});
   EXPECT_EQ(game->CurLevelGameCount(), 0);
@@ -282,61 +261,40 @@ INSTANTIATE_TEST_SUITE_P(Stored, SwitchStoredTest,
                          ::testing::Values(StoredCase{"Second", 1, 1}, StoredCase{"Premium", 3, 3},
                                            StoredCase{"PastTheEnd", 4, 0}, StoredCase{"FarPastTheEnd", 99, 0},
                                            StoredCase{"Negative", -1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // ------------------------------------------------------------------ scene checks
 
-std::vector<std::string> OwnFaults(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults)
-    if (f.find("SwitchFurniture") != std::string::npos) out.push_back(f);
-  return out;
-}
-
 TEST_F(SwitchFurnitureTest, PrefabsPassTheirSceneChecks) {
-  LoadSwitch();
-  EXPECT_EQ(OwnFaults(Faults()), std::vector<std::string>{});
+  LoadTask();
+  EXPECT_EQ(OwnFaults(), std::vector<std::string>{});
 }
 
-struct BrokenCase {
-  const char* name;
-  hf::Json set;
-  const char* fault;
-};
+using SwitchBrokenTest = Rows<SwitchFurnitureTest, BrokenScene>;
 
-class SwitchBrokenTest : public SwitchFurnitureTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(SwitchBrokenTest, ReportsWhatTheSceneGotWrong) {
-  hf::Json scene = SceneJson({kSwitch});
-  for (hf::Json& base : scene["nodes"][0]["children"])
-    if (base["name"] == "Level") base["children"][0]["set"] = GetParam().set;
-  LoadJson(scene);
-  std::vector<std::string> faults = OwnFaults(Faults());
-  ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
-  EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
-}
+TEST_P(SwitchBrokenTest, ReportsWhatTheSceneGotWrong) { ExpectReported(GetParam()); }
 
 constexpr const char* kPanel = "SwitchUi/SwitchContent";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SwitchBrokenTest,
     ::testing::Values(
-        BrokenCase{"ConfirmShown", {{std::string(kPanel) + "/ReplaceBtn", {{"active", true}}}}, "\"ReplaceBtn\" must start hidden"},
-        BrokenCase{"AdShown", {{std::string(kPanel) + "/AdBtn", {{"active", true}}}}, "\"AdBtn\" must start hidden"},
-        BrokenCase{"PanelShown", {{kPanel, {{"active", true}}}}, "switchContent must start hidden"},
-        BrokenCase{"PanelOnScreen",
+        BrokenScene{"ConfirmShown", {{std::string(kPanel) + "/ReplaceBtn", {{"active", true}}}}, "\"ReplaceBtn\" must start hidden"},
+        BrokenScene{"AdShown", {{std::string(kPanel) + "/AdBtn", {{"active", true}}}}, "\"AdBtn\" must start hidden"},
+        BrokenScene{"PanelShown", {{kPanel, {{"active", true}}}}, "switchContent must start hidden"},
+        BrokenScene{"PanelOnScreen",
                    {{kPanel, {{"components", {{"RectTransform", {{"anchoredPosition", {0, 300}}}}}}}}},
                    "must start below the screen"},
-        BrokenCase{"DefaultTask", {{".", {{"components", {{"SwitchFurniture", {{"levelInfo", {{"levelType", "Default"}}}}}}}}}},
+        BrokenScene{"DefaultTask", {{".", {{"components", {{"SwitchFurniture", {{"levelInfo", {{"levelType", "Default"}}}}}}}}}},
                    "levelType must be Choose"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SwitchFurnitureTest, ModelsShownAtStartOrOneToggleShortAreReported) {
   hf::Json scene = SceneJson({kSwitch});
   scene["nodes"][1]["set"] = {{"Models/Model2", {{"active", true}}},
                               {"Models", {{"children", {{{"name", "Model4"}, {"active", false}}}}}}};
   LoadJson(scene);
-  std::vector<std::string> faults = OwnFaults(Faults());
+  std::vector<std::string> faults = OwnFaults();
   ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
   EXPECT_NE(faults[0].find("must start hidden"), std::string::npos) << faults[0];
   EXPECT_NE(faults[1].find("4 toggles for 5 models"), std::string::npos) << faults[1];
@@ -358,8 +316,7 @@ TEST(SwitchFurniturePlayerTest, SomeRoomsPickThePremiumModelAndTheOthersAFreeOne
   EXPECT_LT(premium, 25);
 }
 
-struct AutoCase {
-  const char* name;
+struct AutoCase : Case {
   int width, height;
   int premium;  // -1: as the room decides
   std::vector<bool> ads = {};  // advertisements earned in turn; empty: no advertising service
@@ -367,27 +324,27 @@ struct AutoCase {
   int requests = 0;
 };
 
-class SwitchAutoplayTest : public SwitchFurnitureTest, public ::testing::WithParamInterface<AutoCase> {};
+using SwitchAutoplayTest = Rows<SwitchFurnitureTest, AutoCase>;
 
 TEST_P(SwitchAutoplayTest, WinsWithAChoice) {
   const AutoCase& c = GetParam();
   std::unique_ptr<ScriptedAds> ads;
   if (!c.ads.empty()) ads = std::make_unique<ScriptedAds>(c.ads);
   engine.SetScreenSize(c.width, c.height);
-  LoadSwitch();
-  std::unique_ptr<AutoplayStrategy> player = AutoplayStrategies::For(*furniture);
+  LoadTask();
+  std::unique_ptr<AutoplayStrategy> player = AutoplayStrategies::For(*task);
   ASSERT_TRUE(player);
   static_cast<SwitchFurniturePlayer&>(*player).forcePremium = c.premium;
-  Tap(furniture->GetNode());
+  Tap(task->GetNode());
   for (int i = 0; i < 60 * 20 && !HasTrace("task SwitchFurniture won"); ++i) {
-    player->Step(*furniture, engine.GetInput(), static_cast<float>(frameTime));
+    player->Step(*task, engine.GetInput(), static_cast<float>(frameTime));
     engine.Step();
   }
   ASSERT_TRUE(HasTrace("task SwitchFurniture won")) << ::testing::PrintToString(TraceOf("task"));
   if (c.chosen >= 0) {
-    EXPECT_EQ(furniture->GetLevelInfo().chooseIndex, c.chosen);
+    EXPECT_EQ(task->GetLevelInfo().chooseIndex, c.chosen);
   } else if (c.premium != -1) {
-    EXPECT_LT(furniture->GetLevelInfo().chooseIndex, 3);  // a free one
+    EXPECT_LT(task->GetLevelInfo().chooseIndex, 3);  // a free one
   }
   if (ads) {
     EXPECT_EQ(ads->requests, c.requests);
@@ -401,6 +358,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, SwitchAutoplayTest,
                                            AutoCase{"PremiumWithoutAnAdService", 1080, 1920, 1, {}, 3},
                                            AutoCase{"PremiumAdClosedEarlyThenWatched", 1080, 1920, 1, {false, true}, 3, 2},
                                            AutoCase{"PremiumAdNeverWatched", 1080, 1920, 1, {false, false, false}, -1, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Lighting.h"
+#include "support/Cases.h"
 
 using namespace hf;
 
@@ -93,12 +94,10 @@ Vector3 OnMap(const ShadowView& v, Vector3 world, int size) {
 
 Vector3 SunFrom(float pitch, float yaw) { return Quaternion::Euler(pitch, yaw, 0) * Vector3::Forward(); }
 
-struct LightCase {
-  const char* name;
+struct LightCase : hftest::Case {
   Vector3 direction;
 };
 
-void PrintTo(const LightCase& c, std::ostream* os) { *os << c.name; }
 
 class ShadowViewTest : public testing::TestWithParam<LightCase> {};
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "support/Cases.h"
 
 using namespace hf;
 
@@ -86,12 +87,10 @@ TEST(ObjParse, BrokenLinesAreSkippedWithOneLineNamingFileAndLine) {
 // Lines in the plain form a generator writes, and the same meaning in a form the
 // plain reading does not take (counted from the end, a w, a third texture number):
 // both must give the same mesh.
-struct SameMeshCase {
-  const char* name;
+struct SameMeshCase : hftest::Case {
   const char* plain;
   const char* other;
 };
-void PrintTo(const SameMeshCase& c, std::ostream* os) { *os << c.name; }
 
 class ObjSameMesh : public ::testing::TestWithParam<SameMeshCase> {};
 
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SameMeshCase{"NoNormal", "f 3/1 2/2 1/3\n", "f -1/-3 -2/-2 -3/-1\n"},
                       SameMeshCase{"PositionsOnlyAndAQuad", "v 1 0 0\nf 1 2 3 4\n", "v 1 0 0 1\nf\t1  2 3\t-1\n"},
                       SameMeshCase{"ThreeTextureNumbers", "vt 0.5 0.5\nf 1/4 2/4 3/4\n", "vt 0.5 0.5 0\nf 1/-1 2/-1 3/-1\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    hftest::CaseName());
 
 TEST_F(ObjFiles, AFileWithBrokenLinesLoadsTheRestAndReportsEachLine) {
   auto m = Assets::Load<Mesh>("meshes/halfbroken.obj");

@@ -18,6 +18,9 @@
 
 using FT = FurnitureType;
 
+// A failing tab is named, not shown as its bytes (found by gtest next to the type).
+static void PrintTo(FurnitureType type, std::ostream* os) { *os << hf::EnumName(type); }
+
 namespace {
 
 struct ScreenBox {

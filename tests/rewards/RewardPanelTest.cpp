@@ -427,7 +427,9 @@ TEST_F(RewardPanelTest, AnUnreadableStoredRecordIsKeptAndTheBarStillWorks) {
   hf::Prefs::SetString(Data::LevelRewardData, "{\"curRewardIndex\":\"one\"}");
   rig.Start(engine);
   EXPECT_EQ(hf::Prefs::GetString(Data::LevelRewardData), "{\"curRewardIndex\":\"one\"}") << "nothing stored is lost";
-  EXPECT_FALSE(errors.empty()) << "one line names the key";
+  ASSERT_EQ(errors.size(), 1u) << "one line: " << ::testing::PrintToString(errors);
+  // The record type has the key's name too: the key is what the line starts with.
+  EXPECT_TRUE(errors[0].starts_with(Data::LevelRewardData + ": ")) << "the line names the key: " << errors[0];
   EXPECT_GE(rig.reward->levelRewardData.maxProgress, 3);
   EXPECT_EQ(rig.Percent(), "0%");
 }

@@ -2,6 +2,7 @@
 
 #include "SceneTestSupport.h"
 #include "engine/scene/SceneLoader.h"
+#include "support/Cases.h"
 
 using namespace hf;
 using namespace scenetest;
@@ -13,13 +14,13 @@ class LoadErrorTest : public SceneTest {
   Engine engine;
 };
 
-struct ErrorCase {
-  const char* what;
+/// Named by what is wrong ("unknown component type"; the case: UnknownComponentType).
+struct ErrorCase : hftest::Case {
   std::string node;      // the first node; a second node, "B" with a Marker, always follows
   std::string expected;  // the one error line, or its start when it ends in "..."
 };
 
-class OneLineErrors : public LoadErrorTest, public ::testing::WithParamInterface<ErrorCase> {};
+using OneLineErrors = hftest::Rows<LoadErrorTest, ErrorCase>;
 
 // Each bad input gives exactly one line naming file, node and field; the rest of the
 // scene still loads, and the line is also logged.
@@ -28,19 +29,19 @@ TEST_P(OneLineErrors, NameFileNodeAndField) {
   std::string text =
       std::string(R"({"nodes": [)") + c.node + R"(, {"name": "B", "components": [{"type": "Marker", "id": 7}]}]})";
   SceneLoadResult r = LoadSceneText(text, "scenes/T.json", "T", 1);
-  ASSERT_EQ(r.errors.size(), 1u) << c.what << (r.errors.empty() ? "" : ": " + r.errors.front());
+  ASSERT_EQ(r.errors.size(), 1u) << c.name << (r.errors.empty() ? "" : ": " + r.errors.front());
   std::string expected = c.expected;
   bool prefix = expected.size() > 3 && expected.ends_with("...");
   if (prefix) {
     expected.resize(expected.size() - 3);
-    EXPECT_TRUE(r.errors[0].starts_with(expected)) << c.what << "\n  got: " << r.errors[0] << "\n want: " << expected;
+    EXPECT_TRUE(r.errors[0].starts_with(expected)) << c.name << "\n  got: " << r.errors[0] << "\n want: " << expected;
   } else {
-    EXPECT_EQ(r.errors[0], expected) << c.what;
+    EXPECT_EQ(r.errors[0], expected) << c.name;
   }
   EXPECT_EQ(logged, r.errors);
-  ASSERT_TRUE(r.scene) << c.what;
+  ASSERT_TRUE(r.scene) << c.name;
   Node* b = r.scene->Find("/B");
-  ASSERT_TRUE(b && b->GetComponent<Marker>()) << c.what;
+  ASSERT_TRUE(b && b->GetComponent<Marker>()) << c.name;
   EXPECT_EQ(b->GetComponent<Marker>()->id, 7);
 }
 
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(scenes/T.json: /A: Probe.mood: unknown value "Ha\tppy")"},
         ErrorCase{"asset name holding an escape character",
                   R"({"name": "A", "components": [{"type": "Probe", "blob": "no\u001b[2Jthing"}]})",
-                  R"(scenes/T.json: /A: Probe.blob: cannot open blobs/no\x1b[2Jthing.txt)"}));
+                  R"(scenes/T.json: /A: Probe.blob: cannot open blobs/no\x1b[2Jthing.txt)"}),
+    hftest::CaseName());
 
 TEST_F(LoadErrorTest, UnknownScenePropertyIsReportedAndTheNodesStillLoad) {
   SceneLoadResult r = LoadSceneText(R"({"nodes": [{"name": "A"}], "node": []})", "scenes/T.json", "T", 1);

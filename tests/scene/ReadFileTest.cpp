@@ -7,14 +7,13 @@
 #include <string>
 
 #include "engine/data/JsonFile.h"
+#include "support/Cases.h"
 
 namespace {
 
-struct FileCase {
-  const char* name;
+struct FileCase : hftest::Case {
   std::string bytes;
 };
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadFileTest : public ::testing::TestWithParam<FileCase> {};
 
@@ -40,7 +39,7 @@ std::string Large() {
 INSTANTIATE_TEST_SUITE_P(Files, ReadFileTest,
                          ::testing::Values(FileCase{"Empty", ""}, FileCase{"ZeroBytesAndNoLastNewline", std::string("a\0b\r\nc", 6)},
                                            FileCase{"LargerThanAnyBuffer", Large()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hftest::CaseName());
 
 TEST(ReadFile, AFileThatIsNotThereIsFalse) {
   std::string out;

@@ -2,6 +2,7 @@
 
 #include "SceneTestSupport.h"
 #include "engine/scene/SceneLoader.h"
+#include "support/Cases.h"
 
 using namespace hf;
 using namespace scenetest;
@@ -61,12 +62,12 @@ TEST_F(SceneFileTest, NoComponentCallbackRunsUntilTheEngineActivatesTheScene) {
   EXPECT_EQ(hftest::Calls().calls, (std::vector<std::string>{"e.Awake", "e.OnEnable", "a.Awake", "a.OnEnable"}));
 }
 
-struct FieldCase {
+struct FieldCase : hftest::Case {
   const char* fields;  // JSON members added to {"type": "Probe"}
   std::function<bool(const Probe&)> holds;
 };
 
-class FieldKinds : public SceneFileTest, public ::testing::WithParamInterface<FieldCase> {};
+using FieldKinds = hftest::Rows<SceneFileTest, FieldCase>;
 
 TEST_P(FieldKinds, ValueIsReadByTheFieldsDeclaredType) {
   std::string text = std::string(R"({"nodes": [{"name": "A", "components": [{"type": "Probe", )") + GetParam().fields +
@@ -82,48 +83,50 @@ TEST_P(FieldKinds, ValueIsReadByTheFieldsDeclaredType) {
 INSTANTIATE_TEST_SUITE_P(
     SceneFile, FieldKinds,
     ::testing::Values(
-        FieldCase{R"("count": -3)", [](const Probe& p) { return p.count == -3; }},
-        FieldCase{R"("count": 4.0)", [](const Probe& p) { return p.count == 4; }},
-        FieldCase{R"("speed": 1.25)", [](const Probe& p) { return p.speed == 1.25f; }},
-        FieldCase{R"("flag": true)", [](const Probe& p) { return p.flag; }},
-        FieldCase{R"("label": "Check")", [](const Probe& p) { return p.label == "Check"; }},
-        FieldCase{R"("offset": [1, -2, 0.5])",
+        FieldCase{"NegativeWholeNumber", R"("count": -3)", [](const Probe& p) { return p.count == -3; }},
+        FieldCase{"WholeNumberWrittenWithADecimalPoint", R"("count": 4.0)", [](const Probe& p) { return p.count == 4; }},
+        FieldCase{"Float", R"("speed": 1.25)", [](const Probe& p) { return p.speed == 1.25f; }},
+        FieldCase{"Bool", R"("flag": true)", [](const Probe& p) { return p.flag; }},
+        FieldCase{"Text", R"("label": "Check")", [](const Probe& p) { return p.label == "Check"; }},
+        FieldCase{"Vector3", R"("offset": [1, -2, 0.5])",
                   [](const Probe& p) {
                     return p.offset == Vector3{1, -2, 0.5f};
                   }},
-        FieldCase{R"("size": [1080, 1920])",
+        FieldCase{"Vector2", R"("size": [1080, 1920])",
                   [](const Probe& p) {
                     return p.size == Vector2{1080, 1920};
                   }},
-        FieldCase{R"("color": "#FF000080")",
+        FieldCase{"ColorInHex", R"("color": "#FF000080")",
                   [](const Probe& p) {
                     return p.color.r == 1 && p.color.g == 0 && std::abs(p.color.a - 128 / 255.0f) < 1e-6f;
                   }},
-        FieldCase{R"("color": [0, 0.5, 1])",
+        FieldCase{"ColorAsThreeNumbers", R"("color": [0, 0.5, 1])",
                   [](const Probe& p) {
                     return p.color == Color{0, 0.5f, 1, 1};
                   }},
-        FieldCase{R"("mood": "Cross")", [](const Probe& p) { return p.mood == Mood::Cross; }},
-        FieldCase{R"("mood": 3)", [](const Probe& p) { return p.mood == Mood::Cross; }},
-        FieldCase{R"("numbers": [3, 1, 2])",
+        FieldCase{"EnumerationByName", R"("mood": "Cross")", [](const Probe& p) { return p.mood == Mood::Cross; }},
+        FieldCase{"EnumerationByNumber", R"("mood": 3)", [](const Probe& p) { return p.mood == Mood::Cross; }},
+        FieldCase{"ListOfNumbers", R"("numbers": [3, 1, 2])",
                   [](const Probe& p) {
                     return p.numbers == std::vector<int>{3, 1, 2};
                   }},
-        FieldCase{R"("tints": [{"color": "#00FF00"}, {"weight": 0.5}])",
+        FieldCase{"ListOfRecordsWithDefaults", R"("tints": [{"color": "#00FF00"}, {"weight": 0.5}])",
                   [](const Probe& p) {
                     return p.tints.size() == 2 && p.tints[0].color.g == 1 && p.tints[0].weight == 1 &&
                            p.tints[1].weight == 0.5f;
                   }},
-        FieldCase{R"("blob": "hello")", [](const Probe& p) { return p.blob && p.blob->text == "hello"; }},
-        FieldCase{R"("target": "M")", [](const Probe& p) { return p.target && p.target->Name() == "M"; }},
-        FieldCase{R"("other": "/A/M")", [](const Probe& p) { return p.other && p.other->GetNode()->Name() == "M"; }},
-        FieldCase{R"("target": null)", [](const Probe& p) { return !p.target; }},
-        FieldCase{R"("targets": ["M", ".", "/A/M"])",
+        FieldCase{"Asset", R"("blob": "hello")", [](const Probe& p) { return p.blob && p.blob->text == "hello"; }},
+        FieldCase{"NodeByRelativePath", R"("target": "M")", [](const Probe& p) { return p.target && p.target->Name() == "M"; }},
+        FieldCase{"ComponentByAbsolutePath", R"("other": "/A/M")", [](const Probe& p) { return p.other && p.other->GetNode()->Name() == "M"; }},
+        FieldCase{"NoNode", R"("target": null)", [](const Probe& p) { return !p.target; }},
+        FieldCase{"ListOfNodes", R"("targets": ["M", ".", "/A/M"])",
                   [](const Probe& p) {
                     return p.targets.size() == 3 && p.targets[0]->Name() == "M" && p.targets[1]->Name() == "A" &&
                            p.targets[2]->Name() == "M";
                   }},
-        FieldCase{R"("enabled": false, "count": 1)", [](const Probe& p) { return !p.Enabled() && p.count == 1; }}));
+        FieldCase{"EnabledFlag", R"("enabled": false, "count": 1)",
+                  [](const Probe& p) { return !p.Enabled() && p.count == 1; }}),
+    hftest::CaseName());
 
 TEST_F(SceneFileTest, FieldsOfAComponentWhoseComponentPartIsNotFirstLandInTheRightPlace) {
   SceneLoadResult r = LoadSceneText(R"({"nodes": [{"name": "A", "components": [{"type": "Fader", "alpha": 0.25}]}]})",

@@ -18,6 +18,7 @@
 #include "engine/device/Device.h"
 #include "engine/storage/Prefs.h"
 #include "game/foundation/Config.h"
+#include "support/TraceLines.h"
 
 namespace hftest {
 
@@ -55,15 +56,7 @@ class ServicesTest : public ::testing::Test {
   }
 
   /// Trace lines of one kind with the time stamp cut off ("ad rewarded loaded").
-  std::vector<std::string> TraceOf(const std::string& kind) const {
-    std::vector<std::string> out;
-    for (const std::string& line : trace) {
-      size_t space = line.find(' ');
-      if (space != std::string::npos && line.compare(space + 1, kind.size() + 1, kind + " ") == 0)
-        out.push_back(line.substr(space + 1));
-    }
-    return out;
-  }
+  std::vector<std::string> TraceOf(const std::string& kind) const { return hftest::TraceOf(trace, kind); }
   std::vector<std::string> Errors() {
     std::lock_guard lock(logMutex);
     return errors;

@@ -6,6 +6,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "ui/UiTestScene.h"
+#include "support/Cases.h"
 
 using namespace hf;
 using hftest::AddButton;
@@ -143,8 +144,7 @@ TEST(DrawList, ItemsCarryWhatTheRendererNeeds) {
 
 // --- fills
 
-struct FillCase {
-  const char* name;
+struct FillCase : hftest::Case {
   bool filled;
   FillMethod method;
   int origin;
@@ -153,7 +153,6 @@ struct FillCase {
   float area;  // share of the rectangle covered
   Vector2 inside, outside;  // points of the unit square over the rectangle
 };
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 float TriangleArea(Vector2 a, Vector2 b, Vector2 c) {
   return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;

@@ -9,6 +9,7 @@
 
 #include "engine/ui/LayoutGroup.h"
 #include "ui/UiTestScene.h"
+#include "support/Cases.h"
 
 using namespace hf;
 
@@ -34,13 +35,11 @@ struct LayoutScene {
   }
 };
 
-struct LayoutChange {
-  const char* name;
+struct LayoutChange : hftest::Case {
   std::function<void(LayoutScene&)> change;
   std::function<Node*(LayoutScene&)> watched;
   Vector2 before, after;  // the watched node's local x and y
 };
-void PrintTo(const LayoutChange& c, std::ostream* os) { *os << c.name; }
 
 Node* Corner(LayoutScene& s) { return s.corner->GetNode(); }
 Node* Second(LayoutScene& s) { return s.second->GetNode(); }

@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "ui/UiTestScene.h"
+#include "support/Cases.h"
 
 using namespace hf;
 using hftest::AddRect;
@@ -17,8 +18,7 @@ void ExpectRect(const UiRect& got, const UiRect& want, const std::string& what) 
   EXPECT_NEAR(got.height, want.height, 0.01f) << what;
 }
 
-struct RectCase {
-  const char* name;
+struct RectCase : hftest::Case {
   int screenW, screenH;
   float match;
   Placement parent;  // a child of the canvas
@@ -28,7 +28,6 @@ struct RectCase {
   float rotationZ = 0;
   UiRect expected;  // screen pixels
 };
-void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 Placement At(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size) {
   return {anchorMin, anchorMax, pivot, position, size};
