@@ -20,6 +20,7 @@ Camera* Canvas::EventCamera() const {
 float Canvas::ScaleFactor() const {
   const Canvas* root = RootCanvas();
   if (root != this) return root->ScaleFactor();
+  if (placed_) return placedScale_;
   if (IsWorldSpace()) return 1;
   const Engine* e = Engine::TryCurrent();
   float w = e ? static_cast<float>(e->ScreenWidth()) : 1080.0f;
@@ -50,12 +51,22 @@ Canvas* Canvas::RootCanvas() const {
 Matrix4 Canvas::RootMatrix() const {
   const Canvas* root = RootCanvas();
   if (root != this) return root->RootMatrix();
+  if (placed_) return Matrix4::TRS({placedPivot_.x, placedPivot_.y, 0}, Quaternion::Identity(),
+                                   {placedScale_, placedScale_, placedScale_});
   if (IsWorldSpace()) return GetNode()->LocalToWorldMatrix();
   const Engine* e = Engine::TryCurrent();
   float w = e ? static_cast<float>(e->ScreenWidth()) : 1080.0f;
   float h = e ? static_cast<float>(e->ScreenHeight()) : 1920.0f;
   float s = ScaleFactor();
   return Matrix4::TRS({w * 0.5f, h * 0.5f, 0}, Quaternion::Identity(), {s, s, s});
+}
+
+void Canvas::PlaceOnScreen(Vector2 pivot, float scale) {
+  // A screen-space canvas already is the interface.
+  if (renderMode != CanvasRenderMode::WorldSpace) return;
+  placed_ = true;
+  placedPivot_ = pivot;
+  placedScale_ = scale;
 }
 
 void Canvas::OnEnable() { UiSystem::Get().AddCanvas(this); }

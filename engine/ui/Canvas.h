@@ -6,7 +6,9 @@
 // RectTransform's sizeDelta); pointer rays come from its event camera.
 //
 // Canvases are drawn and hit in sort order (higher on top); world-space ones
-// belong to the 3D view and every screen-space one is above them. A canvas
+// belong to the 3D view and every screen-space one is above them. A world-space
+// canvas may be placed on the screen by code: it keeps its own size, is drawn and
+// hit as part of the interface, below every screen-space canvas. A canvas
 // inside another canvas is only a grouping: its elements belong to the outer one.
 
 #include "engine/camera/Camera.h"
@@ -39,12 +41,20 @@ class Canvas : public Component {
   /// over a task in the room should not count as UI under the finger).
   bool raycastable = true;
 
-  bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
+  /// Drawn and hit with the 3D view (a world-space canvas not placed on the screen).
+  bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace && !placed_; }
+  /// A world-space root canvas drawn as a rectangle of the interface instead, so that a
+  /// label standing for something in the room stays sharp and in front whatever the room
+  /// is drawn at: its pivot at `pivot` (screen pixels), `scale` pixels per canvas unit.
+  void PlaceOnScreen(Vector2 pivot, float scale);
+  /// Back into the room at its node's transform.
+  void ReturnToRoom() { placed_ = false; }
+  bool IsPlacedOnScreen() const { return placed_; }
   void SetWorldCamera(Camera* c) { worldCamera = c; }
   /// The camera whose rays hit a world-space canvas (null for screen space, or when
   /// there is no main camera).
   Camera* EventCamera() const;
-  /// Screen pixels per canvas unit for screen space; 1 for world space.
+  /// Screen pixels per canvas unit for screen space (and placed on the screen); 1 for world space.
   float ScaleFactor() const;
   /// True when no canvas is above this one.
   bool IsRootCanvas() const;
@@ -57,6 +67,11 @@ class Canvas : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  bool placed_ = false;
+  Vector2 placedPivot_;
+  float placedScale_ = 1;
 };
 
 }  // namespace hf

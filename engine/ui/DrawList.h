@@ -2,8 +2,9 @@
 // What the renderer draws of the UI, back to front.
 //
 // Order: world-space canvases first (they belong to the 3D view: draw them with
-// the camera, after the opaque scene), then screen-space canvases (an overlay in
-// screen pixels, origin bottom left, no depth test). Within each part canvases go
+// the camera, after the opaque scene), then world-space canvases placed on the
+// screen, then screen-space canvases (these two: an overlay in screen pixels,
+// origin bottom left, no depth test). Within each part canvases go
 // by sort order (ties: the one created first is below), and within a canvas
 // elements go in hierarchy order, parents before children, earlier siblings first.
 //

@@ -77,7 +77,8 @@ RectTransform::RootInputs RectTransform::CurrentRootInputs(const Canvas& c) cons
   r.height = e ? e->ScreenHeight() : 1920;
   r.reference = c.referenceResolution;
   r.match = c.matchWidthOrHeight;
-  r.world = c.IsWorldSpace();
+  // Placed on the screen or not, a world-space canvas keeps its own size.
+  r.world = c.renderMode == CanvasRenderMode::WorldSpace;
   return r;
 }
 
@@ -106,7 +107,7 @@ bool RectTransform::LayOut(const UiRect* parent) {
   if (root) {
     // A root canvas is placed by its node (world space) or covers the screen.
     seenRoot_ = CurrentRootInputs(*c);
-    if (!c->IsWorldSpace()) {
+    if (!seenRoot_.world) {
       float s = c->ScaleFactor();
       size = {static_cast<float>(seenRoot_.width) / s, static_cast<float>(seenRoot_.height) / s};
       pv = {0.5f, 0.5f};

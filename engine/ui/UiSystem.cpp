@@ -123,8 +123,11 @@ std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
   std::vector<Canvas*> out;
   for (auto& p : canvases_)
     if (Canvas* c = p.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
-  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
+  // The room's canvases, then those placed on the screen (they stand for things in the room),
+  // then the interface.
+  auto part = [](const Canvas* c) { return c->IsWorldSpace() ? 0 : c->IsPlacedOnScreen() ? 1 : 2; };
+  std::sort(out.begin(), out.end(), [&part](const Canvas* a, const Canvas* b) {
+    if (part(a) != part(b)) return part(a) < part(b);
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->InstanceId() < b->InstanceId();
   });

@@ -54,6 +54,43 @@ TEST(DrawList, BackToFrontWorldSpaceFirstThenCanvasesBySortOrderThenHierarchy) {
   EXPECT_EQ(Names(UiSystem::Get().BuildDrawList()), (std::vector<std::string>{"W1", "A2", "A1", "A1Child", "B1"}));
 }
 
+TEST(DrawList, AWorldCanvasPlacedOnTheScreenIsDrawnAndHitWithTheInterfaceBelowEveryScreenCanvas) {
+  Engine engine;
+  Node* camNode = engine.CreateNode("Camera");
+  camNode->SetTag(Camera::kMainCameraTag);
+  camNode->AddComponent<Camera>();
+  Canvas* below = MakeCanvas(engine, "Below", -5);
+  AddImage(below->GetNode(), "B1", {0, 0}, {100, 100});
+  Canvas* label = MakeCanvas(engine, "Label", 50, CanvasRenderMode::WorldSpace);
+  label->GetNode()->GetComponent<RectTransform>()->sizeDelta = {200, 50};
+  Image* plate = AddImage(label->GetNode(), "Plate", {0, 0}, {200, 50});
+  Text* text = AddRect(label->GetNode(), "Text", {})->GetNode()->AddComponent<Text>();
+  text->SetText("Fix it");
+
+  label->PlaceOnScreen({300, 400}, 2);
+  EXPECT_FALSE(label->IsWorldSpace());
+  UiDrawList list = UiSystem::Get().BuildDrawList();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Plate", "Text", "B1"}));
+  EXPECT_EQ(list.firstScreenItem, 0u);
+  const UiDrawItem* p = ItemOf(list, "Plate");
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->worldSpace);
+  EXPECT_EQ(p->corners[0], (Vector3{100, 350, 0})) << "its own size, at its pivot, two pixels a unit";
+  EXPECT_EQ(p->corners[2], (Vector3{500, 450, 0}));
+  EXPECT_NEAR(ItemOf(list, "Text")->pixelScale, 2, 1e-5f) << "text is laid out in screen pixels";
+  EXPECT_EQ(plate->GetRectTransform()->ScreenRect(), (UiRect{100, 350, 400, 100}));
+  EXPECT_EQ(label->GetNode()->GetComponent<RectTransform>()->ScreenRect(), (UiRect{100, 350, 400, 100}))
+      << "the canvas keeps its own size rather than covering the screen";
+  EXPECT_EQ(hftest::HitNames({450, 440}), (std::vector<std::string>{"Plate"}));
+
+  // Back in the room it is drawn with the 3D view again.
+  label->ReturnToRoom();
+  list = UiSystem::Get().BuildDrawList();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Plate", "Text", "B1"}));
+  EXPECT_EQ(list.firstScreenItem, 2u);
+  EXPECT_TRUE(ItemOf(list, "Plate")->worldSpace);
+}
+
 TEST(DrawList, AlphaMultipliesDownTheTree) {
   Engine engine;
   Canvas* canvas = MakeCanvas(engine, "Canvas");
