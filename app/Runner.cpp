@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 
@@ -43,6 +44,17 @@ int RunGame(const Options& o, Platform* platform) {
     }
   }
 
+  // Tests play a slow machine headless: every frame this long.
+  double frameSeconds = 0;
+  if (const char* step = std::getenv("HOMEFIX_FRAME_SECONDS"); step && *step && !platform) {
+    char* end = nullptr;
+    frameSeconds = std::strtod(step, &end);
+    if (*end != '\0' || !(frameSeconds > 0 && frameSeconds <= 1)) {
+      PrintLine(stderr, std::string("homefix: HOMEFIX_FRAME_SECONDS: \"") + step + "\" is not a number of seconds in (0, 1]");
+      return 2;
+    }
+  }
+
   // Two games on one save would overwrite each other's progress.
   std::string lockProblem;
   auto lock = DataDirLock::Take(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, lockProblem);
@@ -54,7 +66,11 @@ int RunGame(const Options& o, Platform* platform) {
   if (!o.contentDir.empty()) Assets::SetContentRoot(o.contentDir);
   uint64_t seed = o.seed ? *o.seed : std::random_device{}();
   std::unique_ptr<Clock> clock;
-  if (platform) clock = std::make_unique<RealClock>();
+  if (platform) {
+    clock = std::make_unique<RealClock>();
+  } else if (frameSeconds > 0) {
+    clock = std::make_unique<SimulatedClock>(frameSeconds);
+  }
   int status = 0;
   {
     Engine engine(std::move(clock), seed);

@@ -1,8 +1,8 @@
 #pragma once
 // The run: one engine, the save store, the trace, an optional input script and
 // the frame loop, with or without a window. Headless runs use the simulated
-// clock (fixed 1/60 s frames as fast as the machine goes); a window uses the
-// wall clock.
+// clock (fixed 1/60 s frames as fast as the machine goes, or HOMEFIX_FRAME_SECONDS
+// each, for tests of a slow machine); a window uses the wall clock.
 //
 // Exit status: 0 at the end of the run, 1 for a run-time fault (a script event
 // that cannot be played, no window, autoplay stuck), 2 for bad input found before the start

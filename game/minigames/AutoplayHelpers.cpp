@@ -48,19 +48,24 @@ void GestureQueue::Hold(hf::Vector2 p, float seconds) {
 
 void GestureQueue::Drag(hf::Vector2 from, hf::Vector2 to, float seconds) { Stroke({from, to}, seconds); }
 
+namespace {
+// A stroke is laid out as one move per sixtieth of a second of its length.
+constexpr float kMoveSeconds = 1.0f / 60.0f;
+}  // namespace
+
 void GestureQueue::Stroke(const std::vector<hf::Vector2>& points, float seconds) {
   if (points.empty()) return;
   steps_.push_back({Step_::Down, points.front()});
-  // One move a frame at 60 frames a second, spread over the segments by length.
+  // Spread over the segments by length, each segment at least one move.
   float total = 0;
   for (size_t i = 1; i < points.size(); ++i) total += hf::Vector2::Distance(points[i - 1], points[i]);
-  int frames = std::max(1, int(std::lround(seconds * 60)));
+  int frames = std::max(1, int(std::lround(seconds / kMoveSeconds)));
   if (total > 0) {
     for (size_t i = 1; i < points.size(); ++i) {
       float length = hf::Vector2::Distance(points[i - 1], points[i]);
       int n = std::max(1, int(std::lround(frames * length / total)));
       for (int k = 1; k <= n; ++k)
-        steps_.push_back({Step_::Move, hf::Vector2::Lerp(points[i - 1], points[i], float(k) / float(n))});
+        steps_.push_back({Step_::Move, hf::Vector2::Lerp(points[i - 1], points[i], float(k) / float(n)), 0, k == n});
     }
   } else {
     steps_.push_back({Step_::Wait, points.front(), seconds});
@@ -84,8 +89,22 @@ void GestureQueue::Step(hf::InputState& input, float dt) {
         steps_.pop_front();
       }
       return;
-    case Step_::Down: input.QueueDown(s.at); held_ = true; break;
-    case Step_::Move: input.QueueMove(s.at); break;
+    case Step_::Down: input.QueueDown(s.at); held_ = true; ahead_ = 0; break;
+    case Step_::Move: {
+      // A frame longer than a move skips the moves it covers, up to the next corner.
+      ahead_ = std::min(ahead_ + dt - kMoveSeconds, 0.5f);
+      Step_ to = s;
+      steps_.pop_front();
+      while (ahead_ >= kMoveSeconds - 1e-6f && !to.corner && !steps_.empty() && steps_.front().kind == Step_::Move) {
+        to = steps_.front();
+        steps_.pop_front();
+        ahead_ -= kMoveSeconds;
+      }
+      ahead_ = std::max(ahead_, 0.0f);
+      input.QueueMove(to.at);
+      last_ = to.at;
+      return;
+    }
     case Step_::Up: input.QueueUp(s.at); held_ = false; break;
   }
   last_ = s.at;
@@ -95,10 +114,15 @@ void GestureQueue::Step(hf::InputState& input, float dt) {
 // ------------------------------------------------------------------ gauges
 
 bool GaugeTimer::ShouldPress(float value) {
-  bool go = haveLast_ && Inside(value) && Inside(value + (value - last_) * float(ahead_));
+  const bool seen = haveLast_;
+  const float change = value - last_;
   last_ = value;
   haveLast_ = true;
-  return go;
+  const float lands = value + change * float(ahead_), later = lands + change;
+  if (!seen || !Inside(lands)) return false;
+  if (Inside(value)) return true;
+  const float middle = (low_ + high_) / 2;
+  return !Inside(later) || std::fabs(later - middle) >= std::fabs(lands - middle);
 }
 
 // ------------------------------------------------------------------ rubbing

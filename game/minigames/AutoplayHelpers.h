@@ -23,7 +23,8 @@ bool ScreenPointOfWorld(hf::Vector3 world, hf::Vector2& out);
 bool RayMeets(hf::Vector2 screen, const hf::Node* node);
 
 /// Gestures played on the real input path: at most one press, move or release
-/// a frame, as InputState applies them.
+/// a frame, as InputState applies them. Their length is game time, however long the frames:
+/// a slow frame moves the finger further along a stroke, never past one of its corners.
 class GestureQueue {
  public:
   void Tap(hf::Vector2 p);
@@ -44,17 +45,21 @@ class GestureQueue {
   struct Step_ {
     enum Kind { Down, Move, Up, Wait } kind;
     hf::Vector2 at;
-    float seconds = 0;  // Wait: how long
+    float seconds = 0;   // Wait: how long
+    bool corner = false;  // Move: the end of a segment
   };
   std::deque<Step_> steps_;
   bool held_ = false;
   hf::Vector2 last_{};
   float waited_ = 0;
+  float ahead_ = 0;  // game time a stroke's moves may still catch up on
 };
 
 /// When to press on a gauge whose value sweeps back and forth: the value must be
-/// strictly inside (low + margin, high - margin) now and where it will be when
-/// the press lands (`framesAhead` frames later, predicted from the last change).
+/// strictly inside (low + margin, high - margin) where it will be when the press
+/// lands (`framesAhead` frames later, predicted from the last change), and now as
+/// well, unless the frames are so slow that it would leap over the window: then a
+/// landing inside is taken when the next frame's would be no nearer the middle.
 class GaugeTimer {
  public:
   GaugeTimer(float low, float high, float margin = 10, int framesAhead = 2)

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/paint/PaintBrush.h"
 #include "engine/paint/PaintSurface.h"
@@ -39,6 +43,53 @@ INSTANTIATE_TEST_SUITE_P(
                       GaugeCase{"OnTheHighBound", 610, 600, false}, GaugeCase{"ComingBackInside", 605, 598, true},
                       GaugeCase{"Outside", 300, 310, false}),
     [](const ::testing::TestParamInfo<GaugeCase>& info) { return std::string(info.param.name); });
+
+// Frames so slow that the arrow leaps over much of the window between two of them.
+struct CoarseCase {
+  const char* name;
+  float previous, now;
+  bool press;
+};
+
+void PrintTo(const CoarseCase& c, std::ostream* os) { *os << c.name; }
+
+class GaugeTimerCoarseTest : public ::testing::TestWithParam<CoarseCase> {};
+
+TEST_P(GaugeTimerCoarseTest, TakesTheBestLandingInsideWhenTheArrowWouldLeapOverTheWindow) {
+  autoplay::GaugeTimer timer(400, 600, 0, 1);
+  const CoarseCase& c = GetParam();
+  timer.ShouldPress(c.previous);
+  EXPECT_EQ(timer.ShouldPress(c.now), c.press);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coarse, GaugeTimerCoarseTest,
+    ::testing::Values(CoarseCase{"LandsInsideAndTheNextWouldBeOut", 250, 380, true},
+                      CoarseCase{"LandsInsideButTheNextLandsNearerTheMiddle", 280, 350, false},
+                      CoarseCase{"LandsPastTheWindow", 380, 500, false},
+                      CoarseCase{"ComingBackLandsInsideAndTheNextWouldBeOut", 760, 650, true}),
+    [](const ::testing::TestParamInfo<CoarseCase>& info) { return std::string(info.param.name); });
+
+TEST(GestureQueueTest, AtTenFramesASecondAStrokeTakesItsTimeAndPassesEveryCorner) {
+  hf::Engine engine(std::make_unique<hf::SimulatedClock>(0.1), 1);
+  hf::InputState& input = engine.GetInput();
+  autoplay::GestureQueue g;
+  g.Stroke({{0, 0}, {300, 0}, {300, 200}}, 0.6f);
+  std::vector<hf::Vector2> seen;
+  int frames = 0;
+  while (g.Busy() && frames < 100) {
+    g.Step(input, 0.1f);
+    engine.Step();
+    seen.push_back(input.PointerPosition());
+    ++frames;
+  }
+  EXPECT_TRUE(input.PointerUp());
+  EXPECT_EQ(input.PointerPosition(), (hf::Vector2{300, 200}));
+  // A press, six tenths of a second of moves and a release, give or take a frame.
+  EXPECT_LE(frames, 9);
+  EXPECT_GE(frames, 7);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), hf::Vector2{300, 0}), seen.end()) << "the corner is never cut";
+}
 
 TEST(GestureQueueTest, ATapIsADownFrameThenAnUpFrameAndAStrokeEndsAtItsLastPoint) {
   hf::Engine engine;

@@ -5,8 +5,9 @@
 #include "game/minigames/barbell/DumbbellPlate.h"
 
 namespace {
-// How far from its place, along the bar, a plate may be let go and still fall into the catch zone.
-constexpr float kReach = 0.03f;
+// How far from its place, along the bar, a plate may be let go and still fall into the catch zone
+// (the zone reaches 0.07 to either side and the plate is 0.05 thick: 0.095, less a margin).
+constexpr float kReach = 0.07f;
 }  // namespace
 
 bool BarbellPlayer::Handles(const LevelStatus& task) const { return dynamic_cast<const Barbell*>(&task); }
@@ -23,7 +24,7 @@ void BarbellPlayer::Step(LevelStatus& task, hf::InputState& input, float dt) {
       plate->GetNode()->Parent() != game.gamePoint.Get())
     return;
   if (heldFor != game.NowIndex()) {
-    timer = autoplay::GaugeTimer(plate->point.x - kReach, plate->point.x + kReach, 0, 1);
+    timer = autoplay::GaugeTimer(plate->point.x - kReach, plate->point.x + kReach, 0, 0);
     heldFor = game.NowIndex();
   }
   // The swinging plate's place along the bar, as a player judges it against the bar's end.

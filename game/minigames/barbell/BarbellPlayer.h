@@ -1,7 +1,7 @@
 #pragma once
 // Autoplay of the barbell: watches the swinging plate and where it belongs on
-// the bar, and taps so that the plate is let go right above its place,
-// allowing for the frame between the tap and the drop.
+// the bar, and taps so that the plate is let go above its place (it drops where
+// it hangs in the frame the tap is seen, so where it is seen now).
 
 #include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/AutoplayStrategy.h"

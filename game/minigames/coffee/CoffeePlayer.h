@@ -2,7 +2,8 @@
 // Autoplay of the coffee: once the bean buttons have faded in it clicks one of
 // them (the first, as a player would pick what is offered first), then watches
 // the gauge arrow and clicks stop so that the click lands while the arrow is
-// inside the window (400, 600).
+// inside the window (400, 600); the click comes with the release, a frame after
+// the press, and sees the arrow one move on.
 
 #include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/AutoplayStrategy.h"
@@ -15,7 +16,7 @@ class CoffeePlayer : public AutoplayStrategy {
 
  private:
   autoplay::GestureQueue finger;
-  autoplay::GaugeTimer gauge{400, 600, 15};
+  autoplay::GaugeTimer gauge{400, 600, 15, 1};
   bool chose = false;
   bool stopped = false;
 };

@@ -13,12 +13,12 @@ using autoplay::ScreenPointOf;
 using autoplay::ScreenPointOfWorld;
 
 namespace {
-// Pixels the finger moves at most per frame while carrying.
-constexpr float kMaxStep = 70;
+// Pixels a second the finger moves at most while carrying.
+constexpr float kMaxSpeed = 4200;
 // Close enough on screen to let go, pixels.
 constexpr float kSettle = 2;
-// A carry that has not found its slot by then lets go anyway (the piece returns).
-constexpr int kGiveUpFrames = 240;
+// A carry that has not found its slot in this many seconds lets go anyway (the piece returns).
+constexpr float kGiveUpSeconds = 4;
 }  // namespace
 
 hf::Vector3 DragGesture::AimPoint(const DragPiece& piece, const hf::Node* slot) {
@@ -36,7 +36,7 @@ bool DragGesture::Begin(DragPiece* p, hf::Node* target, hf::InputState& input) {
   piece = p;
   slot = target;
   finger = at;
-  frames = 0;
+  carried = 0;
   mode = Mode::Carry;
   input.QueueDown(at);
   return true;
@@ -49,7 +49,7 @@ void DragGesture::Rub(hf::Vector2 point, int count, hf::InputState& input) {
   input.QueueDown(point);
 }
 
-bool DragGesture::Step(hf::InputState& input) {
+bool DragGesture::Step(hf::InputState& input, float dt) {
   if (input.HasPendingEvents()) return mode != Mode::Idle;
   switch (mode) {
     case Mode::Idle: return false;
@@ -77,7 +77,7 @@ bool DragGesture::Step(hf::InputState& input) {
     mode = Mode::Release;
     return true;
   }
-  ++frames;
+  carried += dt;
   hf::Vector2 now, want;
   bool seen = ScreenPointOfWorld(p->GetNode()->Position(), now) &&
               ScreenPointOfWorld(AimPoint(*p, target), want);
@@ -85,13 +85,15 @@ bool DragGesture::Step(hf::InputState& input) {
   float dist = error.Magnitude();
   bool onTarget = p->IsDrag() &&
                   DropRayTarget(p->GetNode()->Position(), p->DropDirection(), p->DropLength()) == target;
-  if ((onTarget && dist < kSettle * 4) || frames > kGiveUpFrames || !seen) {
+  if ((onTarget && dist < kSettle * 4) || carried > kGiveUpSeconds || !seen) {
     (onTarget ? hits : misses) += 1;
     input.QueueUp(finger);
     mode = Mode::Release;
     return true;
   }
-  if (dist > kMaxStep) error = error * (kMaxStep / dist);
+  // The piece follows the finger at once, so a slow frame may take a longer step.
+  const float most = kMaxSpeed * std::max(dt, 1.0f / 60.0f);
+  if (dist > most) error = error * (most / dist);
   finger = finger + error;
   input.QueueMove(finger);
   return true;

@@ -20,10 +20,11 @@ class DragGesture {
  public:
   /// Starts carrying `piece` to `slot`; false (nothing queued) when the piece cannot be pressed now.
   bool Begin(DragPiece* piece, hf::Node* slot, hf::InputState& input);
-  /// Holds the finger down and rubs around `point` for `frames` frames.
+  /// Holds the finger down and rubs around `point` for `frames` frames (the boards wear off by
+  /// the frame of rubbing, however long it is).
   void Rub(hf::Vector2 point, int frames, hf::InputState& input);
-  /// One frame; false once the gesture is over (the finger is up).
-  bool Step(hf::InputState& input);
+  /// One frame of `dt` seconds; false once the gesture is over (the finger is up).
+  bool Step(hf::InputState& input, float dt);
   bool Busy() const { return mode != Mode::Idle; }
   /// Releases that found the slot / that did not.
   int Hits() const { return hits; }
@@ -39,7 +40,8 @@ class DragGesture {
   hf::Ptr<hf::Node> slot;
   hf::Vector2 finger;
   hf::Vector2 centre;
-  int frames = 0;
+  int frames = 0;      // rubbing: frames left
+  float carried = 0;   // carrying: seconds so far
   int hits = 0;
   int misses = 0;
 };

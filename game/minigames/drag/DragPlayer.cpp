@@ -58,7 +58,7 @@ void DragPlayer::Tap(hf::Vector2 at, hf::InputState& input) {
   tapDown = true;
 }
 
-void DragPlayer::Step(LevelStatus& task, hf::InputState& input, float) {
+void DragPlayer::Step(LevelStatus& task, hf::InputState& input, float dt) {
   if (input.HasPendingEvents()) return;
   if (tapDown) {
     input.QueueUp(tapAt);
@@ -67,7 +67,7 @@ void DragPlayer::Step(LevelStatus& task, hf::InputState& input, float) {
     return;
   }
   if (finger.Busy()) {
-    if (!finger.Step(input)) waitFrames = 2;  // let the game see the release before looking again
+    if (!finger.Step(input, dt)) waitFrames = 2;  // let the game see the release before looking again
     return;
   }
   if (waitFrames > 0) {

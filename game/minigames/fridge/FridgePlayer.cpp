@@ -22,7 +22,7 @@
 namespace {
 
 // A drag lasts longer than the 0.1 s after which a release no longer selects.
-constexpr int kDragFrames = 10;
+constexpr float kDragSeconds = 1.0f / 6.0f;
 
 using autoplay::ScreenPointOf;
 
@@ -50,8 +50,9 @@ void FridgePlayer::Press(hf::InputState& input, hf::Vector2 point) {
   down = true;
 }
 
-void FridgePlayer::Step(LevelStatus& task, hf::InputState& input, float) {
+void FridgePlayer::Step(LevelStatus& task, hf::InputState& input, float dt) {
   auto& fridge = static_cast<Fridge&>(task);
+  if (dt > 0) frameSeconds = dt;
   if (input.HasPendingEvents()) return;
   if (down) {
     if (!path.empty()) {
@@ -193,7 +194,9 @@ bool FridgePlayer::TapItemBox(Fridge& fridge, FridgeItemParent* itemBox, hf::Inp
   float dx = hf::Mathf::Clamp((target - cam->WorldToScreenPoint(p).x) / perPixel, -300.0f, 300.0f);
   Press(input, grab);
   path.clear();
-  for (int i = 1; i <= kDragFrames; ++i) path.push_back(grab + hf::Vector2{dx * i / kDragFrames, 0});
+  // A move a frame for as long as the drag lasts, at least two.
+  const int moves = std::max(2, static_cast<int>(std::lround(kDragSeconds / frameSeconds)));
+  for (int i = 1; i <= moves; ++i) path.push_back(grab + hf::Vector2{dx * static_cast<float>(i) / static_cast<float>(moves), 0});
   return true;
 }
 

@@ -33,5 +33,6 @@ class FridgePlayer : public AutoplayStrategy {
   hf::Vector2 at;
   std::vector<hf::Vector2> path;  // moves still to make before the release
   int waitFrames = 0;
+  float frameSeconds = 1.0f / 60.0f;  // of the last step
   std::string waiting;  // why the last decision made no move (logged once per reason)
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Autoplay of the microwave: waits for the gauge, watches the arrow and clicks
 // the stop button so that the click lands while the arrow is inside the Just
-// window (410, 595], allowing for the two frames between press and click.
+// window (410, 595]: the click comes with the release a frame after the press,
+// before the arrow moves in that frame, so it sees the arrow one move on.
 
 #include "game/minigames/AutoplayHelpers.h"
 #include "game/minigames/AutoplayStrategy.h"
@@ -23,6 +24,6 @@ class MicrowavePlayer : public AutoplayStrategy {
 
  private:
   bool pressed = false;
-  autoplay::GaugeTimer gauge{kAimLow, kAimHigh, 0, 2};
+  autoplay::GaugeTimer gauge{kAimLow, kAimHigh, 0, 1};
   hf::Vector2 point;
 };
