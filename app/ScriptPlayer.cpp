@@ -1,5 +1,7 @@
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -20,14 +22,13 @@ double ScriptPlayer::DueTime() {
   const ScriptEvent& e = script_.events[next_];
   if (e.at) return *e.at + e.delay;
   if (!e.after.empty()) {
-    if (matchedAt_ < 0)
-      for (auto& l : lines_)
-        if (l.text.compare(0, e.after.size(), e.after) == 0) {
-          matchedAt_ = l.time;
-          break;
-        }
-    // Lines seen before the match no longer matter; only the match time does.
-    lines_.clear();
+    if (matchedAt_ < 0) {
+      size_t i = 0;
+      while (i < lines_.size() && lines_[i].text.compare(0, e.after.size(), e.after) != 0) ++i;
+      if (i < lines_.size()) matchedAt_ = lines_[i].time;
+      // Lines up to the match no longer matter; those after it may start the event after this one.
+      lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(std::min(i + 1, lines_.size())));
+    }
     return matchedAt_ < 0 ? -1 : matchedAt_ + e.delay;
   }
   return previousEnd_ + e.delay;
@@ -104,7 +105,6 @@ bool ScriptPlayer::Update(double now, InputState& input, std::string& error) {
     const ScriptEvent& e = script_.events[next_++];
     previousEnd_ = now;
     matchedAt_ = -1;
-    lines_.clear();
     if (!Start(e, now, input, error)) return false;
   }
   return true;

@@ -55,7 +55,7 @@ class ScriptPlayer {
   InputScript script_;
   Hooks hooks_;
   size_t next_ = 0;
-  std::vector<Line> lines_;  // emitted since the next event was armed
+  std::vector<Line> lines_;  // emitted since what started the previous event (its own line, time or wait)
   double previousEnd_ = 0;   // when the previous event's gesture ended
   double matchedAt_ = -1;    // when the next event's "after" line came
   Gesture gesture_;

@@ -81,7 +81,7 @@ class PromptPlacement : public hf::Component {
  public:
   /// Screen pixels of a 1080 x 1920 screen, scaled like the menu: free at the sides and the
   /// bottom, and along the top where the menu's buttons are.
-  static constexpr float kMargin = 24, kTopMargin = 215;
+  static constexpr float kMargin = 24, kTopMargin = 235;
   /// Readable sizes: screen pixels per canvas unit on a screen 1080 wide.
   static constexpr float kMinScale = 0.62f, kMaxScale = 0.9f;
 

@@ -161,6 +161,25 @@ TEST_F(PlayerTest, ScriptsWaitOnTheTraceEvenWhenItIsNotPrinted) {
   EXPECT_NE(prefs.out.find("BoxUpAt\t100,700\n"), std::string::npos) << prefs.out;
 }
 
+TEST_F(PlayerTest, ALineThatComesWhileTheEventBeforeWaitsStillStartsTheNext) {
+  // The tap's release is traced while the move waits out its second: the quit still sees it.
+  std::string kept = WriteFile("kept.json", R"({"events": [
+    {"at": 0.5, "tap": "Box"}, {"delay": 1, "move": [10, 10]}, {"after": "prefs BoxUp 1", "quit": true}]})");
+  Result r = Headless({"--trace", "--seconds", "10", "--script", kept});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("the run ended before event"), std::string::npos) << r.err;
+  ASSERT_FALSE(r.OutLines().empty());
+  EXPECT_LT(TimeOf(r.OutLines().back()), 2) << r.out;
+
+  // The line that started the previous event cannot start this one too.
+  fs::remove_all(Dir("data"));
+  std::string once = WriteFile("once.json", R"({"events": [
+    {"at": 0.5, "tap": "Box"}, {"after": "prefs BoxDown 1", "move": [10, 10]}, {"after": "prefs BoxDown", "quit": true}]})");
+  r = Headless({"--seconds", "3", "--script", once});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("the run ended before event 3 (waiting for \"prefs BoxDown\")"), std::string::npos) << r.err;
+}
+
 TEST_F(PlayerTest, FramesCountExactly) {
   // One frame: the press is seen, its release (queued for the next frame) is not.
   std::string script = WriteFile("tap.json", R"({"events": [{"at": 0, "tap": "Box"}]})");
