@@ -260,7 +260,7 @@ void PromptLayout::LateStep(float, float unscaledDt) {
     prompts::Wish w;
     float scale = 1;
     if (!cam || !prompt->MakeWish(w, scale)) {
-      prompt->placed_ = false;
+      prompt->Unplace();
       continue;
     }
     shown.push_back(prompt);
@@ -314,6 +314,10 @@ void PromptPlacement::OnEnable() { PromptLayout::Get().Add(this); }
 
 void PromptPlacement::OnDisable() {
   if (PromptLayout* layout = PromptLayout::TryGet()) layout->Remove(this);
+  Unplace();
+}
+
+void PromptPlacement::Unplace() {
   placed_ = false;
   if (auto* canvas = GetComponent<hf::Canvas>()) canvas->ReturnToRoom();
 }

@@ -99,6 +99,8 @@ class PromptPlacement : public hf::Component {
   /// What this prompt asks for this frame; false without a camera or a rectangle.
   bool MakeWish(prompts::Wish& wish, float& scale) const;
   void Apply(const prompts::Spot& spot, float scale);
+  /// Back into the room, not counted until placed again.
+  void Unplace();
 
   bool placed_ = false;
   prompts::Spot spot_;

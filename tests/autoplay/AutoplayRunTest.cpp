@@ -3,17 +3,15 @@
 // stopped once the third level starts, so only the first two levels are played.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "autoplay/TraceRun.h"
 
 namespace fs = std::filesystem;
 
@@ -21,47 +19,12 @@ namespace {
 
 const fs::path kContent = fs::path(HOMEFIX_TEST_FIXTURES).parent_path().parent_path() / "content";
 
-// The trace without its time field.
-struct Line {
-  double time;
-  std::string text;
-};
+using Line = hftest::TraceLine;
 
 // Runs the game with `args` and reads its trace until a line starts with `until` (then stops the
 // run) or the run ends by itself.
 std::vector<Line> PlayUntil(const std::vector<std::string>& args, const std::string& until) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    std::vector<char*> argv{const_cast<char*>(HOMEFIX_EXE)};
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(HOMEFIX_EXE, argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::vector<Line> lines;
-  FILE* in = fdopen(out[0], "r");
-  char buf[4096];
-  while (in && std::fgets(buf, sizeof buf, in)) {
-    std::string s(buf);
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    size_t space = s.find(' ');
-    if (space == std::string::npos) continue;
-    lines.push_back({std::strtod(s.c_str(), nullptr), s.substr(space + 1)});
-    if (lines.back().text.rfind(until, 0) == 0) {
-      kill(pid, SIGTERM);
-      break;
-    }
-  }
-  if (in) std::fclose(in);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return lines;
+  return hftest::TraceUntil(args, {}, [&until](const Line& l) { return l.text.rfind(until, 0) == 0; });
 }
 
 // The tasks a level scene places under its level parent, by name.

@@ -2,19 +2,17 @@
 // tenth of a second long, plays each family's task in the first level that holds it to a win.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/AppSupport.h"
+#include "autoplay/TraceRun.h"
 #include "engine/storage/PrefStore.h"
 
 namespace fs = std::filesystem;
@@ -29,45 +27,6 @@ struct Family {
 };
 
 void PrintTo(const Family& f, std::ostream* os) { *os << f.task; }
-
-// Runs the game headless with frames of `frameSeconds` and returns its trace lines (time cut
-// off) up to the first that starts with one of `stops`.
-std::vector<std::string> PlayUntil(const std::vector<std::string>& args, const char* frameSeconds,
-                                   const std::vector<std::string>& stops) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    setenv("HOMEFIX_FRAME_SECONDS", frameSeconds, 1);
-    std::vector<char*> argv{const_cast<char*>(HOMEFIX_EXE)};
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(HOMEFIX_EXE, argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::vector<std::string> lines;
-  FILE* in = fdopen(out[0], "r");
-  char buf[4096];
-  bool stopped = false;
-  while (in && !stopped && std::fgets(buf, sizeof buf, in)) {
-    std::string s(buf);
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    size_t space = s.find(' ');
-    if (space == std::string::npos) continue;
-    lines.push_back(s.substr(space + 1));
-    for (const std::string& stop : stops)
-      if (lines.back().rfind(stop, 0) == 0) stopped = true;
-  }
-  if (stopped) kill(pid, SIGTERM);
-  if (in) std::fclose(in);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return lines;
-}
 
 bool LevelHolds(int level, const std::string& task) {
   char name[32];
@@ -88,19 +47,39 @@ class SlowFrames : public ::testing::TestWithParam<Family> {
   fs::path dir_;
 };
 
+// The trace of an autoplay from `level` with frames `frameSeconds` long, up to the win of `task`
+// or the autoplay's giving up; empty when the level does not hold the task.
+std::vector<hftest::TraceLine> PlayTask(const fs::path& dir, int level, const std::string& task,
+                                        const char* frameSeconds) {
+  if (!LevelHolds(level, task)) return {};
+  hf::PrefStore::Open(dir.string())->SetInt("LevelIndex", level - 1);
+  return hftest::TraceUntil(
+      {"--headless", "--autoplay", "--trace", "--seed", "1", "--seconds", "600", "--data-dir", dir.string()},
+      {{"HOMEFIX_FRAME_SECONDS", frameSeconds}}, [&task](const hftest::TraceLine& l) {
+        return l.text == "task " + task + " won" || l.text.rfind("autoplay stuck", 0) == 0;
+      });
+}
+
+std::string Said(const std::vector<hftest::TraceLine>& lines) {
+  std::string said;
+  for (const hftest::TraceLine& l : lines)
+    if (l.text.rfind("task ", 0) == 0 || l.text.rfind("autoplay ", 0) == 0 || l.text.rfind("scene ", 0) == 0)
+      said += l.text + "\n";
+  return said;
+}
+
 TEST_P(SlowFrames, AtTenFramesASecondTheAutoplayWinsEveryFamily) {
   const Family& f = GetParam();
-  ASSERT_TRUE(LevelHolds(f.level, f.task)) << "level " << f.level << " no longer holds " << f.task;
-  hf::PrefStore::Open(dir_.string())->SetInt("LevelIndex", f.level - 1);
-  const std::string task = f.task;
-  std::vector<std::string> lines =
-      PlayUntil({"--headless", "--autoplay", "--trace", "--seed", "1", "--seconds", "600", "--data-dir", dir_.string()},
-                "0.1", {"task " + task + " won", "autoplay stuck"});
-  std::string said;
-  for (const std::string& l : lines)
-    if (l.rfind("task ", 0) == 0 || l.rfind("autoplay ", 0) == 0 || l.rfind("scene ", 0) == 0) said += l + "\n";
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "task " + task + " won") << said;
+  std::vector<hftest::TraceLine> lines = PlayTask(dir_, f.level, f.task, "0.1");
+  ASSERT_FALSE(lines.empty()) << "level " << f.level << " no longer holds " << f.task;
+  EXPECT_EQ(lines.back().text, "task " + std::string(f.task) + " won") << Said(lines);
+}
+
+TEST_F(SlowFrames, AtFiveFramesASecondFanningStillLiftsTheFire) {
+  // A frame as long as a tap's rise: the rise must not be lost between two frames.
+  std::vector<hftest::TraceLine> lines = PlayTask(dir_, 8, "Fire", "0.2");
+  ASSERT_FALSE(lines.empty()) << "level 8 no longer holds Fire";
+  EXPECT_EQ(lines.back().text, "task Fire won") << Said(lines);
 }
 
 TEST_F(SlowFrames, AFrameTimeThatIsNotANumberOfSecondsIsOneLineAndStatusTwo) {

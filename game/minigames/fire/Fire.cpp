@@ -57,12 +57,15 @@ void Fire::BeginFanning() {
 void Fire::Update() {
   if (!isPlay) return;
   float dt = hf::Time::DeltaTime();
+  // The rise lasts its time after a tap however long the frames are: a frame longer than what is
+  // left of it rises for that and sinks for the rest.
+  const float rising = std::clamp(checkTime, 0.0f, dt);
   checkTime -= dt;
   if (hf::RectTransform* p = pointer.Get()) {
     hf::Vector2 at = p->AnchoredPosition();
-    hf::Vector2 next = checkTime > 0 ? MoveTowards(at, {at.x, pointerTarget.y}, kRiseSpeed * dt)
-                                     : MoveTowards(at, {at.x, kBottom}, kSinkSpeed * dt);
-    p->SetAnchoredPosition(next);
+    if (rising > 0) at = MoveTowards(at, {at.x, pointerTarget.y}, kRiseSpeed * rising);
+    if (dt > rising) at = MoveTowards(at, {at.x, kBottom}, kSinkSpeed * (dt - rising));
+    p->SetAnchoredPosition(at);
   }
   // Each tap restarts the rise; it does not add to it.
   if (hf::Input::GetPointerDown()) checkTime = kRiseTime;
