@@ -75,7 +75,7 @@ class DragTest : public MiniGameTest {
   bool Carry(DragPiece* piece, hf::Node* slot) {
     dragplay::DragGesture g;
     if (!g.Begin(piece, slot, engine.GetInput())) return false;
-    for (int i = 0; i < 400 && g.Step(engine.GetInput(), static_cast<float>(frameTime)); ++i) engine.Step();
+    for (int i = 0; i < 400 && g.Step(engine.GetInput()); ++i) engine.Step();
     Frames(2);
     return g.Hits() == 1;
   }

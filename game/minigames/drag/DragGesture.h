@@ -24,7 +24,7 @@ class DragGesture {
   /// the frame of rubbing, however long it is).
   void Rub(hf::Vector2 point, int frames, hf::InputState& input);
   /// One frame of `dt` seconds; false once the gesture is over (the finger is up).
-  bool Step(hf::InputState& input, float dt);
+  bool Step(hf::InputState& input, float dt = 1.0f / 60.0f);
   bool Busy() const { return mode != Mode::Idle; }
   /// Releases that found the slot / that did not.
   int Hits() const { return hits; }
