@@ -24,6 +24,8 @@ namespace {
 constexpr double kGesturePause = 0.6;
 // Game seconds an advertisement may take before the offer is declined instead.
 constexpr double kAdPatience = 8;
+// Game seconds after a scene comes before a task is tapped even though no prompt was reported.
+constexpr double kSettleWait = 3;
 
 template <class T>
 T* FindInScene() {
@@ -75,9 +77,15 @@ void AutoplayDriver::OnTraceLine(const std::string& line) {
   double t = std::strtod(line.c_str(), nullptr);
   std::string text = line.substr(space + 1);
   auto kindIs = [&](const char* kind) { return text.rfind(std::string(kind) + " ", 0) == 0; };
+  if (kindIs("prompt")) {
+    settled_ = true;
+    return;
+  }
   if (kindIs("scene")) {
     // A reload or a new level: whatever was played belongs to the scene that went.
     lastProgress_ = t;
+    sceneAt_ = t;
+    settled_ = false;
     running_ = false;
     strategy_.reset();
     playing_ = nullptr;
@@ -210,6 +218,8 @@ bool AutoplayDriver::TapNextTask(double now, hf::InputState& input) {
   hf::Camera* cam = hf::Camera::Main();
   hf::Node* level = game ? game->levelParent.Get() : nullptr;
   if (!level || !cam || game->IsPlay() || (menu && menu->IsDone())) return false;
+  // A player first looks at the room: its prompts are reported once it stands still.
+  if (!settled_ && now - sceneAt_ < kSettleWait) return false;
   hf::Engine& engine = hf::Engine::Current();
   // Off the screen's edge by this share of its width, a task counts as out of view.
   const float margin = 0.04f * static_cast<float>(engine.ScreenWidth());

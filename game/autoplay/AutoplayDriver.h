@@ -8,8 +8,9 @@
 // it is out of view. While a task is played its family's strategy
 // (AutoplayStrategies::For) does the playing; this class only dispatches.
 //
-// It reads the trace to follow the tasks ("task <name> start|won|lost") and
-// writes its own lines ("autoplay ..."). A task not won within `taskLimit`
+// It reads the trace to follow the tasks ("task <name> start|won|lost"), waits
+// after a scene loads until the room stands still (its "prompt" lines) as a player
+// looks before tapping, and writes its own lines ("autoplay ..."). A task not won within `taskLimit`
 // seconds of game time, or a run where nothing moves on for `idleLimit`, is
 // reported once as "autoplay stuck <what>" and Failed() turns true.
 
@@ -69,6 +70,8 @@ class AutoplayDriver {
   int offers_ = 0;               // reward offers seen; every other one is taken
   bool failed_ = false;
   double now_ = 0;
+  double sceneAt_ = 0;   // when the scene came
+  bool settled_ = true;  // its room has stood still since (or it has no room)
   // The level's reward panel comes with its scene: looked for once per scene.
   hf::Ptr<LevelReward> reward_;
   bool rewardLooked_ = false;

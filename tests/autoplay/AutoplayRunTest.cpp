@@ -83,6 +83,10 @@ TEST_F(AutoplayRunTest, PlaysTheFirstTwoLevelsToTheEnd) {
     int end = Find(level.next);
     ASSERT_NE(begin, -1) << Dump();
     ASSERT_GT(end, begin) << Dump();
+    // The first tap waits until the room stands still and its prompts are reported.
+    int firstTap = Find("autoplay tap ", begin);
+    int rest = Find("prompt ", begin);
+    EXPECT_TRUE(rest != -1 && firstTap > rest) << "tapped before the room stood still\n" << Dump();
     std::vector<std::string> tasks = TasksOf(level.scene);
     ASSERT_FALSE(tasks.empty()) << level.scene << " places no task";
     int lastWon = begin;
