@@ -14,6 +14,7 @@
 #include "app/AppSupport.h"
 #include "autoplay/TraceRun.h"
 #include "engine/storage/PrefStore.h"
+#include "support/Cases.h"
 
 namespace fs = std::filesystem;
 
@@ -21,12 +22,10 @@ namespace {
 
 const fs::path kContent = fs::path(HOMEFIX_TEST_FIXTURES).parent_path().parent_path() / "content";
 
-struct Family {
-  const char* task;  // the task's node name in the trace
+// A family by its task's node name in the trace, and the first level that holds it.
+struct Family : hftest::Case {
   int level;
 };
-
-void PrintTo(const Family& f, std::ostream* os) { *os << f.task; }
 
 bool LevelHolds(int level, const std::string& task) {
   char name[32];
@@ -70,9 +69,9 @@ std::string Said(const std::vector<hftest::TraceLine>& lines) {
 
 TEST_P(SlowFrames, AtTenFramesASecondTheAutoplayWinsEveryFamily) {
   const Family& f = GetParam();
-  std::vector<hftest::TraceLine> lines = PlayTask(dir_, f.level, f.task, "0.1");
-  ASSERT_FALSE(lines.empty()) << "level " << f.level << " no longer holds " << f.task;
-  EXPECT_EQ(lines.back().text, "task " + std::string(f.task) + " won") << Said(lines);
+  std::vector<hftest::TraceLine> lines = PlayTask(dir_, f.level, f.name, "0.1");
+  ASSERT_FALSE(lines.empty()) << "level " << f.level << " no longer holds " << f.name;
+  EXPECT_EQ(lines.back().text, "task " + std::string(f.name) + " won") << Said(lines);
 }
 
 TEST_F(SlowFrames, AtFiveFramesASecondFanningStillLiftsTheFire) {
@@ -102,6 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Family{"Board", 5}, Family{"SpiderWeb", 6}, Family{"Garbage", 6}, Family{"Righting", 7},
                       Family{"Wallpaper", 7}, Family{"Garbage2", 7}, Family{"Fire", 8}, Family{"Classify", 8},
                       Family{"Barbell", 8}, Family{"FixMirror", 8}, Family{"Puzzle", 9}, Family{"StainsKnife", 9}),
-    [](const auto& info) { return std::string(info.param.task); });
+    hftest::CaseName());
 
 }  // namespace

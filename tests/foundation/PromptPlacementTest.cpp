@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/PromptArrow.h"
 #include "game/foundation/PromptPlacement.h"
+#include "support/Cases.h"
+#include "support/TraceLines.h"
 
 namespace {
 
@@ -37,15 +39,12 @@ struct Expect {
   ArrowSide arrow = ArrowSide::None;
 };
 
-struct PlaceCase {
-  const char* name;
+struct PlaceCase : hftest::Case {
   std::vector<Wish> wishes;
   std::vector<Expect> expect;
   /// Most any prompt may move from its place.
   float mostMove = 2000;
 };
-
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class PlacementRules : public ::testing::TestWithParam<PlaceCase> {};
 
@@ -76,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"TwoOverlappingAtTheTopTheLowerMovesAll", {At(540, 1665), At(600, 1640)},
                   {{hf::Vector2{540, 1665}}, {hf::Vector2{600, 1565}}}},
         PlaceCase{"ThreeInARow", {At(300, 1000), At(540, 1000), At(780, 1000)}, {{}, {}, {}}, 80 + 20 + 34}),
-    [](const auto& info) { return std::string(info.param.name); });
+    hftest::CaseName());
 
 TEST_P(PlacementRules, EveryPromptStaysInsideApartAndNearItsPlace) {
   const PlaceCase& c = GetParam();
@@ -139,12 +138,7 @@ struct Room {
     n->SetLocalScale({kUnit, kUnit, kUnit});
     return n->AddComponent<PromptPlacement>();
   }
-  std::vector<std::string> PromptLines() const {
-    std::vector<std::string> out;
-    for (const std::string& l : trace)
-      if (l.find(" prompt ") != std::string::npos) out.push_back(l.substr(l.find(" prompt ") + 1));
-    return out;
-  }
+  std::vector<std::string> PromptLines() const { return hftest::TraceOf(trace, "prompt"); }
 };
 
 TEST(PromptPlacement, APromptIsDrawnWithTheInterfaceWhereTheRoomShowsIt) {

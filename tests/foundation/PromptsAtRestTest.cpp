@@ -12,30 +12,26 @@
 
 #include "app/AppSupport.h"
 #include "engine/storage/PrefStore.h"
+#include "support/Cases.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Screen {
-  int width, height;
-};
-
 struct Case {
   int level;
-  Screen screen;
+  hftest::ScreenSize screen;
   std::string Name() const {
-    char name[64];
-    std::snprintf(name, sizeof name, "Level%02d_%dx%d", level, screen.width, screen.height);
-    return name;
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d_", level);
+    return name + screen.Name();
   }
+  friend std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.Name(); }
 };
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.Name(); }
 
 std::vector<Case> AllLevels() {
   std::vector<Case> out;
-  for (Screen s : {Screen{1080, 1920}, Screen{1080, 2400}})
+  for (hftest::ScreenSize s : {hftest::ScreenSize{1080, 1920}, hftest::ScreenSize{1080, 2400}})
     for (int level = 1; level <= 40; ++level) out.push_back({level, s});
   return out;
 }
@@ -76,7 +72,7 @@ TEST_P(PromptsAtRest, EveryPromptIsInsideTheScreenAndApartFromTheOthers) {
   const Case& c = GetParam();
   // A save whose progression stands at the level.
   hf::PrefStore::Open(dir_.string())->SetInt("LevelIndex", c.level - 1);
-  const std::string size = std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height);
+  const std::string size = c.screen.Name();
   hftest::Result r = hftest::RunProgram(HOMEFIX_EXE,
                                         {"--headless", "--trace", "--seed", "1", "--seconds", "6", "--size", size,
                                          "--data-dir", dir_.string()},

@@ -45,30 +45,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GaugeCase>& info) { return std::string(info.param.name); });
 
 // Frames so slow that the arrow leaps over much of the window between two of them.
-struct CoarseCase {
-  const char* name;
-  float previous, now;
-  bool press;
-};
-
-void PrintTo(const CoarseCase& c, std::ostream* os) { *os << c.name; }
-
-class GaugeTimerCoarseTest : public ::testing::TestWithParam<CoarseCase> {};
+class GaugeTimerCoarseTest : public ::testing::TestWithParam<GaugeCase> {};
 
 TEST_P(GaugeTimerCoarseTest, TakesTheBestLandingInsideWhenTheArrowWouldLeapOverTheWindow) {
   autoplay::GaugeTimer timer(400, 600, 0, 1);
-  const CoarseCase& c = GetParam();
+  const GaugeCase& c = GetParam();
   timer.ShouldPress(c.previous);
   EXPECT_EQ(timer.ShouldPress(c.now), c.press);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Coarse, GaugeTimerCoarseTest,
-    ::testing::Values(CoarseCase{"LandsInsideAndTheNextWouldBeOut", 250, 380, true},
-                      CoarseCase{"LandsInsideButTheNextLandsNearerTheMiddle", 280, 350, false},
-                      CoarseCase{"LandsPastTheWindow", 380, 500, false},
-                      CoarseCase{"ComingBackLandsInsideAndTheNextWouldBeOut", 760, 650, true}),
-    [](const ::testing::TestParamInfo<CoarseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Coarse, GaugeTimerCoarseTest,
+                         ::testing::Values(GaugeCase{"LandsInsideAndTheNextWouldBeOut", 250, 380, true},
+                                           GaugeCase{"LandsInsideButTheNextLandsNearerTheMiddle", 280, 350, false},
+                                           GaugeCase{"LandsPastTheWindow", 380, 500, false},
+                                           GaugeCase{"ComingBackLandsInsideAndTheNextWouldBeOut", 760, 650, true}),
+                         hftest::CaseName());
 
 TEST(GestureQueueTest, AtTenFramesASecondAStrokeTakesItsTimeAndPassesEveryCorner) {
   hf::Engine engine(std::make_unique<hf::SimulatedClock>(0.1), 1);
