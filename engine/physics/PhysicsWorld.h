@@ -68,7 +68,7 @@ class PhysicsWorld final : public EngineService {
   void OnSceneActivated(Scene& scene) override;
   int ServiceOrder() const override { return -100; }
 
-  struct Impl;  // Bullet's side, private to PhysicsWorld.cpp
+  struct Impl;  // Bullet's side (WorldImpl.h), private to the physics area
 
  private:
   std::unique_ptr<Impl> impl_;

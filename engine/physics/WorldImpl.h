@@ -1,0 +1,110 @@
+#pragma once
+// PhysicsWorld's side in Bullet: the simulation and what it keeps for each
+// collider and body. Its work is kept by concept beside it:
+//   PhysicsWorld.cpp  the world's settings, registration, body state, the step
+//   Sync.cpp          bringing the scene in (placement, poses) and writing poses back
+//   Bodies.cpp        a body's settings, rebuilds, forces
+//   Shapes.cpp        shapes and their cache
+//   Contacts.cpp      contact pairing and dispatch
+//   WorldRaycast.cpp  ray queries
+// Private to the physics area.
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Contacts.h"
+#include "engine/physics/Handles.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Shapes.h"
+
+namespace hf {
+
+class PhysicsPicker final : public PointerPicker {
+ public:
+  Node* PickNode(Vector2 screen) override {
+    RaycastHit hit;
+    return Physics::RaycastFromScreen(screen, hit) ? hit.node : nullptr;
+  }
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& e);
+  ~Impl();
+
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  Vector3 gravity{0, -9.81f, 0};
+  float fixedDt = 0.02f;
+
+  std::vector<std::unique_ptr<ColliderHandle>> colliders;
+  std::vector<std::unique_ptr<BodyHandle>> bodies;
+  ShapeCache shapes;
+  Contacts contacts;
+  std::vector<std::pair<int, BodyHandle*>> writeOrder;
+  uint64_t writeOrderStructure = 0;
+  bool writeOrderDirty = true;  // bodies came or went
+  // Which body each collider moves with changes only with the hierarchy or registrations.
+  uint64_t placementStructure = 0;
+  bool placementDirty = true;
+  std::vector<std::pair<btVector3, btVector3>> wakeAreas;
+  PhysicsPicker picker;
+
+  // --- Sync.cpp: the scene into the simulation and back
+  void Sync();
+  void WriteBack();
+  static BodyHandle* OwnerOf(const Collider* c);
+  void NoteWakeArea(const btCollisionObject& o);
+  void WakeAreas();
+  void RemoveObject(ColliderHandle& h);
+  void AddObject(ColliderHandle& h);
+  void Detach(ColliderHandle& h);
+
+  // --- Bodies.cpp
+  void ApplySettings(BodyHandle& b);
+  bool SettingsChanged(const BodyHandle& b) const;
+  void ApplyDetection(BodyHandle& b);
+  static void ApplySleeping(BodyHandle& b);
+  void RebuildBody(BodyHandle& b);
+  void ApplyForces(float dt);
+  void RememberVelocities();
+
+  // The body's frame: its node pose moved to the centre of mass.
+  static btTransform BodyFrame(const BodyHandle& b) {
+    Node* n = b.rb->GetNode();
+    Quaternion r = n->Rotation();
+    return Bt(n->Position() + r * b.com, r);
+  }
+
+  static btTransform ChildTransform(const BodyHandle& b, const ColliderHandle& h) {
+    Vector3 p;
+    Quaternion r;
+    ShapePose(h, p, r);
+    Node* n = b.rb->GetNode();
+    Quaternion inv = n->Rotation().Inverse();
+    return Bt(inv * (p - n->Position()) - b.com, inv * r);
+  }
+
+  static uint64_t ParentPose(const Node* n) { return n->Parent() ? n->Parent()->PoseVersion() : 0; }
+  static void NoteWritten(BodyHandle& b) {
+    const Node* n = b.rb->GetNode();
+    b.writtenLocal = n->LocalPoseVersion();
+    b.writtenParent = ParentPose(n);
+    b.writtenValid = true;
+  }
+  static bool MovedSinceWritten(const BodyHandle& b) {
+    const Node* n = b.rb->GetNode();
+    return !b.writtenValid || n->LocalPoseVersion() != b.writtenLocal || ParentPose(n) != b.writtenParent;
+  }
+};
+
+}  // namespace hf
