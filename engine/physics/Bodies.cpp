@@ -108,7 +108,11 @@ void PhysicsWorld::Impl::ApplyDetection(BodyHandle& b) {
   body.setCcdSweptSphereRadius(0.45f * smallest);
 }
 
-void PhysicsWorld::Impl::ApplySleeping(BodyHandle& b) {
+void PhysicsWorld::Impl::ApplySleeping(BodyHandle& b) const {
+  if (!sleepingAllowed) {
+    b.body->setSleepingThresholds(0, 0);  // no speed is below zero
+    return;
+  }
   float radius = kSleepRadiusMin;
   if (!b.empty) {
     btVector3 lo, hi;
@@ -255,9 +259,11 @@ void PhysicsWorld::Impl::ApplyForces(float dt) {
 }
 
 void PhysicsWorld::Impl::RememberVelocities() {
+  anyAsleepBefore = false;
   for (auto& b : bodies) {
     b->velocityBefore = b->body ? FromBt(b->body->getLinearVelocity()) : Vector3{};
     b->activeBefore = !b->body || b->body->isActive();
+    anyAsleepBefore = anyAsleepBefore || !b->activeBefore;
   }
 }
 

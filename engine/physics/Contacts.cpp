@@ -88,18 +88,17 @@ Node* BodyNodeBesides(Collider* c) {
 
 }  // namespace
 
-std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher) {
+std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, bool anyAsleepBefore) {
   std::unordered_map<PairKey, size_t, PairHash> found;  // key -> index in out
   std::vector<PendingContact> out;
-  nowTouching_.Clear();
+  pairs_.BeginStep();
   // Most of a room rests: the pairs of two still sides stay as they were, and their
-  // manifolds are not read. After objects came or went every manifold is read.
-  bool keepStill = !dirty_;
+  // manifolds are not read. After objects came or went every manifold is read. Two
+  // sides are still only where a body slept through the step (plain colliders never
+  // pair with each other).
+  bool keepStill = !dirty_ && anyAsleepBefore;
   dirty_ = false;
-  if (keepStill)
-    touching_.ForEach([this](const PairKey& k) {
-      if (StillHandle(k.ha) && StillHandle(k.hb)) nowTouching_.Insert(k);
-    });
+  if (keepStill) pairs_.KeepWhere([](const PairKey& k) { return StillHandle(k.ha) && StillHandle(k.hb); });
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -133,19 +132,19 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher) 
         }
         if (!skip) {
           key = sa.id < sb.id ? PairKey{sa.id, sb.id, ha, hb} : PairKey{sb.id, sa.id, hb, ha};
-          was = WasTouching(key);
+          was = pairs_.WasTouching(key);
         }
       }
       if (skip) continue;
       if (was && !perPoint) {
         // Still in touch while Bullet keeps any point for the pair.
-        nowTouching_.Insert(key);
+        pairs_.MarkTouching(key);
         break;
       }
       // The solver also acts on points still a little apart when they would close
       // within the step; that is the moment of contact.
       if (!was && pt.getDistance() > kTouchDistance && pt.m_appliedImpulse <= 0) continue;
-      nowTouching_.Insert(key);
+      pairs_.MarkTouching(key);
       if (was) continue;
       auto it = found.find(key);
       if (it == found.end()) {
@@ -168,7 +167,6 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher) 
       c.points.push_back(cp);
     }
   }
-  std::swap(touching_, nowTouching_);
   return out;
 }
 
@@ -205,7 +203,7 @@ void Contacts::Dispatch(std::vector<PendingContact>& contacts) {
 void Contacts::DropPairsOf(const Collider* c) {
   // Ids are unique for the run, so stale pairs could only block; drop them anyway.
   uint64_t id = c->InstanceId();
-  touching_.EraseIf([id](const PairKey& k) { return k.a == id || k.b == id; });
+  pairs_.EraseIf([id](const PairKey& k) { return k.a == id || k.b == id; });
 }
 
 }  // namespace hf

@@ -29,19 +29,16 @@ class Contacts {
   /// Collision objects came or went: the next Gather reads every manifold.
   void ObjectsChanged() { dirty_ = true; }
   /// The pairs that came into touch in the step just taken, and notes which are in
-  /// touch now.
-  std::vector<PendingContact> Gather(btCollisionDispatcher& dispatcher);
+  /// touch now. `anyAsleepBefore`: some body was asleep going into the step.
+  std::vector<PendingContact> Gather(btCollisionDispatcher& dispatcher, bool anyAsleepBefore);
   /// Tells both sides of each contact, skipping a side a callback switched off.
   static void Dispatch(std::vector<PendingContact>& contacts);
   /// A collider going: its pairs are forgotten.
   void DropPairsOf(const Collider* c);
 
  private:
-  bool WasTouching(const PairKey& key) const { return touching_.Contains(key); }
-
-  // Pairs touching after the last step, and the ones found in this one; a step
-  // allocates nothing for the pairs that stay in touch.
-  PairSet touching_, nowTouching_;
+  // A step allocates nothing for the pairs that stay in touch.
+  PairSet pairs_;
   bool dirty_ = true;
 };
 

@@ -79,6 +79,17 @@ void PhysicsWorld::SetGravity(Vector3 g) {
     if (b->body && !b->rb->isKinematic) b->body->activate(true);
 }
 
+bool PhysicsWorld::SleepingAllowed() const { return impl_->sleepingAllowed; }
+void PhysicsWorld::SetSleepingAllowed(bool allowed) {
+  if (impl_->sleepingAllowed == allowed) return;
+  impl_->sleepingAllowed = allowed;
+  for (auto& b : impl_->bodies) {
+    if (!b->body) continue;
+    impl_->ApplySleeping(*b);
+    if (!allowed && !b->rb->isKinematic) b->body->activate(true);
+  }
+}
+
 void PhysicsWorld::Add(Collider* c) {
   if (c->handle_) return;
   auto h = std::make_unique<ColliderHandle>();
@@ -192,7 +203,7 @@ void PhysicsWorld::FixedStep(float dt) {
   impl_->RememberVelocities();
   impl_->world.stepSimulation(dt, 0);
   impl_->WriteBack();
-  auto contacts = impl_->contacts.Gather(impl_->dispatcher);
+  auto contacts = impl_->contacts.Gather(impl_->dispatcher, impl_->anyAsleepBefore);
   Contacts::Dispatch(contacts);
 }
 

@@ -42,6 +42,10 @@ class PhysicsWorld final : public EngineService {
 
   Vector3 Gravity() const;
   void SetGravity(Vector3 g);
+  /// Whether a still simulated body may be put to rest (on by default). Off keeps
+  /// every body awake, as an engine whose bodies never sleep; turning it off wakes them.
+  bool SleepingAllowed() const;
+  void SetSleepingAllowed(bool allowed);
 
   /// Nearest hit; see Physics::Raycast.
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggers triggers);

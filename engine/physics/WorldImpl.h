@@ -45,6 +45,8 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world;
   Vector3 gravity{0, -9.81f, 0};
   float fixedDt = 0.02f;
+  bool sleepingAllowed = true;
+  bool anyAsleepBefore = false;  // some body was asleep at the start of the last step
 
   std::vector<std::unique_ptr<ColliderHandle>> colliders;
   std::vector<std::unique_ptr<BodyHandle>> bodies;
@@ -73,7 +75,7 @@ struct PhysicsWorld::Impl {
   void ApplySettings(BodyHandle& b);
   bool SettingsChanged(const BodyHandle& b) const;
   void ApplyDetection(BodyHandle& b);
-  static void ApplySleeping(BodyHandle& b);
+  void ApplySleeping(BodyHandle& b) const;
   void RebuildBody(BodyHandle& b);
   void ApplyForces(float dt);
   void RememberVelocities();

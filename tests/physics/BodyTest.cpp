@@ -367,6 +367,27 @@ TEST_F(BodyTest, BodiesSleepOnlyWhenEveryPointOfThemIsSlow) {
   }
 }
 
+// With sleeping off a world does the same work as one whose bodies never rest
+// (how the peer benchmark compares engines).
+TEST_F(BodyTest, WithSleepingOffRestingBodiesStayAwakeUntilItIsOnAgain) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  auto* early = Body(Box("Early", {0, 0.5f, 0}));
+  engine.RunSeconds(2);
+  ASSERT_TRUE(early->IsSleeping());
+  PhysicsWorld& world = PhysicsWorld::Get();
+  world.SetSleepingAllowed(false);
+  EXPECT_FALSE(world.SleepingAllowed());
+  EXPECT_FALSE(early->IsSleeping()) << "turning sleeping off wakes what sleeps";
+  auto* late = Body(Box("Late", {3, 0.5f, 0}));
+  engine.RunSeconds(2);
+  EXPECT_FALSE(early->IsSleeping()) << "a resting body is kept awake";
+  EXPECT_FALSE(late->IsSleeping()) << "and so is one added while sleeping is off";
+  world.SetSleepingAllowed(true);
+  engine.RunSeconds(2);
+  EXPECT_TRUE(early->IsSleeping());
+  EXPECT_TRUE(late->IsSleeping());
+}
+
 TEST_F(BodyTest, BodyWithoutCollidersStillFalls) {
   Node* n = engine.CreateNode("Ghost");
   n->SetPosition({0, 1, 0});
