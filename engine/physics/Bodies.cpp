@@ -73,14 +73,6 @@ void PhysicsWorld::Impl::ApplySettings(BodyHandle& b) {
   b.appliedGravity = gravity;
 }
 
-bool PhysicsWorld::Impl::SettingsChanged(const BodyHandle& b) const {
-  const Rigidbody& rb = *b.rb;
-  float mass = rb.mass > 0 ? rb.mass : 1.0f;
-  return b.kinematic != rb.isKinematic || b.gravity != rb.useGravity || b.mass != mass || b.drag != rb.drag ||
-         b.angularDrag != rb.angularDrag || b.rollingFriction != rb.rollingFriction ||
-         !(b.appliedGravity == gravity) || b.detection != rb.collisionDetection;
-}
-
 // Swept tests keep small fast bodies from passing through or sinking deep into
 // what they land on; each costs a convex cast. Bullet runs one only in a step that
 // moves the body further than its motion threshold: a fifth of the body's smallest
@@ -211,59 +203,59 @@ void PhysicsWorld::Impl::RebuildBody(BodyHandle& b) {
   b.dirty = false;
 }
 
-void PhysicsWorld::Impl::ApplyForces(float dt) {
-  for (auto& bp : bodies) {
-    BodyHandle& b = *bp;
-    auto pending = std::move(b.rb->pending_);
-    b.rb->pending_.clear();
-    if (!b.body || b.rb->isKinematic || pending.empty()) continue;
-    btRigidBody& body = *b.body;
-    float m = b.mass;
-    btVector3 comWorld = body.getCenterOfMassPosition();
-    for (const auto& f : pending) {
-      if (!f.explosion) {
-        Vector3 dv;
-        switch (f.mode) {
-          case ForceMode::Force: dv = f.force * (dt / m); break;
-          case ForceMode::Impulse: dv = f.force / m; break;
-          case ForceMode::VelocityChange: dv = f.force; break;
-          case ForceMode::Acceleration: dv = f.force * dt; break;
-        }
-        body.setLinearVelocity(body.getLinearVelocity() + ToBt(dv));
-        body.activate(true);
-        continue;
-      }
-      btVector3 lo, hi;
-      body.getAabb(lo, hi);
-      Vector3 c = f.position;
-      Vector3 nearest{std::clamp(c.x, float(lo.x()), float(hi.x())), std::clamp(c.y, float(lo.y()), float(hi.y())),
-                      std::clamp(c.z, float(lo.z()), float(hi.z()))};
-      float dist = Vector3::Distance(nearest, c);
-      if (f.radius > 0 && dist > f.radius) continue;
-      float falloff = f.radius > 0 ? 1 - dist / f.radius : 1;
-      Vector3 from = c - Vector3{0, f.upwardsModifier, 0};
-      Vector3 dir = FromBt(comWorld) - from;
-      dir = dir.SqrMagnitude() > 1e-12f ? dir.Normalized() : Vector3::Up();
-      Vector3 push = dir * (f.force.x * falloff);  // an explosion keeps its strength in x
-      Vector3 impulse;
+void PhysicsWorld::Impl::ApplyForces(BodyHandle& b, float dt) {
+  auto pending = std::move(b.rb->pending_);
+  b.rb->pending_.clear();
+  if (!b.body || b.rb->isKinematic) return;
+  btRigidBody& body = *b.body;
+  float m = b.mass;
+  btVector3 comWorld = body.getCenterOfMassPosition();
+  for (const auto& f : pending) {
+    if (!f.explosion) {
+      Vector3 dv;
       switch (f.mode) {
-        case ForceMode::Force: impulse = push * dt; break;
-        case ForceMode::Impulse: impulse = push; break;
-        case ForceMode::VelocityChange: impulse = push * m; break;
-        case ForceMode::Acceleration: impulse = push * (dt * m); break;
+        case ForceMode::Force: dv = f.force * (dt / m); break;
+        case ForceMode::Impulse: dv = f.force / m; break;
+        case ForceMode::VelocityChange: dv = f.force; break;
+        case ForceMode::Acceleration: dv = f.force * dt; break;
       }
-      body.applyImpulse(ToBt(impulse), ToBt(nearest) - comWorld);
+      body.setLinearVelocity(body.getLinearVelocity() + ToBt(dv));
       body.activate(true);
+      continue;
     }
+    btVector3 lo, hi;
+    body.getAabb(lo, hi);
+    Vector3 c = f.position;
+    Vector3 nearest{std::clamp(c.x, float(lo.x()), float(hi.x())), std::clamp(c.y, float(lo.y()), float(hi.y())),
+                    std::clamp(c.z, float(lo.z()), float(hi.z()))};
+    float dist = Vector3::Distance(nearest, c);
+    if (f.radius > 0 && dist > f.radius) continue;
+    float falloff = f.radius > 0 ? 1 - dist / f.radius : 1;
+    Vector3 from = c - Vector3{0, f.upwardsModifier, 0};
+    Vector3 dir = FromBt(comWorld) - from;
+    dir = dir.SqrMagnitude() > 1e-12f ? dir.Normalized() : Vector3::Up();
+    Vector3 push = dir * (f.force.x * falloff);  // an explosion keeps its strength in x
+    Vector3 impulse;
+    switch (f.mode) {
+      case ForceMode::Force: impulse = push * dt; break;
+      case ForceMode::Impulse: impulse = push; break;
+      case ForceMode::VelocityChange: impulse = push * m; break;
+      case ForceMode::Acceleration: impulse = push * (dt * m); break;
+    }
+    body.applyImpulse(ToBt(impulse), ToBt(nearest) - comWorld);
+    body.activate(true);
   }
 }
 
-void PhysicsWorld::Impl::RememberVelocities() {
+void PhysicsWorld::Impl::BeforeStep(float dt) {
   anyAsleepBefore = false;
-  for (auto& b : bodies) {
-    b->velocityBefore = b->body ? FromBt(b->body->getLinearVelocity()) : Vector3{};
-    b->activeBefore = !b->body || b->body->isActive();
-    anyAsleepBefore = anyAsleepBefore || !b->activeBefore;
+  for (auto& bp : bodies) {
+    BodyHandle& b = *bp;
+    if (!b.rb->pending_.empty()) ApplyForces(b, dt);
+    // The velocity going into the step, before contacts change it.
+    b.velocityBefore = b.body ? FromBt(b.body->getLinearVelocity()) : Vector3{};
+    b.activeBefore = !b.body || b.body->isActive();
+    anyAsleepBefore = anyAsleepBefore || !b.activeBefore;
   }
 }
 

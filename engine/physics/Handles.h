@@ -31,6 +31,10 @@ struct ColliderHandle {
   Vector3 shapeOffset;  // shape origin from `center`, scaled node-local (hull centring)
   ShapeKey key;
   bool keyValid = false;
+  // What stood for the node's world scale when the key was last checked (see
+  // ScaleWitness in Sync.cpp); the same witness means the same scale.
+  ScaleWitness scaleSeen;
+  bool scaleSeenValid = false;
   // Placement: a child of a body's compound, or an object of its own.
   BodyHandle* owner = nullptr;
   int childIndex = -1;

@@ -199,8 +199,7 @@ void PhysicsWorld::OnSceneActivated(Scene&) { impl_->Sync(); }
 
 void PhysicsWorld::FixedStep(float dt) {
   impl_->Sync();
-  impl_->ApplyForces(dt);
-  impl_->RememberVelocities();
+  impl_->BeforeStep(dt);
   impl_->world.stepSimulation(dt, 0);
   impl_->WriteBack();
   auto contacts = impl_->contacts.Gather(impl_->dispatcher, impl_->anyAsleepBefore);

@@ -31,6 +31,23 @@ struct ShapeKey {
 
 /// What the collider's shape would be built from now; a different key means a new shape.
 ShapeKey KeyOf(const ColliderHandle& h);
+/// The key's size fields still match the collider's (its kind never changes); false
+/// for a mesh collider, whose mesh and form are looked at through KeyOf.
+bool SameSize(const ColliderHandle& h);
+
+// A node's world scale is the product of the local scales up the hierarchy. These
+// stand for it without working it out: for a collider of its own, its node's pose
+// version (which changes with any of them); for a body's member, the sum of the
+// local versions from its node up to the body's, the body node's own scale and its
+// parent's pose version (the body's node is moved at every step, but only in place
+// and turn).
+struct ScaleWitness {
+  uint64_t path = 0, parentPose = 0;
+  Vector3 bodyScale;
+  bool operator==(const ScaleWitness& o) const {
+    return path == o.path && parentPose == o.parentPose && bodyScale == o.bodyScale;
+  }
+};
 
 class ShapeCache {
  public:

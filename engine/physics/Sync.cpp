@@ -111,7 +111,9 @@ void PhysicsWorld::Impl::Sync() {
     if (!placement) break;
     ColliderHandle& h = *hp;
     h.seenTrigger = h.collider->isTrigger;
-    h.seenValid = false;  // the nodes between it and its body may have changed
+    // The nodes between it and its body may have changed.
+    h.seenValid = false;
+    h.scaleSeenValid = false;
     BodyHandle* owner = OwnerOf(h.collider);
     if (owner != h.owner || (!owner && h.object && h.placedAsTrigger != h.collider->isTrigger)) {
       Detach(h);
@@ -126,18 +128,30 @@ void PhysicsWorld::Impl::Sync() {
   // 2. Shapes and the poses of plain colliders.
   for (auto& hp : colliders) {
     ColliderHandle& h = *hp;
-    ShapeKey k = KeyOf(h);
-    if (!h.keyValid || !(k == h.key)) {
-      shapes.Build(h, k);
-      if (h.owner) h.owner->dirty = true;
-      else RemoveObject(h);
+    // Local versions only grow, so their sum along the way changes with any of them.
+    ScaleWitness scale;
+    if (h.owner) {
+      Node* top = h.owner->rb->GetNode();
+      for (Node* n = h.collider->GetNode(); n && n != top; n = n->Parent()) scale.path += n->LocalPoseVersion();
+      scale.parentPose = ParentPose(top);
+      scale.bodyScale = top->LocalScale();
+    } else {
+      scale.path = h.collider->GetNode()->PoseVersion();
+    }
+    // The shape is worked out again only where its size or its node's scale may have changed.
+    if (!h.keyValid || !h.scaleSeenValid || !(scale == h.scaleSeen) || !SameSize(h)) {
+      ShapeKey k = KeyOf(h);
+      if (!h.keyValid || !(k == h.key)) {
+        shapes.Build(h, k);
+        if (h.owner) h.owner->dirty = true;
+        else RemoveObject(h);
+      }
+      h.scaleSeen = scale;
+      h.scaleSeenValid = true;
     }
     if (h.owner) {
       if (!h.owner->dirty && h.childIndex >= 0) {
-        // Local versions only grow, so their sum along the way changes with any of them.
-        uint64_t path = 0;
-        for (Node* n = h.collider->GetNode(), *top = h.owner->rb->GetNode(); n && n != top; n = n->Parent())
-          path += n->LocalPoseVersion();
+        uint64_t path = scale.path;
         if (h.seenValid && path == h.seenPath && h.collider->center == h.seenCenter) continue;
         btTransform t = ChildTransform(*h.owner, h);
         if (h.owner->direct) {
@@ -152,7 +166,7 @@ void PhysicsWorld::Impl::Sync() {
       continue;
     }
     if (!h.shape) continue;
-    uint64_t nv = h.collider->GetNode()->PoseVersion();
+    uint64_t nv = scale.path;
     if (!h.object) {
       AddObject(h);
       h.seenNodeVersion = nv;

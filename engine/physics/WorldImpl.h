@@ -73,12 +73,20 @@ struct PhysicsWorld::Impl {
 
   // --- Bodies.cpp
   void ApplySettings(BodyHandle& b);
-  bool SettingsChanged(const BodyHandle& b) const;
+  // Looked at for every body at every step.
+  bool SettingsChanged(const BodyHandle& b) const {
+    const Rigidbody& rb = *b.rb;
+    float mass = rb.mass > 0 ? rb.mass : 1.0f;
+    return b.kinematic != rb.isKinematic || b.gravity != rb.useGravity || b.mass != mass || b.drag != rb.drag ||
+           b.angularDrag != rb.angularDrag || b.rollingFriction != rb.rollingFriction ||
+           !(b.appliedGravity == gravity) || b.detection != rb.collisionDetection;
+  }
   void ApplyDetection(BodyHandle& b);
   void ApplySleeping(BodyHandle& b) const;
   void RebuildBody(BodyHandle& b);
-  void ApplyForces(float dt);
-  void RememberVelocities();
+  /// Applies the forces queued on each body and notes how it goes into the step.
+  void BeforeStep(float dt);
+  void ApplyForces(BodyHandle& b, float dt);
 
   // The body's frame: its node pose moved to the centre of mass.
   static btTransform BodyFrame(const BodyHandle& b) {

@@ -117,6 +117,43 @@ TEST_F(RaycastTest, ShapesTakeTheNodesWorldScale) {
   }
 }
 
+// A body's shape is worked out again only when its size or scale may have changed;
+// its node moves at every step, so each place a change can come from must still be
+// seen while it moves. A unit box sits on a child of a body under a holder, all at 1.
+struct BodyShapeChange {
+  const char* name;
+  void (*change)(Node* holder, Node* body, Node* shape);
+};
+void PrintTo(const BodyShapeChange& c, std::ostream* os) { *os << c.name; }
+class BodyShapeChangeTest : public RaycastTest, public ::testing::WithParamInterface<BodyShapeChange> {};
+
+TEST_P(BodyShapeChangeTest, TheMovingBodysShapeFollowsIt) {
+  Node* holder = engine.CreateNode("Holder");
+  holder->SetPosition({0, 0, 5});
+  Node* body = engine.CreateNode("Body", holder);
+  Node* shape = Box("Shape", {0, 0, 5}, {1, 1, 1}, body);
+  Rigidbody* rb = Body(body);
+  rb->useGravity = false;
+  rb->SetVelocity({0, 0, 0.01f});
+  Steps(3);
+  const Ray beside({0.9f, 0, -1}, {0, 0, 1});  // misses the unit box, hits it doubled
+  ASSERT_EQ(Hit(beside), "-");
+  GetParam().change(holder, body, shape);
+  EXPECT_EQ(Hit(beside), "Shape");
+  Steps(3);
+  EXPECT_EQ(Hit(beside), "Shape") << "and keeps it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BodyShapeChangeTest,
+    ::testing::Values(
+        BodyShapeChange{"ShapeNodeScaled", [](Node*, Node*, Node* s) { s->SetLocalScale({2, 2, 2}); }},
+        BodyShapeChange{"BodyNodeScaled", [](Node*, Node* b, Node*) { b->SetLocalScale({2, 2, 2}); }},
+        BodyShapeChange{"HolderScaled", [](Node* h, Node*, Node*) { h->SetLocalScale({2, 2, 2}); }},
+        BodyShapeChange{"BoxResized",
+                        [](Node*, Node*, Node* s) { s->GetComponent<BoxCollider>()->size = {2, 2, 2}; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Colliders of the same form share one built shape; each must still follow its own
 // changes, and an edited mesh must not keep its old hull.
 TEST_F(RaycastTest, CollidersOfOneFormChangeOneByOne) {
