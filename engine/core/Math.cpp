@@ -133,18 +133,6 @@ Matrix4 Matrix4::operator*(const Matrix4& b) const {
   return o;
 }
 
-Vector4 Matrix4::Multiply(Vector4 v) const {
-  return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * v.w,
-          m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * v.w,
-          m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * v.w,
-          m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3] * v.w};
-}
-
-Vector3 Matrix4::MultiplyPoint(Vector3 p) const {
-  Vector4 r = Multiply({p.x, p.y, p.z, 1});
-  return {r.x, r.y, r.z};
-}
-
 Vector3 Matrix4::MultiplyPointProjective(Vector3 p) const {
   Vector4 r = Multiply({p.x, p.y, p.z, 1});
   float w = std::fabs(r.w) > 1e-12f ? r.w : 1e-12f;

@@ -192,10 +192,19 @@ struct Matrix4 {
   static Matrix4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ);
   static Matrix4 Orthographic(float left, float right, float bottom, float top, float nearZ, float farZ);
   Matrix4 operator*(const Matrix4& o) const;
-  Vector3 MultiplyPoint(Vector3 p) const;        ///< affine transform of a point
+  // Inline: the physics write-back and the renderer transform points by the thousand.
+  Vector3 MultiplyPoint(Vector3 p) const {  ///< affine transform of a point
+    Vector4 r = Multiply({p.x, p.y, p.z, 1});
+    return {r.x, r.y, r.z};
+  }
   Vector3 MultiplyPointProjective(Vector3 p) const;  ///< with the perspective divide
   Vector3 MultiplyVector(Vector3 v) const;       ///< ignores translation
-  Vector4 Multiply(Vector4 v) const;
+  Vector4 Multiply(Vector4 v) const {
+    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * v.w,
+            m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * v.w,
+            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * v.w,
+            m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3] * v.w};
+  }
   Matrix4 Inverse() const;
   const float* Data() const { return &m[0][0]; }
 };

@@ -130,7 +130,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyHandle& b) {
   b.children.clear();
 
   // Centre of mass: the members' centres weighted by the volume of their bounds.
-  Node* n = b.rb->GetNode();
+  Node* n = b.node;
   Quaternion inv = n->Rotation().Inverse();
   Vector3 sum;
   float weight = 0;
@@ -147,6 +147,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyHandle& b) {
     weight += w;
   }
   b.com = weight > 0 ? sum / weight : Vector3{};
+  b.comAtOrigin = b.com == Vector3{} && !std::signbit(b.com.x) && !std::signbit(b.com.y) && !std::signbit(b.com.z);
   for (ColliderHandle* h : b.members) {
     if (!h->shape) {
       h->childIndex = -1;

@@ -47,7 +47,7 @@ struct Side {
   uint64_t id = 0;
   bool trigger = false, several = false;
 };
-Side SideOf(const btCollisionObject* o, int childIndex) {
+inline Side SideOf(const btCollisionObject* o, int childIndex) {
   Side s;
   if (!o) return s;
   if (o->getUserIndex() == kUserBody) {
@@ -132,20 +132,19 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
         }
         if (!skip) {
           key = sa.id < sb.id ? PairKey{sa.id, sb.id, ha, hb} : PairKey{sb.id, sa.id, hb, ha};
-          was = pairs_.WasTouching(key);
+          // Still in touch while Bullet keeps any point for the pair.
+          was = pairs_.KeepIfWasTouching(key);
         }
       }
       if (skip) continue;
-      if (was && !perPoint) {
-        // Still in touch while Bullet keeps any point for the pair.
-        pairs_.MarkTouching(key);
+      if (was) {
+        if (perPoint) continue;
         break;
       }
       // The solver also acts on points still a little apart when they would close
       // within the step; that is the moment of contact.
-      if (!was && pt.getDistance() > kTouchDistance && pt.m_appliedImpulse <= 0) continue;
+      if (pt.getDistance() > kTouchDistance && pt.m_appliedImpulse <= 0) continue;
       pairs_.MarkTouching(key);
-      if (was) continue;
       auto it = found.find(key);
       if (it == found.end()) {
         PendingContact c;

@@ -17,51 +17,52 @@ namespace hf {
 
 struct BodyHandle;
 
+// Fields read at every step come first, so that a step touches few cache lines.
 struct ColliderHandle {
   Collider* collider = nullptr;
+  Node* node = nullptr;  // the collider's, for good
   uint64_t id = 0;  // the collider's InstanceId(), kept here for the contact pass
-  size_t index = 0;  // in PhysicsWorld::Impl::colliders
+  // Placement: a child of a body's compound, or an object of its own.
+  BodyHandle* owner = nullptr;
+  int childIndex = -1;
+  bool placedAsTrigger = false;
+  bool seenTrigger = false;  // isTrigger when the placement was last worked out
+  bool keyValid = false;
+  ShapeKey key;
+  // What stood for the node's world scale when the key was last checked (see
+  // ScaleWitness in Shapes.h); the same witness means the same scale.
+  ScaleWitness scaleSeen;
+  bool scaleSeenValid = false;
+  // What the shape was last placed from; unchanged means nothing to do. A plain
+  // collider follows its node's world pose; a body's member only its pose in the body
+  // (the local poses from its node up to the body's).
+  bool seenValid = false;
+  uint64_t seenNodeVersion = 0, seenPath = 0;
+  Vector3 seenCenter;
   // Shape, built for the node's world scale.
   std::shared_ptr<btCollisionShape> shape;  // may be shared with others of the same form
+  std::unique_ptr<btCollisionObject> object;
+  Vector3 shapeOffset;  // shape origin from `center`, scaled node-local (hull centring)
+  size_t index = 0;  // in PhysicsWorld::Impl::colliders
+  // A mesh collider's triangles (a hull keeps none).
   std::unique_ptr<btTriangleIndexVertexArray> triangleArray;
   std::vector<btScalar> vertices;  // scaled node-local positions
   std::vector<int> triangles;
   std::shared_ptr<Mesh> mesh;      // kept alive while the shape uses it
   bool isTriangles = false;
-  Vector3 shapeOffset;  // shape origin from `center`, scaled node-local (hull centring)
-  ShapeKey key;
-  bool keyValid = false;
-  // What stood for the node's world scale when the key was last checked (see
-  // ScaleWitness in Sync.cpp); the same witness means the same scale.
-  ScaleWitness scaleSeen;
-  bool scaleSeenValid = false;
-  // Placement: a child of a body's compound, or an object of its own.
-  BodyHandle* owner = nullptr;
-  int childIndex = -1;
-  std::unique_ptr<btCollisionObject> object;
-  bool placedAsTrigger = false;
-  bool seenTrigger = false;  // isTrigger when the placement was last worked out
-  // What the shape was last placed from; unchanged means nothing to do. A plain
-  // collider follows its node's world pose; a body's member only its pose in the body
-  // (the local poses from its node up to the body's).
-  uint64_t seenNodeVersion = 0, seenPath = 0;
-  bool seenValid = false;
-  Vector3 seenCenter;
 };
 
 struct BodyHandle {
   Rigidbody* rb = nullptr;
-  size_t index = 0;
+  Node* node = nullptr;  // the body's, for good
+  // Its shape, rebuilt when its colliders change (the body goes first).
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> placeholder;  // a body without colliders
   std::unique_ptr<btRigidBody> body;
-  btCollisionShape* shape = nullptr;  // the compound, a lone member's shape, or the placeholder
-  bool direct = false;                // the body uses its one member's shape itself
-  std::vector<ColliderHandle*> members;   // colliders moving with the body
-  std::vector<ColliderHandle*> children;  // compound child i -> collider
   ColliderHandle* single = nullptr;       // the one child, if it has one only
   uint64_t singleId = 0;                  // and its id, for the contact pass
   Vector3 com;                            // centre of mass from the node origin, node axes, world units
+  bool comAtOrigin = true;                // com is (+0, +0, +0): the node sits at the body's frame
   bool dirty = true;
   bool empty = true;
   // Settings last applied to Bullet.
@@ -76,8 +77,13 @@ struct BodyHandle {
   // both are unchanged (read without working out the node's own world pose).
   uint64_t writtenLocal = 0, writtenParent = 0;
   bool writtenValid = false;
-  Vector3 velocityBefore;  // at the start of the last step
   bool activeBefore = true;  // awake at the start of the last step
+  Vector3 velocityBefore;  // at the start of the last step
+  bool direct = false;                // the body uses its one member's shape itself
+  btCollisionShape* shape = nullptr;  // the compound, a lone member's shape, or the placeholder
+  std::vector<ColliderHandle*> members;   // colliders moving with the body
+  std::vector<ColliderHandle*> children;  // compound child i -> collider
+  size_t index = 0;
 };
 
 /// The collider a Bullet object stands for; on a body, its compound child `childIndex`
@@ -96,7 +102,7 @@ inline ColliderHandle* Resolve(const btCollisionObject* obj, int childIndex) {
 
 /// World pose of a collider's shape origin.
 inline void ShapePose(const ColliderHandle& h, Vector3& pos, Quaternion& rot) {
-  Node* n = h.collider->GetNode();
+  Node* n = h.node;
   rot = n->Rotation();
   Vector3 s = n->LossyScale();
   pos = n->Position() + rot * (Vector3::Scale(h.collider->center, s) + h.shapeOffset);

@@ -37,10 +37,13 @@ class PairSet {
  public:
   /// Starts a step: what was in touch in this one becomes what was in touch before.
   void BeginStep() { ++step_; }
-  /// In touch after the previous step.
-  bool WasTouching(const PairKey& k) const {
-    const Slot* s = Find(k);
-    return s && s->Before(step_);
+  /// If the pair was in touch after the previous step, marks it in touch after this
+  /// one too (the one lookup a pair that stays in touch costs).
+  bool KeepIfWasTouching(const PairKey& k) {
+    Slot* s = Find(k);
+    if (!s || !s->Before(step_)) return false;
+    s->Touch(step_);
+    return true;
   }
   /// In touch after this step.
   void MarkTouching(const PairKey& k) {

@@ -94,6 +94,7 @@ void PhysicsWorld::Add(Collider* c) {
   if (c->handle_) return;
   auto h = std::make_unique<ColliderHandle>();
   h->collider = c;
+  h->node = c->GetNode();
   h->id = c->InstanceId();
   h->index = impl_->colliders.size();
   impl_->placementDirty = true;
@@ -120,6 +121,7 @@ void PhysicsWorld::Add(Rigidbody* b) {
   if (b->handle_) return;
   auto h = std::make_unique<BodyHandle>();
   h->rb = b;
+  h->node = b->GetNode();
   h->index = impl_->bodies.size();
   impl_->placementDirty = true;
   impl_->writeOrderDirty = true;

@@ -131,12 +131,12 @@ void PhysicsWorld::Impl::Sync() {
     // Local versions only grow, so their sum along the way changes with any of them.
     ScaleWitness scale;
     if (h.owner) {
-      Node* top = h.owner->rb->GetNode();
-      for (Node* n = h.collider->GetNode(); n && n != top; n = n->Parent()) scale.path += n->LocalPoseVersion();
+      Node* top = h.owner->node;
+      for (Node* n = h.node; n && n != top; n = n->Parent()) scale.path += n->LocalPoseVersion();
       scale.parentPose = ParentPose(top);
       scale.bodyScale = top->LocalScale();
     } else {
-      scale.path = h.collider->GetNode()->PoseVersion();
+      scale.path = h.node->PoseVersion();
     }
     // The shape is worked out again only where its size or its node's scale may have changed.
     if (!h.keyValid || !h.scaleSeenValid || !(scale == h.scaleSeen) || !SameSize(h)) {
@@ -197,7 +197,7 @@ void PhysicsWorld::Impl::Sync() {
       continue;
     }
     if (SettingsChanged(b)) ApplySettings(b);
-    Node* n = b.rb->GetNode();
+    Node* n = b.node;
     if (!MovedSinceWritten(b)) continue;
     NoteWritten(b);
     Vector3 pos = n->Position();
@@ -239,18 +239,45 @@ void PhysicsWorld::Impl::WriteBack() {
     writeOrderStructure = structure;
     writeOrderDirty = false;
   }
+  // The world pose goes into the node's local one as Node::SetPosition and
+  // SetRotation put it, with the parent's pose read once for the bodies that share
+  // it (most hang from one node); a parent's pose changes only with its version.
+  const Node* parent = nullptr;
+  uint64_t parentPose = 0;
+  Matrix4 toParent;
+  Quaternion fromParent;
   for (auto& [depth, bp] : order) {
     BodyHandle& b = *bp;
-    if (!b.body || b.rb->isKinematic || !b.body->isActive()) continue;
+    // kinematic: as Sync applied it just before the step.
+    if (!b.body || b.kinematic || !b.body->isActive()) continue;
     const btTransform& t = b.body->getWorldTransform();
-    Quaternion rot = FromBt(t.getRotation()).Normalized();
-    Vector3 pos = FromBt(t.getOrigin()) - rot * b.com;
-    Node* n = b.rb->GetNode();
-    n->SetPosition(pos);
-    n->SetRotation(rot);
+    // Bullet's rotation is a unit one up to rounding; the node's local rotation is
+    // normalized as it is set.
+    Quaternion rot = FromBt(t.getRotation());
+    // A body whose centre of mass is its node's origin (a lone collider at its
+    // centre): rot * (+0, +0, +0) is exactly +0, so the subtraction is left out.
+    Vector3 pos = b.comAtOrigin ? FromBt(t.getOrigin()) : FromBt(t.getOrigin()) - rot * b.com;
+    Node* n = b.node;
+    const Node* p = n->Parent();
+    uint64_t pose = p ? p->PoseVersion() : 0;
+    if (p) {
+      if (p != parent || pose != parentPose) {
+        parent = p;
+        parentPose = pose;
+        toParent = p->WorldToLocalMatrix();
+        fromParent = p->Rotation().Inverse();
+      }
+      n->SetLocalPosition(toParent.MultiplyPoint(pos));
+      n->SetLocalRotation(fromParent * rot);
+    } else {
+      n->SetLocalPosition(pos);
+      n->SetLocalRotation(rot);
+    }
     b.writtenPos = pos;
     b.writtenRot = rot;
-    NoteWritten(b);
+    b.writtenLocal = n->LocalPoseVersion();
+    b.writtenParent = pose;
+    b.writtenValid = true;
   }
 }
 

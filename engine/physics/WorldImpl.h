@@ -90,7 +90,7 @@ struct PhysicsWorld::Impl {
 
   // The body's frame: its node pose moved to the centre of mass.
   static btTransform BodyFrame(const BodyHandle& b) {
-    Node* n = b.rb->GetNode();
+    Node* n = b.node;
     Quaternion r = n->Rotation();
     return Bt(n->Position() + r * b.com, r);
   }
@@ -99,20 +99,20 @@ struct PhysicsWorld::Impl {
     Vector3 p;
     Quaternion r;
     ShapePose(h, p, r);
-    Node* n = b.rb->GetNode();
+    Node* n = b.node;
     Quaternion inv = n->Rotation().Inverse();
     return Bt(inv * (p - n->Position()) - b.com, inv * r);
   }
 
   static uint64_t ParentPose(const Node* n) { return n->Parent() ? n->Parent()->PoseVersion() : 0; }
   static void NoteWritten(BodyHandle& b) {
-    const Node* n = b.rb->GetNode();
+    const Node* n = b.node;
     b.writtenLocal = n->LocalPoseVersion();
     b.writtenParent = ParentPose(n);
     b.writtenValid = true;
   }
   static bool MovedSinceWritten(const BodyHandle& b) {
-    const Node* n = b.rb->GetNode();
+    const Node* n = b.node;
     return !b.writtenValid || n->LocalPoseVersion() != b.writtenLocal || ParentPose(n) != b.writtenParent;
   }
 };
