@@ -248,16 +248,11 @@ void PhysicsWorld::Impl::ApplyForces(BodyHandle& b, float dt) {
   }
 }
 
-void PhysicsWorld::Impl::BeforeStep(float dt) {
-  anyAsleepBefore = false;
-  for (auto& bp : bodies) {
-    BodyHandle& b = *bp;
-    if (!b.rb->pending_.empty()) ApplyForces(b, dt);
-    // The velocity going into the step, before contacts change it.
-    b.velocityBefore = b.body ? FromBt(b.body->getLinearVelocity()) : Vector3{};
-    b.activeBefore = !b.body || b.body->isActive();
-    anyAsleepBefore = anyAsleepBefore || !b.activeBefore;
-  }
+// The velocity going into the step, before contacts change it.
+void PhysicsWorld::Impl::NoteBeforeStep(BodyHandle& b) {
+  b.velocityBefore = b.body ? FromBt(b.body->getLinearVelocity()) : Vector3{};
+  b.activeBefore = !b.body || b.body->isActive();
+  anyAsleepBefore = anyAsleepBefore || !b.activeBefore;
 }
 
 }  // namespace hf

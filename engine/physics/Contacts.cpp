@@ -1,5 +1,6 @@
 #include "engine/physics/Contacts.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -99,12 +100,23 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
   bool keepStill = !dirty_ && anyAsleepBefore;
   dirty_ = false;
   if (keepStill) pairs_.KeepWhere([](const PairKey& k) { return StillHandle(k.ha) && StillHandle(k.hb); });
+  // The manifolds to read, first, with the pair each names: a pair's place in the
+  // table is asked of the memory a few manifolds before it is looked up.
+  reading_.clear();
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    int n = m->getNumContacts();
-    if (n == 0) continue;
+    if (m->getNumContacts() == 0) continue;
     if (keepStill && StillObject(m->getBody0()) && StillObject(m->getBody1())) continue;
+    Side sa = SideOf(m->getBody0(), 0), sb = SideOf(m->getBody1(), 0);
+    reading_.push_back({m, sa.id < sb.id ? PairKey{sa.id, sb.id} : PairKey{sb.id, sa.id}});
+  }
+  constexpr size_t kAhead = 8;
+  for (size_t r = 0; r < std::min(kAhead, reading_.size()); ++r) pairs_.Prefetch(reading_[r].key);
+  for (size_t r = 0; r < reading_.size(); ++r) {
+    if (r + kAhead < reading_.size()) pairs_.Prefetch(reading_[r + kAhead].key);
+    btPersistentManifold* m = reading_[r].manifold;
+    int n = m->getNumContacts();
     // Points of one manifold name different colliders only on a body of several shapes.
     Side sa = SideOf(m->getBody0(), 0), sb = SideOf(m->getBody1(), 0);
     bool perPoint = sa.several || sb.several;

@@ -40,6 +40,13 @@ class Contacts {
   // A step allocates nothing for the pairs that stay in touch.
   PairSet pairs_;
   bool dirty_ = true;
+  // The manifolds read this step, with the pair each names first.
+  struct Reading {
+    btPersistentManifold* manifold;
+    PairKey key;
+  };
+  std::vector<Reading> reading_;
+
 };
 
 }  // namespace hf

@@ -100,6 +100,29 @@ inline ColliderHandle* Resolve(const btCollisionObject* obj, int childIndex) {
   return nullptr;
 }
 
+/// The key's size fields still match the collider's (its kind never changes); false
+/// for a mesh collider, whose mesh and form are looked at through KeyOf. Asked of
+/// every collider at every step.
+inline bool SameSize(const ColliderHandle& h) {
+  const ShapeKey& k = h.key;
+  const Collider* c = h.collider;
+  switch (k.kind) {
+    case ColliderKind::Box: {
+      auto* b = static_cast<const BoxCollider*>(c);
+      return b->size.x == k.p[0] && b->size.y == k.p[1] && b->size.z == k.p[2];
+    }
+    case ColliderKind::Sphere:
+      return static_cast<const SphereCollider*>(c)->radius == k.p[0];
+    case ColliderKind::Capsule: {
+      auto* cc = static_cast<const CapsuleCollider*>(c);
+      return cc->radius == k.p[0] && cc->height == k.p[1] && float(cc->direction) == k.p[2];
+    }
+    case ColliderKind::Mesh:
+      return false;
+  }
+  return false;
+}
+
 /// World pose of a collider's shape origin.
 inline void ShapePose(const ColliderHandle& h, Vector3& pos, Quaternion& rot) {
   Node* n = h.node;

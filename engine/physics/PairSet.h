@@ -58,6 +58,10 @@ class PairSet {
     s.before = 0;
     ++used_;
   }
+  /// Asks the memory for where the pair would be, ahead of looking it up.
+  void Prefetch(const PairKey& k) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[PairHash()(k) & mask_]);
+  }
   /// Marks in touch after this step each pair that was in touch before and `keep` names.
   template <class F>
   void KeepWhere(F&& keep) {

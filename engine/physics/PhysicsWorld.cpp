@@ -200,8 +200,7 @@ void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 void PhysicsWorld::OnSceneActivated(Scene&) { impl_->Sync(); }
 
 void PhysicsWorld::FixedStep(float dt) {
-  impl_->Sync();
-  impl_->BeforeStep(dt);
+  impl_->Sync(dt);
   impl_->world.stepSimulation(dt, 0);
   impl_->WriteBack();
   auto contacts = impl_->contacts.Gather(impl_->dispatcher, impl_->anyAsleepBefore);

@@ -50,26 +50,6 @@ ShapeKey KeyOf(const ColliderHandle& h) {
   return k;
 }
 
-bool SameSize(const ColliderHandle& h) {
-  const ShapeKey& k = h.key;
-  const Collider* c = h.collider;
-  switch (k.kind) {
-    case ColliderKind::Box: {
-      auto* b = static_cast<const BoxCollider*>(c);
-      return b->size.x == k.p[0] && b->size.y == k.p[1] && b->size.z == k.p[2];
-    }
-    case ColliderKind::Sphere:
-      return static_cast<const SphereCollider*>(c)->radius == k.p[0];
-    case ColliderKind::Capsule: {
-      auto* cc = static_cast<const CapsuleCollider*>(c);
-      return cc->radius == k.p[0] && cc->height == k.p[1] && float(cc->direction) == k.p[2];
-    }
-    case ColliderKind::Mesh:
-      return false;
-  }
-  return false;
-}
-
 void ShapeCache::Retire(ColliderHandle& h) {
   if (h.shape) retiredShapes_.push_back(std::move(h.shape));
   if (h.triangleArray) retiredArrays_.push_back(std::move(h.triangleArray));

@@ -31,9 +31,6 @@ struct ShapeKey {
 
 /// What the collider's shape would be built from now; a different key means a new shape.
 ShapeKey KeyOf(const ColliderHandle& h);
-/// The key's size fields still match the collider's (its kind never changes); false
-/// for a mesh collider, whose mesh and form are looked at through KeyOf.
-bool SameSize(const ColliderHandle& h);
 
 // A node's world scale is the product of the local scales up the hierarchy. These
 // stand for it without working it out: for a collider of its own, its node's pose

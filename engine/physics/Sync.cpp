@@ -30,8 +30,8 @@ void PhysicsWorld::Impl::NoteWakeArea(const btCollisionObject& o) {
   wakeAreas.push_back({lo - pad, hi + pad});
 }
 
-void PhysicsWorld::Impl::WakeAreas() {
-  if (wakeAreas.empty()) return;
+bool PhysicsWorld::Impl::WakeAreas() {
+  if (wakeAreas.empty()) return false;
   for (auto& b : bodies) {
     if (!b->body || b->rb->isKinematic || b->body->getActivationState() != ISLAND_SLEEPING) continue;
     btVector3 lo, hi;
@@ -43,6 +43,7 @@ void PhysicsWorld::Impl::WakeAreas() {
       }
   }
   wakeAreas.clear();
+  return true;
 }
 
 void PhysicsWorld::Impl::RemoveObject(ColliderHandle& h) {
@@ -94,7 +95,23 @@ void PhysicsWorld::Impl::Detach(ColliderHandle& h) {
   RemoveObject(h);
 }
 
-void PhysicsWorld::Impl::Sync() {
+namespace {
+// The pose version of a node's parent (0 for none), read once for the nodes that
+// share one: nothing moves while the sync runs.
+uint64_t ParentPoseOf(const Node* n, const Node*& memo, uint64_t& version) {
+  const Node* p = n->Parent();
+  if (!p) return 0;
+  if (p != memo) {
+    memo = p;
+    version = p->PoseVersion();
+  }
+  return version;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::Sync(float step) {
+  const Node* memoParent = nullptr;
+  uint64_t memoPose = 0;
   fixedDt = engine.GetTime().fixedDeltaTime > 0 ? engine.GetTime().fixedDeltaTime : 0.02f;
   // 1. Placement: which body each collider moves with.
   uint64_t structure = Node::StructureVersion();
@@ -133,7 +150,7 @@ void PhysicsWorld::Impl::Sync() {
     if (h.owner) {
       Node* top = h.owner->node;
       for (Node* n = h.node; n && n != top; n = n->Parent()) scale.path += n->LocalPoseVersion();
-      scale.parentPose = ParentPose(top);
+      scale.parentPose = ParentPoseOf(top, memoParent, memoPose);
       scale.bodyScale = top->LocalScale();
     } else {
       scale.path = h.node->PoseVersion();
@@ -189,38 +206,55 @@ void PhysicsWorld::Impl::Sync() {
       NoteWakeArea(*h.object);
     }
   }
-  // 3. Bodies: structure, settings, poses.
+  // 3. Bodies: structure, settings, poses; before a step, forces. A body's forces
+  // act on it alone, so each is applied as the body is brought in; a body woken
+  // below (by a wake area) is noted again.
+  anyAsleepBefore = false;
   for (auto& bp : bodies) {
     BodyHandle& b = *bp;
-    if (b.dirty) {
-      RebuildBody(b);
-      continue;
-    }
-    if (SettingsChanged(b)) ApplySettings(b);
-    Node* n = b.node;
-    if (!MovedSinceWritten(b)) continue;
-    NoteWritten(b);
-    Vector3 pos = n->Position();
-    Quaternion rot = n->Rotation();
-    if (b.rb->isKinematic) {
-      btTransform t = BodyFrame(b);
-      if (!SameTransform(t, b.body->getWorldTransform())) {
-        b.body->setWorldTransform(t);
-        world.updateSingleAabb(b.body.get());
-      }
-    } else if (Vector3::Distance(pos, b.writtenPos) > 1e-5f || Quaternion::Angle(rot, b.writtenRot) > 1e-3f) {
-      // Moved from code: teleport, keeping the velocity.
-      btTransform t = BodyFrame(b);
+    SyncBody(b, memoParent, memoPose);
+    if (step <= 0) continue;
+    if (!b.rb->pending_.empty()) ApplyForces(b, step);
+    NoteBeforeStep(b);
+  }
+  if (WakeAreas() && step > 0) {
+    anyAsleepBefore = false;
+    for (auto& bp : bodies) NoteBeforeStep(*bp);
+  }
+  shapes.DropRetired();
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyHandle& b, const Node*& memoParent, uint64_t& memoPose) {
+  if (b.dirty) {
+    RebuildBody(b);
+    return;
+  }
+  if (SettingsChanged(b)) ApplySettings(b);
+  Node* n = b.node;
+  // Not moved while its local pose and its parent's pose are as last written.
+  uint64_t parentPose = ParentPoseOf(n, memoParent, memoPose);
+  if (b.writtenValid && n->LocalPoseVersion() == b.writtenLocal && parentPose == b.writtenParent) return;
+  b.writtenLocal = n->LocalPoseVersion();
+  b.writtenParent = parentPose;
+  b.writtenValid = true;
+  Vector3 pos = n->Position();
+  Quaternion rot = n->Rotation();
+  if (b.rb->isKinematic) {
+    btTransform t = BodyFrame(b);
+    if (!SameTransform(t, b.body->getWorldTransform())) {
       b.body->setWorldTransform(t);
-      b.body->setInterpolationWorldTransform(t);
-      b.body->activate(true);
       world.updateSingleAabb(b.body.get());
     }
-    b.writtenPos = pos;
-    b.writtenRot = rot;
+  } else if (Vector3::Distance(pos, b.writtenPos) > 1e-5f || Quaternion::Angle(rot, b.writtenRot) > 1e-3f) {
+    // Moved from code: teleport, keeping the velocity.
+    btTransform t = BodyFrame(b);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.body->activate(true);
+    world.updateSingleAabb(b.body.get());
   }
-  WakeAreas();
-  shapes.DropRetired();
+  b.writtenPos = pos;
+  b.writtenRot = rot;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -246,6 +280,7 @@ void PhysicsWorld::Impl::WriteBack() {
   uint64_t parentPose = 0;
   Matrix4 toParent;
   Quaternion fromParent;
+  bool parentAtOrigin = false;  // at the world origin, unturned, unscaled: local is world
   for (auto& [depth, bp] : order) {
     BodyHandle& b = *bp;
     // kinematic: as Sync applied it just before the step.
@@ -266,9 +301,16 @@ void PhysicsWorld::Impl::WriteBack() {
         parentPose = pose;
         toParent = p->WorldToLocalMatrix();
         fromParent = p->Rotation().Inverse();
+        parentAtOrigin = p->Position() == Vector3::Zero() && p->Rotation() == Quaternion::Identity() &&
+                         p->LossyScale() == Vector3::One();
       }
-      n->SetLocalPosition(toParent.MultiplyPoint(pos));
-      n->SetLocalRotation(fromParent * rot);
+      if (parentAtOrigin) {
+        n->SetLocalPosition(pos);
+        n->SetLocalRotation(rot);
+      } else {
+        n->SetLocalPosition(toParent.MultiplyPoint(pos));
+        n->SetLocalRotation(fromParent * rot);
+      }
     } else {
       n->SetLocalPosition(pos);
       n->SetLocalRotation(rot);

@@ -62,11 +62,13 @@ struct PhysicsWorld::Impl {
   PhysicsPicker picker;
 
   // --- Sync.cpp: the scene into the simulation and back
-  void Sync();
+  /// `step`: the length of the step that follows, or 0 for a query; before a step
+  /// each body's queued forces are applied and how it goes into the step is noted.
+  void Sync(float step = 0);
   void WriteBack();
   static BodyHandle* OwnerOf(const Collider* c);
   void NoteWakeArea(const btCollisionObject& o);
-  void WakeAreas();
+  bool WakeAreas();  // whether it looked
   void RemoveObject(ColliderHandle& h);
   void AddObject(ColliderHandle& h);
   void Detach(ColliderHandle& h);
@@ -84,9 +86,9 @@ struct PhysicsWorld::Impl {
   void ApplyDetection(BodyHandle& b);
   void ApplySleeping(BodyHandle& b) const;
   void RebuildBody(BodyHandle& b);
-  /// Applies the forces queued on each body and notes how it goes into the step.
-  void BeforeStep(float dt);
+  void SyncBody(BodyHandle& b, const Node*& memoParent, uint64_t& memoPose);
   void ApplyForces(BodyHandle& b, float dt);
+  void NoteBeforeStep(BodyHandle& b);
 
   // The body's frame: its node pose moved to the centre of mass.
   static btTransform BodyFrame(const BodyHandle& b) {
@@ -110,10 +112,6 @@ struct PhysicsWorld::Impl {
     b.writtenLocal = n->LocalPoseVersion();
     b.writtenParent = ParentPose(n);
     b.writtenValid = true;
-  }
-  static bool MovedSinceWritten(const BodyHandle& b) {
-    const Node* n = b.node;
-    return !b.writtenValid || n->LocalPoseVersion() != b.writtenLocal || ParentPose(n) != b.writtenParent;
   }
 };
 
