@@ -87,11 +87,63 @@ Node* BodyNodeBesides(Collider* c) {
   return n == c->GetNode() ? nullptr : n;
 }
 
+// Which pair a manifold point names, and whether the pass tells it at all.
+struct Pair {
+  ColliderHandle* ha = nullptr;
+  ColliderHandle* hb = nullptr;
+  PairKey key{0, 0};
+  bool trigger = false;
+  bool skip = true;
+};
+
+Pair PairOf(const Side& sa, const Side& sb) {
+  Pair p;
+  p.ha = sa.h;
+  p.hb = sb.h;
+  if (!p.ha || !p.hb || p.ha == p.hb) return p;
+  p.trigger = sa.trigger || sb.trigger;
+  // Solid contacts matter only when something is simulated.
+  if (!p.trigger && !IsDynamic(sa.owner) && !IsDynamic(sb.owner)) return p;
+  if (sa.owner && sa.owner == sb.owner) return p;
+  // A trigger does not report the body it rides on.
+  if (p.trigger && SameBody(*p.ha, *p.hb)) return p;
+  p.skip = false;
+  p.key = sa.id < sb.id ? PairKey{sa.id, sb.id, p.ha, p.hb} : PairKey{sb.id, sa.id, p.hb, p.ha};
+  return p;
+}
+
+// The solver also acts on points still a little apart when they would close
+// within the step; that is the moment of contact.
+bool Touches(const btManifoldPoint& pt) { return pt.getDistance() <= kTouchDistance || pt.m_appliedImpulse > 0; }
+
 }  // namespace
 
+void Contacts::Note(const PairKey& key, bool trigger, ColliderHandle* ha, ColliderHandle* hb,
+                    const btManifoldPoint& pt) {
+  auto it = found_.find(key);
+  if (it == found_.end()) {
+    PendingContact c;
+    c.trigger = trigger;
+    c.a = ha->collider;
+    c.b = hb->collider;
+    c.velocityA = VelocityOf(ha);
+    c.velocityB = VelocityOf(hb);
+    it = found_.emplace(key, out_.size()).first;
+    out_.push_back(std::move(c));
+  }
+  PendingContact& c = out_[it->second];
+  ContactPoint cp;
+  cp.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+  cp.normal = FromBt(pt.m_normalWorldOnB);
+  cp.separation = float(pt.getDistance());
+  // Keep the pair's order (a, b) as first seen.
+  if (c.a.Get() != ha->collider) cp.normal = -cp.normal;
+  c.points.push_back(cp);
+}
+
 std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, bool anyAsleepBefore) {
-  std::unordered_map<PairKey, size_t, PairHash> found;  // key -> index in out
-  std::vector<PendingContact> out;
+  found_.clear();
+  out_.clear();
   pairs_.BeginStep();
   // Most of a room rests: the pairs of two still sides stay as they were, and their
   // manifolds are not read. After objects came or went every manifold is read. Two
@@ -100,85 +152,78 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
   bool keepStill = !dirty_ && anyAsleepBefore;
   dirty_ = false;
   if (keepStill) pairs_.KeepWhere([](const PairKey& k) { return StillHandle(k.ha) && StillHandle(k.hb); });
-  // The manifolds to read, first, with the pair each names: a pair's place in the
-  // table is asked of the memory a few manifolds before it is looked up.
-  reading_.clear();
   int count = dispatcher.getNumManifolds();
+  if (manifolds_.size() != size_t(count)) manifolds_.assign(size_t(count), ManifoldState{});  // kept in step by the dispatcher
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0) continue;
+    ManifoldState& state = manifolds_[size_t(i)];
+    int n = m->getNumContacts();
+    if (n == 0) {
+      if (state.touching && !(keepStill && StillObject(m->getBody0()) && StillObject(m->getBody1())))
+        state.touching = false;
+      continue;
+    }
     if (keepStill && StillObject(m->getBody0()) && StillObject(m->getBody1())) continue;
     Side sa = SideOf(m->getBody0(), 0), sb = SideOf(m->getBody1(), 0);
-    reading_.push_back({m, sa.id < sb.id ? PairKey{sa.id, sb.id} : PairKey{sb.id, sa.id}});
-  }
-  constexpr size_t kAhead = 8;
-  for (size_t r = 0; r < std::min(kAhead, reading_.size()); ++r) pairs_.Prefetch(reading_[r].key);
-  for (size_t r = 0; r < reading_.size(); ++r) {
-    if (r + kAhead < reading_.size()) pairs_.Prefetch(reading_[r + kAhead].key);
-    btPersistentManifold* m = reading_[r].manifold;
-    int n = m->getNumContacts();
-    // Points of one manifold name different colliders only on a body of several shapes.
-    Side sa = SideOf(m->getBody0(), 0), sb = SideOf(m->getBody1(), 0);
-    bool perPoint = sa.several || sb.several;
-    ColliderHandle* ha = nullptr;
-    ColliderHandle* hb = nullptr;
-    PairKey key{};
-    bool trigger = false, was = false, skip = false;
+    if (sa.several || sb.several) {
+      // Points of one manifold name different colliders only on a body of several
+      // shapes: each point's pair is kept in the pair table.
+      state.touching = false;
+      for (int j = 0; j < n; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        Pair p = PairOf(SideOf(m->getBody0(), pt.m_index0), SideOf(m->getBody1(), pt.m_index1));
+        if (p.skip) continue;
+        // Still in touch while Bullet keeps any point for the pair.
+        if (pairs_.KeepIfWasTouching(p.key) || !Touches(pt)) continue;
+        pairs_.MarkTouching(p.key);
+        Note(p.key, p.trigger, p.ha, p.hb, pt);
+      }
+      continue;
+    }
+    // One pair for the whole manifold, kept beside it. A manifold new this step (its
+    // state names no pair) asks the pair table, which keeps the pairs whose manifold
+    // went while they touched.
+    Pair p = PairOf(sa, sb);
+    if (p.skip) {
+      state.touching = false;
+      continue;
+    }
+    bool was = state.key == p.key ? state.touching : pairs_.WasTouching(p.key);
+    state.key = p.key;
+    // Still in touch while Bullet keeps any point for the pair.
+    state.touching = was;
+    if (was) continue;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (j == 0 || perPoint) {
-        if (perPoint) {
-          sa = SideOf(m->getBody0(), pt.m_index0);
-          sb = SideOf(m->getBody1(), pt.m_index1);
-        }
-        ha = sa.h;
-        hb = sb.h;
-        skip = !ha || !hb || ha == hb;
-        if (!skip) {
-          trigger = sa.trigger || sb.trigger;
-          // Solid contacts matter only when something is simulated.
-          if (!trigger && !IsDynamic(sa.owner) && !IsDynamic(sb.owner)) skip = true;
-          else if (sa.owner && sa.owner == sb.owner) skip = true;
-          // A trigger does not report the body it rides on.
-          else if (trigger && SameBody(*ha, *hb)) skip = true;
-        }
-        if (!skip) {
-          key = sa.id < sb.id ? PairKey{sa.id, sb.id, ha, hb} : PairKey{sb.id, sa.id, hb, ha};
-          // Still in touch while Bullet keeps any point for the pair.
-          was = pairs_.KeepIfWasTouching(key);
-        }
-      }
-      if (skip) continue;
-      if (was) {
-        if (perPoint) continue;
-        break;
-      }
-      // The solver also acts on points still a little apart when they would close
-      // within the step; that is the moment of contact.
-      if (pt.getDistance() > kTouchDistance && pt.m_appliedImpulse <= 0) continue;
-      pairs_.MarkTouching(key);
-      auto it = found.find(key);
-      if (it == found.end()) {
-        PendingContact c;
-        c.trigger = trigger;
-        c.a = ha->collider;
-        c.b = hb->collider;
-        c.velocityA = VelocityOf(ha);
-        c.velocityB = VelocityOf(hb);
-        it = found.emplace(key, out.size()).first;
-        out.push_back(std::move(c));
-      }
-      PendingContact& c = out[it->second];
-      ContactPoint cp;
-      cp.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-      cp.normal = FromBt(pt.m_normalWorldOnB);
-      cp.separation = float(pt.getDistance());
-      // Keep the pair's order (a, b) as first seen.
-      if (c.a.Get() != ha->collider) cp.normal = -cp.normal;
-      c.points.push_back(cp);
+      if (!Touches(pt)) continue;
+      state.touching = true;
+      Note(p.key, p.trigger, p.ha, p.hb, pt);
     }
   }
-  return out;
+  return std::move(out_);
+}
+
+void Contacts::ManifoldMade() { manifolds_.push_back(ManifoldState{}); }
+
+void Contacts::ManifoldGoing(size_t index) {
+  if (index >= manifolds_.size()) return;
+  // A pair in touch whose manifold goes (its body rebuilt, say) counts as in touch
+  // after the last step for a manifold of the pair made again.
+  if (manifolds_[index].touching) pairs_.MarkTouching(manifolds_[index].key);
+  // The dispatcher moves its last manifold into the gap.
+  manifolds_[index] = manifolds_.back();
+  manifolds_.pop_back();
+}
+
+btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+  btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+  contacts_.ManifoldMade();
+  return m;
+}
+
+void ContactDispatcher::releaseManifold(btPersistentManifold* manifold) {
+  contacts_.ManifoldGoing(size_t(manifold->m_index1a));
+  btCollisionDispatcher::releaseManifold(manifold);
 }
 
 void Contacts::Dispatch(std::vector<PendingContact>& contacts) {
@@ -212,9 +257,12 @@ void Contacts::Dispatch(std::vector<PendingContact>& contacts) {
 }
 
 void Contacts::DropPairsOf(const Collider* c) {
-  // Ids are unique for the run, so stale pairs could only block; drop them anyway.
+  // Ids are unique for the run, so stale pairs could only block; drop them anyway
+  // (the handles they hold go with the collider).
   uint64_t id = c->InstanceId();
   pairs_.EraseIf([id](const PairKey& k) { return k.a == id || k.b == id; });
+  for (ManifoldState& s : manifolds_)
+    if (s.key.a == id || s.key.b == id) s = ManifoldState{};
 }
 
 }  // namespace hf

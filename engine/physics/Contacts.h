@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -24,6 +25,8 @@ struct PendingContact {
   std::vector<ContactPoint> points;  // normals from b towards a
 };
 
+struct ColliderHandle;
+
 class Contacts {
  public:
   /// Collision objects came or went: the next Gather reads every manifold.
@@ -37,16 +40,38 @@ class Contacts {
   void DropPairsOf(const Collider* c);
 
  private:
-  // A step allocates nothing for the pairs that stay in touch.
+  friend class ContactDispatcher;
+  void ManifoldMade();
+  void ManifoldGoing(size_t index);
+  void Note(const PairKey& key, bool trigger, ColliderHandle* ha, ColliderHandle* hb, const btManifoldPoint& pt);
+
+  // Beside each of the dispatcher's manifolds, in its order, for a manifold that
+  // names one pair: whether the pair is in touch. A pair stays in touch while Bullet
+  // keeps any point for it, so most steps read no more than that.
+  struct ManifoldState {
+    PairKey key{0, 0};
+    bool touching = false;
+  };
+  std::vector<ManifoldState> manifolds_;
+  // The pairs of bodies of several shapes, and those whose manifold went while they
+  // touched. A step allocates nothing for the pairs that stay in touch.
   PairSet pairs_;
   bool dirty_ = true;
-  // The manifolds read this step, with the pair each names first.
-  struct Reading {
-    btPersistentManifold* manifold;
-    PairKey key;
-  };
-  std::vector<Reading> reading_;
+  std::unordered_map<PairKey, size_t, PairHash> found_;  // key -> index in out_
+  std::vector<PendingContact> out_;
+};
 
+// Bullet's dispatcher, telling the contact pass of each manifold it makes or lets
+// go, so that the pass keeps its state beside each in the same order.
+class ContactDispatcher final : public btCollisionDispatcher {
+ public:
+  ContactDispatcher(btCollisionConfiguration* config, Contacts& contacts)
+      : btCollisionDispatcher(config), contacts_(contacts) {}
+  btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+  void releaseManifold(btPersistentManifold* manifold) override;
+
+ private:
+  Contacts& contacts_;
 };
 
 }  // namespace hf

@@ -37,6 +37,11 @@ class PairSet {
  public:
   /// Starts a step: what was in touch in this one becomes what was in touch before.
   void BeginStep() { ++step_; }
+  /// In touch after the previous step.
+  bool WasTouching(const PairKey& k) const {
+    const Slot* s = Find(k);
+    return s && s->Before(step_);
+  }
   /// If the pair was in touch after the previous step, marks it in touch after this
   /// one too (the one lookup a pair that stays in touch costs).
   bool KeepIfWasTouching(const PairKey& k) {
@@ -57,10 +62,6 @@ class PairSet {
     s.touched = step_;
     s.before = 0;
     ++used_;
-  }
-  /// Asks the memory for where the pair would be, ahead of looking it up.
-  void Prefetch(const PairKey& k) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[PairHash()(k) & mask_]);
   }
   /// Marks in touch after this step each pair that was in touch before and `keep` names.
   template <class F>

@@ -7,7 +7,7 @@
 namespace hf {
 
 PhysicsWorld::Impl::Impl(Engine& e)
-    : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : engine(e), dispatcher(&config, contacts), world(&dispatcher, &broadphase, &solver, &config) {
   world.setGravity(ToBt(gravity));
   // A sphere against a box is a closest point on the box: Bullet's own sphere-box
   // test, where its default would run the general convex (GJK) test. Poured beans

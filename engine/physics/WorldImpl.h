@@ -39,7 +39,8 @@ struct PhysicsWorld::Impl {
   Engine& engine;
   btDefaultCollisionConfiguration config;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-  btCollisionDispatcher dispatcher;
+  Contacts contacts;  // before the dispatcher, which tells it of manifolds till it goes
+  ContactDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
@@ -51,7 +52,6 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderHandle>> colliders;
   std::vector<std::unique_ptr<BodyHandle>> bodies;
   ShapeCache shapes;
-  Contacts contacts;
   std::vector<std::pair<int, BodyHandle*>> writeOrder;
   uint64_t writeOrderStructure = 0;
   bool writeOrderDirty = true;  // bodies came or went
