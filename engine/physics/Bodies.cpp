@@ -25,6 +25,7 @@ constexpr float kSleepRadiusMin = 0.05f;
 }  // namespace
 
 void PhysicsWorld::Impl::ApplySettings(BodyHandle& b) {
+  contacts.RulesChanged();  // kinematic or simulated decides which contacts are told
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
   float mass = rb.mass > 0 ? rb.mass : 1.0f;

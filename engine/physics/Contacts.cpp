@@ -29,7 +29,7 @@ Vector3 VelocityOf(const ColliderHandle* h) { return h->owner ? h->owner->veloci
 
 // An object that cannot have changed a contact during the step: a plain solid
 // collider (Sync wakes what one moves into), or a body asleep before and after it.
-bool StillObject(const btCollisionObject* o) {
+inline bool StillObject(const btCollisionObject* o) {
   if (!o) return false;
   if (o->getUserIndex() == kUserCollider) return !static_cast<const ColliderHandle*>(o->getUserPointer())->placedAsTrigger;
   if (o->getUserIndex() == kUserBody)
@@ -164,11 +164,10 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
       continue;
     }
     if (keepStill && StillObject(m->getBody0()) && StillObject(m->getBody1())) continue;
-    Side sa = SideOf(m->getBody0(), 0), sb = SideOf(m->getBody1(), 0);
-    if (sa.several || sb.several) {
+    if (state.rules != rules_ || state.body0 != m->getBody0()) Name(state, m);
+    if (state.several) {
       // Points of one manifold name different colliders only on a body of several
       // shapes: each point's pair is kept in the pair table.
-      state.touching = false;
       for (int j = 0; j < n; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         Pair p = PairOf(SideOf(m->getBody0(), pt.m_index0), SideOf(m->getBody1(), pt.m_index1));
@@ -180,16 +179,14 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
       }
       continue;
     }
-    // One pair for the whole manifold, kept beside it. A manifold new this step (its
-    // state names no pair) asks the pair table, which keeps the pairs whose manifold
-    // went while they touched.
-    Pair p = PairOf(sa, sb);
-    if (p.skip) {
+    // One pair for the whole manifold, kept beside it. A manifold new this step asks
+    // the pair table, which keeps the pairs whose manifold went while they touched.
+    if (state.skip) {
       state.touching = false;
       continue;
     }
-    bool was = state.key == p.key ? state.touching : pairs_.WasTouching(p.key);
-    state.key = p.key;
+    bool was = state.known ? state.touching : pairs_.WasTouching(state.key);
+    state.known = true;
     // Still in touch while Bullet keeps any point for the pair.
     state.touching = was;
     if (was) continue;
@@ -197,10 +194,29 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (!Touches(pt)) continue;
       state.touching = true;
-      Note(p.key, p.trigger, p.ha, p.hb, pt);
+      Note(state.key, state.trigger, state.ha, state.hb, pt);
     }
   }
   return std::move(out_);
+}
+
+// Works out which pair the manifold names; its touch carries over only if the pair
+// stays the same.
+void Contacts::Name(ManifoldState& state, const btPersistentManifold* m) {
+  Side sa = SideOf(m->getBody0(), 0), sb = SideOf(m->getBody1(), 0);
+  bool several = sa.several || sb.several;
+  Pair p = several ? Pair{} : PairOf(sa, sb);
+  bool same = state.known && !state.several && !several && !state.skip && !p.skip && state.key == p.key;
+  state.rules = rules_;
+  state.body0 = m->getBody0();
+  state.several = several;
+  state.skip = p.skip;
+  state.trigger = p.trigger;
+  state.ha = p.ha;
+  state.hb = p.hb;
+  state.key = p.key;
+  state.known = same;
+  if (!same) state.touching = false;
 }
 
 void Contacts::ManifoldMade() { manifolds_.push_back(ManifoldState{}); }
@@ -209,7 +225,8 @@ void Contacts::ManifoldGoing(size_t index) {
   if (index >= manifolds_.size()) return;
   // A pair in touch whose manifold goes (its body rebuilt, say) counts as in touch
   // after the last step for a manifold of the pair made again.
-  if (manifolds_[index].touching) pairs_.MarkTouching(manifolds_[index].key);
+  const ManifoldState& s = manifolds_[index];
+  if (s.known && s.touching) pairs_.MarkTouching(s.key);
   // The dispatcher moves its last manifold into the gap.
   manifolds_[index] = manifolds_.back();
   manifolds_.pop_back();

@@ -31,6 +31,10 @@ class Contacts {
  public:
   /// Collision objects came or went: the next Gather reads every manifold.
   void ObjectsChanged() { dirty_ = true; }
+  /// What decides which pair a manifold names and whether it is told changed (a
+  /// placement, a body rebuilt or switched between kinematic and simulated): each
+  /// manifold's pair is worked out again.
+  void RulesChanged() { ++rules_; }
   /// The pairs that came into touch in the step just taken, and notes which are in
   /// touch now. `anyAsleepBefore`: some body was asleep going into the step.
   std::vector<PendingContact> Gather(btCollisionDispatcher& dispatcher, bool anyAsleepBefore);
@@ -45,18 +49,29 @@ class Contacts {
   void ManifoldGoing(size_t index);
   void Note(const PairKey& key, bool trigger, ColliderHandle* ha, ColliderHandle* hb, const btManifoldPoint& pt);
 
-  // Beside each of the dispatcher's manifolds, in its order, for a manifold that
-  // names one pair: whether the pair is in touch. A pair stays in touch while Bullet
+  // Beside each of the dispatcher's manifolds, in its order: the pair it names, as
+  // worked out under the rules of `rules` for its first body, and for a manifold that
+  // names one pair, whether that pair is in touch. A pair stays in touch while Bullet
   // keeps any point for it, so most steps read no more than that.
   struct ManifoldState {
+    uint64_t rules = 0;  // 0: not worked out
+    const btCollisionObject* body0 = nullptr;
+    bool several = false;  // a body of several shapes: a pair per point, kept in pairs_
+    bool skip = true;      // told nothing
+    bool trigger = false;
+    ColliderHandle* ha = nullptr;  // in the manifold's order
+    ColliderHandle* hb = nullptr;
     PairKey key{0, 0};
+    bool known = false;  // `touching` is this pair's (else the pair table knows)
     bool touching = false;
   };
   std::vector<ManifoldState> manifolds_;
+  void Name(ManifoldState& state, const btPersistentManifold* m);
   // The pairs of bodies of several shapes, and those whose manifold went while they
   // touched. A step allocates nothing for the pairs that stay in touch.
   PairSet pairs_;
   bool dirty_ = true;
+  uint64_t rules_ = 1;
   std::unordered_map<PairKey, size_t, PairHash> found_;  // key -> index in out_
   std::vector<PendingContact> out_;
 };

@@ -124,6 +124,7 @@ void PhysicsWorld::Impl::Sync(float step) {
       }
   placementStructure = structure;
   placementDirty = false;
+  if (placement) contacts.RulesChanged();
   for (auto& hp : colliders) {
     if (!placement) break;
     ColliderHandle& h = *hp;

@@ -119,6 +119,34 @@ TEST_F(ContactTest, KinematicAndPlainSolidsTouchSilently) {
   EXPECT_TRUE(contacts.empty());
 }
 
+// What decides whether a pair is told can change while the pair stays in touch:
+// the pair is judged again and told from then on as if it had just met.
+TEST_F(ContactTest, AKinematicBodyMadeSimulatedTellsOfWhatItRestsOn) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  Node* crate = Box("Crate", {0, 0.5f, 0});
+  auto* rb = Body(crate, true);
+  Listen(crate);
+  engine.RunSeconds(0.5);
+  ASSERT_TRUE(contacts.empty()) << "a kinematic body touches a plain collider silently";
+  rb->isKinematic = false;
+  engine.RunSeconds(0.5);
+  EXPECT_EQ(Count("Crate.collision Floor"), 1);
+}
+
+TEST_F(ContactTest, ATriggerTakenOffTheBodyItRidesOnReportsThatBody) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  Node* crate = Box("Crate", {0, 0.5f, 0});
+  Body(crate);
+  Node* sensor = Box("Sensor", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, crate);
+  sensor->GetComponent<BoxCollider>()->isTrigger = true;
+  Listen(sensor);
+  engine.RunSeconds(0.5);
+  ASSERT_EQ(Count("Sensor.trigger Crate"), 0) << "a trigger does not report the body it rides on";
+  sensor->SetParent(nullptr);  // stays where it is, inside the crate
+  engine.RunSeconds(0.1);
+  EXPECT_EQ(Count("Sensor.trigger Crate"), 1);
+}
+
 TEST_F(ContactTest, KinematicBodyPushesASimulatedOneAndBothAreTold) {
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
   Node* crate = Box("Crate", {0, 0.5f, 0});
