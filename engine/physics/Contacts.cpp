@@ -141,7 +141,7 @@ void Contacts::Note(const PairKey& key, bool trigger, ColliderHandle* ha, Collid
   c.points.push_back(cp);
 }
 
-std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, bool anyAsleepBefore) {
+std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, bool anyAsleepBefore, bool allStill) {
   found_.clear();
   out_.clear();
   pairs_.BeginStep();
@@ -152,6 +152,9 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
   bool keepStill = !dirty_ && anyAsleepBefore;
   dirty_ = false;
   if (keepStill) pairs_.KeepWhere([](const PairKey& k) { return StillHandle(k.ha) && StillHandle(k.hb); });
+  // Then every manifold is between still sides (plain colliders pair only with
+  // bodies and triggers) and stays as it was.
+  if (keepStill && allStill) return std::move(out_);
   int count = dispatcher.getNumManifolds();
   if (manifolds_.size() != size_t(count)) manifolds_.assign(size_t(count), ManifoldState{});  // kept in step by the dispatcher
   for (int i = 0; i < count; ++i) {

@@ -36,8 +36,9 @@ class Contacts {
   /// manifold's pair is worked out again.
   void RulesChanged() { ++rules_; }
   /// The pairs that came into touch in the step just taken, and notes which are in
-  /// touch now. `anyAsleepBefore`: some body was asleep going into the step.
-  std::vector<PendingContact> Gather(btCollisionDispatcher& dispatcher, bool anyAsleepBefore);
+  /// touch now. `anyAsleepBefore`: some body was asleep going into the step;
+  /// `allStill`: every body slept through it and there is no trigger.
+  std::vector<PendingContact> Gather(btCollisionDispatcher& dispatcher, bool anyAsleepBefore, bool allStill);
   /// Tells both sides of each contact, skipping a side a callback switched off.
   static void Dispatch(std::vector<PendingContact>& contacts);
   /// A collider going: its pairs are forgotten.

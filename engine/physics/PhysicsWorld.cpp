@@ -203,7 +203,7 @@ void PhysicsWorld::FixedStep(float dt) {
   impl_->Sync(dt);
   impl_->world.stepSimulation(dt, 0);
   impl_->WriteBack();
-  auto contacts = impl_->contacts.Gather(impl_->dispatcher, impl_->anyAsleepBefore);
+  auto contacts = impl_->contacts.Gather(impl_->dispatcher, impl_->anyAsleepBefore, impl_->allStill);
   Contacts::Dispatch(contacts);
 }
 

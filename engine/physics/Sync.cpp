@@ -51,6 +51,7 @@ void PhysicsWorld::Impl::RemoveObject(ColliderHandle& h) {
   NoteWakeArea(*h.object);
   world.removeCollisionObject(h.object.get());
   h.object.reset();
+  if (h.placedAsTrigger) --triggerObjects;
   contacts.ObjectsChanged();
 }
 
@@ -70,6 +71,7 @@ void PhysicsWorld::Impl::AddObject(ColliderHandle& h) {
   h.object->setWorldTransform(Bt(p, r));
   h.placedAsTrigger = h.collider->isTrigger;
   if (h.placedAsTrigger) {
+    ++triggerObjects;
     world.addCollisionObject(h.object.get(), kGroupTrigger, kMaskTrigger);
   } else {
     world.addCollisionObject(h.object.get(), kGroupPlain, kMaskPlain);
@@ -282,10 +284,13 @@ void PhysicsWorld::Impl::WriteBack() {
   Matrix4 toParent;
   Quaternion fromParent;
   bool parentAtOrigin = false;  // at the world origin, unturned, unscaled: local is world
+  allStill = triggerObjects == 0;
   for (auto& [depth, bp] : order) {
     BodyHandle& b = *bp;
     // kinematic: as Sync applied it just before the step.
-    if (!b.body || b.kinematic || !b.body->isActive()) continue;
+    bool active = b.body && b.body->isActive();
+    allStill = allStill && b.body && !b.kinematic && !b.activeBefore && !active;
+    if (!active || b.kinematic) continue;
     const btTransform& t = b.body->getWorldTransform();
     // Bullet's rotation is a unit one up to rounding; the node's local rotation is
     // normalized as it is set.

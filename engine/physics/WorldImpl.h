@@ -48,6 +48,10 @@ struct PhysicsWorld::Impl {
   float fixedDt = 0.02f;
   bool sleepingAllowed = true;
   bool anyAsleepBefore = false;  // some body was asleep at the start of the last step
+  // Every body slept through the last step and no trigger stands in the world: no
+  // contact can have changed.
+  bool allStill = false;
+  int triggerObjects = 0;  // colliders placed as triggers of their own
 
   std::vector<std::unique_ptr<ColliderHandle>> colliders;
   std::vector<std::unique_ptr<BodyHandle>> bodies;

@@ -105,6 +105,21 @@ TEST_F(ContactTest, PlainColliderMovedIntoATriggerIsReported) {
   EXPECT_EQ(Count("Zone.trigger Piece"), 1);
 }
 
+TEST_F(ContactTest, PlainColliderMovedIntoATriggerIsReportedWhileEveryBodySleeps) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  auto* rb = Body(Box("Crate", {-4, 0.5f, 0}));
+  Node* zone = Box("Zone", {3, 3, 0});
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  Node* piece = Box("Piece", {3, 6, 0}, {0.5f, 0.5f, 0.5f});
+  Listen(zone);
+  engine.RunSeconds(2);
+  ASSERT_TRUE(rb->IsSleeping());
+  piece->SetPosition({3, 3.2f, 0});
+  engine.RunSeconds(0.1);
+  EXPECT_TRUE(rb->IsSleeping()) << "far from what moved";
+  EXPECT_EQ(Count("Zone.trigger Piece"), 1);
+}
+
 TEST_F(ContactTest, KinematicAndPlainSolidsTouchSilently) {
   Node* wall = Box("Wall", {0, 0, 0});
   Node* mover = Box("Mover", {3, 0, 0});
