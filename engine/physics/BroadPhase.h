@@ -18,5 +18,9 @@ constexpr int kMaskTrigger = kGroupPlain | kGroupBody | kGroupTrigger | kGroupQu
 // (a collider of its own) or a BodyHandle (a body and the colliders it carries).
 constexpr int kUserCollider = 1;
 constexpr int kUserBody = 2;
+// Its second user index is kStill for an object that cannot have changed a contact
+// in the last step: a plain solid collider, or a body asleep before and after it
+// (set as the poses are written back).
+constexpr int kStill = 1;
 
 }  // namespace hf

@@ -29,13 +29,7 @@ Vector3 VelocityOf(const ColliderHandle* h) { return h->owner ? h->owner->veloci
 
 // An object that cannot have changed a contact during the step: a plain solid
 // collider (Sync wakes what one moves into), or a body asleep before and after it.
-inline bool StillObject(const btCollisionObject* o) {
-  if (!o) return false;
-  if (o->getUserIndex() == kUserCollider) return !static_cast<const ColliderHandle*>(o->getUserPointer())->placedAsTrigger;
-  if (o->getUserIndex() == kUserBody)
-    return !static_cast<const BodyHandle*>(o->getUserPointer())->activeBefore && !o->isActive();
-  return false;
-}
+inline bool StillObject(const btCollisionObject* o) { return o && o->getUserIndex2() == kStill; }
 bool StillHandle(const ColliderHandle* h) {
   return StillObject(h->owner ? static_cast<const btCollisionObject*>(h->owner->body.get()) : h->object.get());
 }
@@ -156,9 +150,10 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
   // bodies and triggers) and stays as it was.
   if (keepStill && allStill) return std::move(out_);
   int count = dispatcher.getNumManifolds();
+  btPersistentManifold** all = dispatcher.getInternalManifoldPointer();
   if (manifolds_.size() != size_t(count)) manifolds_.assign(size_t(count), ManifoldState{});  // kept in step by the dispatcher
   for (int i = 0; i < count; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* m = all[i];
     ManifoldState& state = manifolds_[size_t(i)];
     int n = m->getNumContacts();
     if (n == 0) {

@@ -70,6 +70,7 @@ void PhysicsWorld::Impl::AddObject(ColliderHandle& h) {
   ShapePose(h, p, r);
   h.object->setWorldTransform(Bt(p, r));
   h.placedAsTrigger = h.collider->isTrigger;
+  h.object->setUserIndex2(h.placedAsTrigger ? 0 : kStill);
   if (h.placedAsTrigger) {
     ++triggerObjects;
     world.addCollisionObject(h.object.get(), kGroupTrigger, kMaskTrigger);
@@ -278,7 +279,7 @@ void PhysicsWorld::Impl::WriteBack() {
   }
   // The world pose goes into the node's local one as Node::SetPosition and
   // SetRotation put it, with the parent's pose read once for the bodies that share
-  // it (most hang from one node); a parent's pose changes only with its version.
+  // it (most hang from one node).
   const Node* parent = nullptr;
   uint64_t parentPose = 0;
   Matrix4 toParent;
@@ -289,7 +290,9 @@ void PhysicsWorld::Impl::WriteBack() {
     BodyHandle& b = *bp;
     // kinematic: as Sync applied it just before the step.
     bool active = b.body && b.body->isActive();
-    allStill = allStill && b.body && !b.kinematic && !b.activeBefore && !active;
+    bool still = b.body && !b.activeBefore && !active;
+    if (b.body) b.body->setUserIndex2(still ? kStill : 0);
+    allStill = allStill && still && !b.kinematic;
     if (!active || b.kinematic) continue;
     const btTransform& t = b.body->getWorldTransform();
     // Bullet's rotation is a unit one up to rounding; the node's local rotation is
@@ -300,31 +303,27 @@ void PhysicsWorld::Impl::WriteBack() {
     Vector3 pos = b.comAtOrigin ? FromBt(t.getOrigin()) : FromBt(t.getOrigin()) - rot * b.com;
     Node* n = b.node;
     const Node* p = n->Parent();
-    uint64_t pose = p ? p->PoseVersion() : 0;
-    if (p) {
-      if (p != parent || pose != parentPose) {
-        parent = p;
-        parentPose = pose;
-        toParent = p->WorldToLocalMatrix();
-        fromParent = p->Rotation().Inverse();
-        parentAtOrigin = p->Position() == Vector3::Zero() && p->Rotation() == Quaternion::Identity() &&
-                         p->LossyScale() == Vector3::One();
-      }
-      if (parentAtOrigin) {
-        n->SetLocalPosition(pos);
-        n->SetLocalRotation(rot);
-      } else {
-        n->SetLocalPosition(toParent.MultiplyPoint(pos));
-        n->SetLocalRotation(fromParent * rot);
-      }
-    } else {
+    // Parents are written before their children, so a parent's pose is settled by
+    // the time its first child comes, and holds for the rest.
+    if (p && p != parent) {
+      parent = p;
+      parentPose = p->PoseVersion();
+      toParent = p->WorldToLocalMatrix();
+      fromParent = p->Rotation().Inverse();
+      parentAtOrigin = p->Position() == Vector3::Zero() && p->Rotation() == Quaternion::Identity() &&
+                       p->LossyScale() == Vector3::One();
+    }
+    if (!p || parentAtOrigin) {
       n->SetLocalPosition(pos);
       n->SetLocalRotation(rot);
+    } else {
+      n->SetLocalPosition(toParent.MultiplyPoint(pos));
+      n->SetLocalRotation(fromParent * rot);
     }
     b.writtenPos = pos;
     b.writtenRot = rot;
     b.writtenLocal = n->LocalPoseVersion();
-    b.writtenParent = pose;
+    b.writtenParent = p ? parentPose : 0;
     b.writtenValid = true;
   }
 }
