@@ -156,6 +156,8 @@ std::vector<PendingContact> Contacts::Gather(btCollisionDispatcher& dispatcher, 
     btPersistentManifold* m = all[i];
     ManifoldState& state = manifolds_[size_t(i)];
     int n = m->getNumContacts();
+    // A pair in touch that keeps a point stays in touch, still or not: most of them.
+    if (n > 0 && state.touching && state.known && state.rules == rules_ && state.body0 == m->getBody0()) continue;
     if (n == 0) {
       if (state.touching && !(keepStill && StillObject(m->getBody0()) && StillObject(m->getBody1())))
         state.touching = false;
