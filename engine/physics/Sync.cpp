@@ -213,7 +213,7 @@ void PhysicsWorld::Impl::Sync(float step) {
   // 3. Bodies: structure, settings, poses; before a step, forces. A body's forces
   // act on it alone, so each is applied as the body is brought in; a body woken
   // below (by a wake area) is noted again.
-  anyAsleepBefore = false;
+  if (step > 0) anyAsleepBefore = false;
   for (auto& bp : bodies) {
     BodyHandle& b = *bp;
     SyncBody(b, memoParent, memoPose);

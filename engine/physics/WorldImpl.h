@@ -69,10 +69,12 @@ struct PhysicsWorld::Impl {
   /// `step`: the length of the step that follows, or 0 for a query; before a step
   /// each body's queued forces are applied and how it goes into the step is noted.
   void Sync(float step = 0);
+  // A body's structure, settings and pose; `memo*`: the last parent pose read.
+  void SyncBody(BodyHandle& b, const Node*& memoParent, uint64_t& memoPose);
   void WriteBack();
   static BodyHandle* OwnerOf(const Collider* c);
   void NoteWakeArea(const btCollisionObject& o);
-  bool WakeAreas();  // whether it looked
+  bool WakeAreas();  // whether any place was noted
   void RemoveObject(ColliderHandle& h);
   void AddObject(ColliderHandle& h);
   void Detach(ColliderHandle& h);
@@ -90,7 +92,6 @@ struct PhysicsWorld::Impl {
   void ApplyDetection(BodyHandle& b);
   void ApplySleeping(BodyHandle& b) const;
   void RebuildBody(BodyHandle& b);
-  void SyncBody(BodyHandle& b, const Node*& memoParent, uint64_t& memoPose);
   void ApplyForces(BodyHandle& b, float dt);
   void NoteBeforeStep(BodyHandle& b);
 
