@@ -103,7 +103,15 @@ void ParticleEffect::CollectBillboards(std::vector<ParticleBillboard>& out) cons
     b.rotation = p.rotation;
     b.aspect = aspect;
     // A flake seen edge-on still shows a sliver, as paper does.
-    if (tumbleSpeed != 0) b.width = std::max(0.15f, std::fabs(std::cos(p.tumble * Mathf::Deg2Rad)));
+    if (tumbleSpeed != 0) {
+      float facing = std::cos(p.tumble * Mathf::Deg2Rad);
+      b.width = std::max(0.15f, std::fabs(facing));
+      // Paper catches the light face-on and darkens as it turns away; its back is a little duller.
+      float shade = (0.55f + 0.45f * std::fabs(facing)) * (facing < 0 ? 0.85f : 1.0f);
+      b.color.r *= shade;
+      b.color.g *= shade;
+      b.color.b *= shade;
+    }
     out.push_back(b);
   }
 }

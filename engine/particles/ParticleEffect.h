@@ -21,8 +21,8 @@
 //
 // Confetti and the like: `startColors` gives each particle one colour of a list,
 // `angularSpeed` spins it in the view plane from a random `startRotation`,
-// `tumbleSpeed` flips it about its own long axis (its drawn width follows the
-// cosine), `drag` slows it as air would, and `aspect` makes it a strip rather
+// `tumbleSpeed` flips it about its own long axis (its drawn width and its
+// brightness follow the cosine, its back a little duller), `drag` slows it as air would, and `aspect` makes it a strip rather
 // than a square. `Emit(count)` throws one burst out now, outside any cycle.
 //
 // Simulation runs in the late step on scaled time (unless `unscaledTime`). Random

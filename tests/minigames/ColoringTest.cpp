@@ -192,6 +192,37 @@ TEST_F(ColoringTest, SkipWhilePaintingShowsTheFinishedWallAndNothingOfThePlay) {
   EXPECT_TRUE(hf::Prefs::HasKey("MiniLevelColoring_0"));
 }
 
+// ------------------------------------------------------------------ the hands
+
+TEST_F(ColoringTest, RightHandHoldsTheFillingKnifeOnlyWhileTheFillerIsRubbed) {
+  LoadTask();
+  hf::Node* putty = game->RightHand()->Find("Putty");
+  ASSERT_NE(putty, nullptr);
+  EXPECT_FALSE(putty->ActiveSelf()) << "other tasks use the right hand bare";
+  StartPainting();
+  EXPECT_TRUE(putty->ActiveSelf());
+  task->coloringCurrentProgress->SetFillAmount(0.85f);
+  Tap(kOffWall);
+  for (int i = 0; i < 300 && !task->IsPlay(); ++i) engine.Step();
+  EXPECT_FALSE(putty->ActiveSelf()) << "the strips are brushed without it";
+}
+
+TEST_F(ColoringTest, SkipWhileRubbingTakesTheKnifeFromTheRightHand) {
+  LoadTask();
+  StartPainting();
+  BaseAction::SkipGame("Coloring");
+  Seconds(0.5);
+  EXPECT_FALSE(game->RightHand()->Find("Putty")->ActiveSelf());
+}
+
+TEST_F(ColoringTest, PlayersHandLeavesTheViewWhileTheRightHandWorks) {
+  LoadTask();
+  const float rest = game->PlayerHand()->GetNode()->LocalPosition().z;
+  StartPainting();
+  Seconds(0.5);
+  EXPECT_LT(game->PlayerHand()->GetNode()->LocalPosition().z, rest - 1.5f) << "behind the camera, out of view";
+}
+
 // ------------------------------------------------------------------ scene checks
 
 TEST_F(ColoringTest, PrefabsPassTheirSceneChecks) {

@@ -412,6 +412,42 @@ TEST_F(ParticleTest, ConfettiTakesColoursFromTheListAndSpinsTumblesAndSlows) {
   EXPECT_NEAR(boards[0].color.a, 1 - (0.5f + 1 / 60.0f) / 2, 0.02f) << "a listed colour fades like the single one";
 }
 
+TEST_F(ParticleTest, TumblingFlakesAreBrightFaceOnAndDarkerTurnedAwayOrBackFirst) {
+  struct Case {
+    const char* name;
+    float tumble;
+    float shade;  // of the flake's own colour
+  };
+  const Case cases[] = {
+      {"face on", 0, 1},
+      {"half turned", 60, 0.775f},
+      {"nearly edge on", 80, 0.6281f},
+      {"back face on", 180, 0.85f},
+  };
+  ParticleEffect* e = MakeEffect("Flake");
+  e->shape = ParticleShape::Point;
+  e->startSpeed = 0;
+  e->tumbleSpeed = 1;
+  e->startLifetime = 10;
+  e->startColor = {0.8f, 0.4f, 0.2f, 1};
+  e->bursts = {{0, 1}};
+  e->Play();
+  engine.Step();
+  ASSERT_EQ(e->Particles().size(), 1u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Particle& p = const_cast<Particle&>(e->Particles()[0]);
+    p.tumble = c.tumble;
+    p.color = {0.8f, 0.4f, 0.2f, 1};
+    std::vector<ParticleBillboard> boards;
+    e->CollectBillboards(boards);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_NEAR(boards[0].color.r, 0.8f * c.shade, 1e-4f);
+    EXPECT_NEAR(boards[0].color.b, 0.2f * c.shade, 1e-4f);
+    EXPECT_FLOAT_EQ(boards[0].color.a, 1) << "shading leaves the fade alone";
+  }
+}
+
 TEST_F(ParticleTest, BillboardCornersFollowSizeAspectWidthAndRotation) {
   struct Case {
     const char* name;

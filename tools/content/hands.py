@@ -112,9 +112,10 @@ def palm(size):
 def sleeve(y):
     """A shirt sleeve with a rolled cuff, its top at the wrist."""
     # Long enough to leave the screen toward the elbow, widening a little on the way.
+    # A hand raised high (holding a cabinet's top) still shows no end of its arm.
     body = shape("Sleeve", "HandSleeve", lambda: meshgen.lathe(
-        [(0.056, 0.0), (0.055, 0.1), (0.051, 0.19), (0.048, 0.25), (0.0475, 0.29), (0.046, 0.32)], 20),
-        SLEEVE, pos=(0, y - 0.25, 0))
+        [(0.058, 0.0), (0.056, 0.3), (0.055, 0.4), (0.051, 0.49), (0.048, 0.55), (0.0475, 0.59), (0.046, 0.62)], 20),
+        SLEEVE, pos=(0, y - 0.55, 0))
     cuff = shape("Cuff", "HandCuff", lambda: meshgen.rounded_cylinder(0.049, 0.026, bevel=0.011, segments=20),
                  "#ffffff", pos=(0, y + 0.058, 0))
     return [body, cuff]
@@ -145,12 +146,26 @@ def bare_hand(name, side):
     fingers = [shape("Finger%d" % (i + 1), "HandBare_%s" % mm_key(l), lambda l=l: meshgen.capsule(0.0115, l, 12, 3),
                      SKIN, pos=(x * side, -0.01, 0), rot=(8, 0, 0))
                for i, (x, l) in enumerate([(-0.034, 0.085), (-0.0115, 0.095), (0.0115, 0.09), (0.034, 0.072)])]
-    return on_layer(node(name, pos=(0.22 * side, -0.95, 1.0), rot=(-20, 0, -8 * side), children=sleeve(-0.15) + [
+    kids = sleeve(-0.15) + [
         palm((0.1, 0.11, 0.04)),
         node("Fingers", pos=(0, 0.055, 0.0), children=fingers),
         shape("Thumb", "HandBareThumb", lambda: meshgen.capsule(0.013, 0.07, 12, 3), SKIN,
               pos=(-0.05 * side, -0.03, 0.0), rot=(0, 0, 35 * side)),
-    ]), HAND_LAYER)
+    ]
+    if side > 0:
+        kids.append(putty_knife())
+    return on_layer(node(name, pos=(0.22 * side, -0.95, 1.0), rot=(-20, 0, -8 * side), children=kids), HAND_LAYER)
+
+
+def putty_knife():
+    """A filling knife pinched behind the fingers, its blade standing clear above the fingertips so
+    the spot it works stays in view; hidden until a task hands it over."""
+    steel = "#dfe5e9"
+    return node("Putty", pos=(0.01, -0.03, 0.03), active=False, children=[
+        model("Handle", "cylinder", "#e0a23c", pos=(0, 0.05, 0), scale=(0.024, 0.055, 0.024)),
+        model("Ferrule", "cylinder", "#b8c0c6", pos=(0, 0.115, 0), scale=(0.028, 0.012, 0.028)),
+        rbox("Blade", (0.1, 0.09, 0.004), steel, (0, 0.17, 0), 0.0012),
+        rbox("Edge", (0.1, 0.012, 0.005), "#f4f6f7", (0, 0.212, 0), 0.0012)])
 
 
 def hand_animator():

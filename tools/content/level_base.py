@@ -16,7 +16,7 @@ CONFETTI_COLOURS = [[0.95, 0.3, 0.3, 1], [1, 0.78, 0.15, 1], [0.25, 0.72, 0.95, 
 CONFETTI_TASK = (110, (1.3, 2.8), 50, 1.7)
 
 
-def confetti(burst, size=0.075):
+def confetti(burst, size=0.042):
     count, (slow, fast), angle, life = burst
     # Its flakes outlive the sparkle below it, so destroying the effect with them cuts nothing short.
     return {"type": "ParticleEffect", "duration": 1, "loop": False, "startLifetime": life, "startSpeed": fast,
@@ -48,9 +48,9 @@ def done_model():
     """Balloons and confetti that join the finished room for its photograph."""
     balloons = [balloon(i, *b) for i, b in enumerate(BALLOONS)]
     # A pop of flakes as the balloons set off, then a rain of them over the room.
-    pop = confetti((140, (2.4, 4.6), 80, 2.6), size=0.1)
+    pop = confetti((180, (2.4, 4.6), 80, 2.6), size=0.06)
     pop.update({"shape": "Sphere", "shapeRadius": 0.3, "stopAction": "None", "gravity": 0.3})
-    rain = confetti((60, (0.5, 1.4), 25, 4.0), size=0.1)
+    rain = confetti((60, (0.5, 1.4), 25, 4.0), size=0.06)
     rain.update({"duration": 3, "emissionRate": 70, "shapeRadius": 1.8, "stopAction": "None", "gravity": 0.2,
                  "drag": 1.0, "endAlpha": 0.6})
     photo_cam = {"type": "Camera", "fieldOfView": 60, "backgroundColor": "#2b2f3a", "cullingMask": NO_HANDS}

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import meshgen  # noqa: E402
 from make_content import node, model, mat, write as write_json  # noqa: E402
 from make_content import PROMPT_SCALE, task_prompt  # noqa: E402
+from content.writer import write_png  # noqa: E402
 
 SLOT_LAYER = 9
 
@@ -325,6 +326,35 @@ MIRROR = (0.62, 0.84)   # glass width and height
 SHARDS = [("ShardA", (-0.155, 0.21)), ("ShardB", (0.155, 0.21)), ("ShardC", (-0.155, -0.21)),
           ("ShardD", (0.155, -0.21))]
 GLASS = "#e3f3fa"
+GLASS_TEXTURE = "textures/MirrorGlass.png"
+
+
+def glass_texture():
+    """Silvered glass: the room's light from the top fading toward the bottom, two soft diagonal
+    glints across it and a bevelled rim, so a pane reads as a mirror and not as a flat card."""
+    top, low = (226, 241, 248), (150, 182, 204)
+
+    def pixel(x, y):
+        u, v = x / 128, y / 128
+        c = [a + (b - a) * v for a, b in zip(top, low)]
+        d = u + v
+        glint = max(0.0, 1 - abs(d - 0.62) / 0.07) * 0.75 + max(0.0, 1 - abs(d - 0.82) / 0.035) * 0.5
+        rim = min(u, v, 1 - u, 1 - v)
+        edge = 0.35 if rim < 0.025 else 0.0
+        k = min(1.0, glint + edge)
+        return tuple(int(round(ch + (255 - ch) * k)) for ch in c) + (255,)
+    write_png(GLASS_TEXTURE, 128, pixel)
+
+
+def glass_material(name, quarter):
+    """One pane's glass: the pane shows its quarter of the whole mirror's texture, so the glints run
+    on across the joins once the pieces are in."""
+    x, y = quarter
+    write_json("materials/%s.json" % name, {
+        "color": "#ffffff", "look": "Lit", "textures": {"_MainTex": GLASS_TEXTURE},
+        "mainTextureScale": [0.5, 0.5], "mainTextureOffset": [0.5 if x > 0 else 0, 0.5 if y > 0 else 0],
+        "floats": {"_Glossiness": 0.9}})
+    return "materials/%s.json" % name
 
 
 def mirror_meshes():
@@ -353,6 +383,7 @@ def mirror_task():
     for k, (name, (x, y)) in enumerate(SHARDS):
         # Turned a quarter about Y so that minus its right axis points into the wall: its drop ray.
         look = mesh_node("Look", "meshes/Mirror%s.obj" % name, GLASS, rot=(0, -90, 0))
+        look["components"][0]["materials"] = [glass_material("Mirror" + name, (x, y))]
         pieces.append(node(name, [{"type": "MirrorDragController", "mirrorParent": "../.."},
                                   box((0.03, MIRROR[1] / 2, MIRROR[0] / 2))],
                            pos=(-0.225 + k * 0.15, 0.1, 0), rot=(0, 90, 0), scale=0.42, children=[look]))
@@ -374,10 +405,18 @@ def mirror_task():
 
 
 def mirror_model():
-    places = [node(name, [box((MIRROR[0] / 2, MIRROR[1] / 2, 0.06), (0, 0, 0))], pos=(x, y + 0.1, -0.04),
-                   layer=SLOT_LAYER, children=[mesh_node("Glass", "meshes/Mirror%s.obj" % name, GLASS, active=False)])
-              for name, (x, y) in SHARDS]
+    glass_texture()
+    places = []
+    for name, (x, y) in SHARDS:
+        glass = mesh_node("Glass", "meshes/Mirror%s.obj" % name, GLASS, active=False)
+        glass["components"][0]["materials"] = [glass_material("Mirror" + name, (x, y))]
+        places.append(node(name, [box((MIRROR[0] / 2, MIRROR[1] / 2, 0.06), (0, 0, 0))], pos=(x, y + 0.1, -0.04),
+                           layer=SLOT_LAYER, children=[glass]))
+    # Bare hardboard where the glass is missing, with a faint outline of each piece to come.
     backing = mesh_node("Backing", "primitive:cube", "#40464f", pos=(0, 0.1, -0.008), scale=(MIRROR[0], MIRROR[1], 0.012))
+    backing["components"][0]["materials"] = ["materials/MirrorBacking.json"]
+    write_json("materials/MirrorBacking.json", {"color": "#ffffff", "look": "Lit",
+                                                "textures": {"_MainTex": "gen:noise:#a78a6a:#8f7355:24:5"}})
     frame = node("Frame", children=[
         mesh_node("Wood", "meshes/MirrorFrame.obj", "#b8864e", pos=(0, 0.1, -0.02)), backing,
         node("Places", children=places)])

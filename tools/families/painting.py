@@ -233,7 +233,7 @@ def coloring_prefabs():
          "coloringCurrentProgress": "ColoringUi/PaintPanel/Bar/Fill",
          "progressBrush": "ColoringUi/BrushPanel/Bar/Fill",
          "fixWall": "/ColoringModel/FixWall",
-         "rightHandOffset": [0, 0.35, 0], "checkOffset": [0.06, 0.62, 0],
+         "rightHandOffset": [0, 0.35, 0], "checkOffset": [0.05, 0.55, 0],
          "paintHandZ": -0.45, "brushHandZ": -0.45, "paintHandDrop": 0.75, "brushHandDrop": 0.1,
          "handAwayStep": [0, -0.6, -0.6]},
         {"type": "BoxCollider", "center": [0, 0, -0.08], "size": [WALL_W + 0.2, WALL_H + 0.2, 0.1]},
@@ -327,7 +327,9 @@ def stains_prefabs():
         {"type": "Stains", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
          "stainsPaintable": "Model/Seat", "stainsUi": "StainsUi",
          "defaultProgress": "StainsUi/ProgressPanel/Raw", "currentProgress": "StainsUi/ProgressPanel/Bar/Fill",
-         "model": "Model", "toolOffset": [-0.85, 0.66, 0],
+         # Toward the camera and a little below and right of the spot, so the fingertips rub it and
+         # the palm leaves it in view.
+         "model": "Model", "toolOffset": [-0.92, 0.58, -0.07],
          "doneModelAnim": "/StainsModel/Sofa", "doneModelList": ["/StainsModel/Sofa/PillowL",
                                                                   "/StainsModel/Sofa/PillowR"]},
         {"type": "BoxCollider", "center": [0, 0.72, 0.02], "size": [SOFA_W + 0.06, 0.62, 0.78]},

@@ -351,8 +351,9 @@ def cabinet_model():
 
 
 def cabinet():
+    # The hand pushes at the top front edge, so its forearm stays in front of the shelves.
     return node("Cabinet", [{"type": "Cabinet", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
-                             "cabinetModel": "/CabinetModel/Cabinet", "handTarget": [0.08, 0.62, -0.78],
+                             "cabinetModel": "/CabinetModel/Cabinet", "handTarget": [0.3, 0.95, -0.9],
                              "levelInfo": {"levelType": "Default"}},
                             box((0, 0.6, -0.25), (0.95, 1.2, 0.8))], children=[
         prompt("Task/Cabinet", "Tidy the cabinet", (0, 1.45, -0.55)),

@@ -220,12 +220,19 @@ def coffee():
 FLAMES = (0, 0.12, 0.2)
 
 
+def flame_effect(size, radius, rate, speed, color, life=0.7):
+    return {"type": "ParticleEffect", "duration": 1, "loop": True, "startLifetime": life, "startSpeed": speed,
+            "startSize": size, "startColor": color, "endAlpha": 0, "gravity": -0.05, "emissionRate": rate,
+            "shape": "Cone", "shapeRadius": radius, "shapeAngle": 12}
+
+
 def flame(name, size, radius, rate, speed, color, scale, active=True):
-    """A flame: soft billboards rising from a disc on the logs (the cone points up)."""
-    return node(name, [{
-        "type": "ParticleEffect", "duration": 1, "loop": True, "startLifetime": 0.7, "startSpeed": speed,
-        "startSize": size, "startColor": color, "endAlpha": 0, "gravity": -0.05, "emissionRate": rate,
-        "shape": "Cone", "shapeRadius": radius, "shapeAngle": 12}], rot=(-90, 0, 0), scale=scale, active=active)
+    """A flame: soft billboards rising from a disc on the logs (the cone points up), with a hotter,
+    yellower core inside it."""
+    core = node("Core", [flame_effect(size * 0.6, radius * 0.5, rate * 0.7, speed * 0.8, [1, 0.9, 0.45, 0.95],
+                                      life=0.55)])
+    return node(name, [flame_effect(size, radius, rate, speed, color)], rot=(-90, 0, 0), scale=scale,
+                active=active, children=[core])
 
 
 def fire_meshes():
@@ -244,20 +251,22 @@ def fire_meshes():
 
 
 def fire_ui():
+    # Light panels in the painting banners' colours: a dark empty track reads as a broken bar.
     bar = ui("Bar", rect((1, 0.5), pivot=(1, 0.5), pos=(-60, 80), size=(120, 970)),
-             [image("#1e2633c0"), {"type": "CanvasGroup", "alpha": 0}], children=[
-                 ui("Track", rect((0.5, 0), (0.5, 1), size=(40, -20)), [image("#00000080", raycast=False)]),
+             [image("#fff8ecf0"), {"type": "CanvasGroup", "alpha": 0}], children=[
+                 ui("Track", rect((0.5, 0), (0.5, 1), size=(40, -20)), [image("#ead9bf", raycast=False)]),
                  ui("Window", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 645), size=(100, 145)),
                     [image("#4cbb5a", raycast=False)]),
                  ui("Pointer", rect((0.5, 0), pos=(0, 24), size=(150, 30)), [image("#ffd23f", raycast=False)],
                     children=[ui("Edge", stretch(6), [image("#f08a3c", raycast=False)])]),
              ])
     progress = ui("Progress", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -260), size=(820, 150)),
-                  [image("#1e2633c0"), {"type": "CanvasGroup", "alpha": 0}], children=[
+                  [image("#fff8ecf0"), {"type": "CanvasGroup", "alpha": 0}], children=[
                       text_node("Hint", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(800, 70)),
-                                "Tap to fan the flames", 46, bold=True, term="Timing/FanHint"),
+                                "Tap to fan the flames", 46, "#5a3d26", bold=True, term="Timing/FanHint"),
                       ui("Track", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 16), size=(780, 50)),
-                         [image("#00000080", raycast=False)], children=[
+                         [image("#3b2a1c", raycast=False)], children=[
+                             ui("Glow", stretch(5), [image("#f7efe1", raycast=False)]),
                              ui("Fill", stretch(5), [image("#f08a3c", raycast=False, imageType="Filled",
                                                            fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]),
                   ])
@@ -278,8 +287,10 @@ def fire():
         {"type": "BoxCollider", "center": [0, 0.55, 0.05], "size": [1.3, 1.1, 0.5]}], children=[
         prompt("Fan the fire", "Timing/Fire", 1.25),
         node("DonePosition", pos=(0, 0.6, -0.3)),
-        node("CameraPoint", pos=(-0.1, 1.15, -2.7), rot=(12, 0, 0)),
-        node("Fan", pos=(0.22, 0.45, -0.45), rot=(0, 0, -20), active=False, children=[
+        # Near enough that the flames fill the middle of the screen; the mantel just shows at the top.
+        node("CameraPoint", pos=(0, 0.74, -2.05), rot=(7, 0, 0)),
+        # Beside the opening, low and clear of the gauge at the right, so it fans the fire without hiding it.
+        node("Fan", pos=(-0.27, 0.16, -0.55), rot=(0, 25, 35), scale=0.8, active=False, children=[
             mesh("Blade", "meshes/FireFanBlade.obj", "#e76f51"),
             mesh("Handle", "meshes/FireFanHandle.obj", "#7a5231"),
         ]),
@@ -292,9 +303,9 @@ def fire():
                {"type": "EffectSource"}]
     roar = [{"type": "AudioSource", "clip": "FireRoar", "loop": False, "volume": 0.9, "playOnAwake": False},
             {"type": "EffectSource"}]
-    small = flame("Small", 0.11, 0.08, 26, 0.35, [1, 0.62, 0.2, 0.9], 1)
+    small = flame("Small", 0.22, 0.11, 40, 0.45, [1, 0.55, 0.16, 0.9], 1)
     small["components"] += crackle
-    big = flame("Big", 0.3, 0.22, 70, 0.8, [1, 0.5, 0.12, 0.9], 0, active=False)
+    big = flame("Big", 0.48, 0.24, 100, 0.7, [1, 0.45, 0.1, 0.9], 0, active=False)
     model_node = node("FireModel", children=[
         mesh("PillarL", "meshes/FirePillar.obj", brick, pos=(-0.45, 0.36, 0.2)),
         mesh("PillarR", "meshes/FirePillar.obj", brick, pos=(0.45, 0.36, 0.2)),
@@ -305,10 +316,10 @@ def fire():
         mesh("Hearth", "meshes/FireHearth.obj", "#8e99a3", pos=(0, 0.03, -0.2)),
         mesh("LogA", "meshes/FireLog.obj", "#6b4423", pos=(0, 0.09, 0.2), rot=(0, 20, 90)),
         mesh("LogB", "meshes/FireLog.obj", "#5c3a1e", pos=(0, 0.12, 0.22), rot=(0, -25, 90)),
-        mesh("Ember", "primitive:sphere", "#f08a3c", pos=(0, 0.07, 0.2), scale=(0.3, 0.04, 0.2)),
+        mesh("Ember", "primitive:sphere", "", pos=(0, 0.07, 0.2), scale=(0.34, 0.05, 0.22), material="gen:unlit:#ff9d3c"),
         node("Flames", pos=FLAMES, children=[
             small,
-            flame("Medium", 0.2, 0.15, 45, 0.55, [1, 0.7, 0.25, 0.85], 0),
+            flame("Medium", 0.36, 0.18, 70, 0.6, [1, 0.6, 0.2, 0.85], 0),
             big,
             # The roar starts as the big fire is lit, so it sits beside it rather than on its hidden node.
             node("Roar", roar),

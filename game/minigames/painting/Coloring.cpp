@@ -15,6 +15,8 @@
 
 namespace {
 constexpr const char* kTool = "Tool";
+// The filling knife the right hand holds while the filler is rubbed in.
+constexpr const char* kPutty = "Putty";
 constexpr const char* kBroken = "Broken";
 constexpr const char* kEndPos = "EndPos";
 }  // namespace
@@ -53,6 +55,12 @@ void Coloring::GamePlay() {
   if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(true);
   if (coloringUi) coloringUi->SetActive(true);
   if (leftHand) Own(hf::Tweens::MoveLocalZ(leftHand, -1, 0.5f));
+  if (hf::Node* putty = rightHand ? rightHand->Find(kPutty) : nullptr) putty->SetActive(true);
+  // The right hand does the work here; the player's hand would only idle in the corner, so it leaves
+  // once it has come back from the start.
+  if (GameManager* game = GameManager::Instance())
+    if (HandController* idle = game->PlayerHand())
+      Own(hf::Tweens::MoveLocalZ(idle->GetNode(), -2, 0.3f).SetRelative().SetDelay(1.05f));
   if (rightHand)
     Own(hf::Tweens::MoveLocal(rightHand, rightHand->LocalPosition() + rightHandOffset, 0.5f)
             .SetDelay(0.5f)
@@ -119,6 +127,7 @@ void Coloring::CheckColoringProgress() {
 
 void Coloring::ToolChanged() {
   if (hf::Node* tool = GetNode()->Find(kTool)) tool->SetActive(false);
+  if (hf::Node* putty = rightHand ? rightHand->Find(kPutty) : nullptr) putty->SetActive(false);
   if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(false);
   if (GameManager* game = GameManager::Instance()) game->SwitchTool(ToolType::Spatula, 0);
   PlayerRightHandMove();
@@ -183,6 +192,8 @@ void Coloring::StripDone() {
 void Coloring::SkipGame() {
   LevelStatus::SkipGame();
   if (coloringUi) coloringUi->SetActive(false);
+  // The right hand goes on to other tasks without the knife.
+  if (hf::Node* putty = rightHand ? rightHand->Find(kPutty) : nullptr) putty->SetActive(false);
 }
 
 void Coloring::DoneDefaultLevel() {
