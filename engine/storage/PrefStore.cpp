@@ -165,8 +165,10 @@ bool NothingToReplay(const std::string& path) {
 
 // Renames without ever replacing an existing file; false with errno set otherwise.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // The filesystem cannot refuse for us: check first (the window is tiny and only ours).
   if (Exists(to)) {
     errno = EEXIST;
