@@ -146,8 +146,9 @@ bool GameRun::Tick() {
   if (o.frames && s.frame >= *o.frames) return false;
   if (o.seconds && time.unscaledTime >= *o.seconds - 1e-9) return false;
   if (platform && !platform->PumpEvents(engine)) return false;
+  InputState* relay = platform ? platform->AutoplayInput() : nullptr;
   if (s.player) {
-    if (!s.player->Update(time.unscaledTime, engine.GetInput(), error)) {
+    if (!s.player->Update(time.unscaledTime, relay ? *relay : engine.GetInput(), error)) {
       PrintLine(stderr, "homefix: " + error);
       s.status = 1;
       return false;
@@ -155,7 +156,7 @@ bool GameRun::Tick() {
     if (s.player->QuitRequested()) return false;
   }
   if (s.autoplay) {
-    s.autoplay->Update(time.unscaledTime, engine.GetInput());
+    s.autoplay->Update(time.unscaledTime, relay ? *relay : engine.GetInput());
     if (s.autoplay->Failed()) {
       s.status = 1;
       return false;

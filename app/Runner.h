@@ -16,6 +16,7 @@
 
 namespace hf {
 class Engine;
+class InputState;
 }
 
 namespace hf::app {
@@ -36,6 +37,9 @@ class Platform {
   virtual bool Screenshot(const std::string& file, std::string& error) = 0;
   /// The game cannot go on: shows `line` to the player until they dismiss it.
   virtual void ShowError(const std::string& line) = 0;
+  /// Where the presses of autoplay and of a script go when they take a way round (a page
+  /// sends them back in as the browser's own touches); null: straight to the engine's input.
+  virtual InputState* AutoplayInput() { return nullptr; }
 };
 
 /// One run, a frame at a time: Start, then Tick until it says stop, then Finish.
