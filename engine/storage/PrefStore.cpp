@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/core/OneLine.h"
 
 namespace fs = std::filesystem;
@@ -242,6 +243,12 @@ class PrefStore::LogSync {
   }
 
   void Request() {
+    if (!kHasThreads) {
+      // The browser build: its files are in memory, so this returns at once (the page
+      // copies them to the browser's own store after each change).
+      SyncOnce();
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       ++requested_;
