@@ -185,11 +185,11 @@ async function main() {
     const milestones = [
       ['scene 1 Level01', 1.5, '01-level1'],
       ['task Microwave won', 0.3, '02-level1-won'],
-      ['autoplay click NextBtn', 0.8, '03-level1-reward-bar'],
+      ['autoplay click NextBtn', 0, '03-level1-reward-bar'],
       ['sound Photograph', 0.4, '04-level1-photo'],
       ['scene 2 Level02', 2.5, '05-level2'],
       ['task FridgeOneDoor won', 0.3, '06-level2-won'],
-      ['autoplay click NextBtn', 0.8, '07-level2-reward-bar'],
+      ['autoplay click NextBtn', 0, '07-level2-reward-bar'],
       ['sound Photograph', 0.4, '08-level2-photo'],
       ['scene 3 Level03', 2.5, '09-level3'],
     ];
@@ -215,30 +215,40 @@ async function main() {
     // 2. Reload: back at level 3; the settings by touch; the language and the sound switched.
     const script = { events: [
       { after: 'scene 3 Level03', delay: 2, click: MENU + '/Settings' },
-      { delay: 1.2, click: MENU + '/SettingsDetail/Content/Language/Next' },
-      { delay: 1.2, click: MENU + '/SettingsDetail/Content/Sound/Toggle' },
-      { delay: 1.2, click: MENU + '/SettingsDetail/Content/Close' },
+      { delay: 2.5, click: MENU + '/SettingsDetail/Content/Language/Next' },
+      { delay: 2.5, click: MENU + '/SettingsDetail/Content/Sound/Toggle' },
+      { delay: 2.5, click: MENU + '/SettingsDetail/Content/Close' },
     ] };
     await g.open('touch=driver&trace=1&seed=' + SEED + '&script=' +
                  encodeURIComponent('data:application/json,' + JSON.stringify(script)));
-    const resumed = await g.waitFor('scene ', 120, g.has('scene 0 Loading') + 1);
+    const loading = await g.waitFor('scene 0 Loading', 120);
+    const resumed = await g.waitFor('scene ', 120, loading + 1);
     const first = resumed >= 0 ? g.trace[resumed] : '(none)';
     check(/ scene 3 Level03$/.test(first), 'a reload resumes at level 3', 'first room: ' + first);
-    await g.pumpFor(1.8);
-    await shot(g.page, '10-reloaded-level3');
-    const opened = await g.waitFor('autoplay', 0.1);  // nothing: no autoplay in this run
-    check(opened < 0, 'the reload plays no autoplay');
-    await g.pumpFor(1.0);
-    await shot(g.page, '11-settings');
-    const before = g.trace.length;
-    await g.pumpFor(1.2);
-    await shot(g.page, '12-settings-language-switched');
-    await g.pumpFor(1.2);
-    await shot(g.page, '13-settings-sound-off');
-    const lang = g.trace.slice(before).find((l) => / prefs Language /.test(l) || / language /.test(l));
-    check(!!lang, 'switching the language by touch is stored', g.trace.slice(before).slice(-4).join(' | '));
     await g.pumpFor(1.5);
+    await shot(g.page, '10-reloaded-level3');
+    check(g.has('autoplay') < 0, 'the reload plays no autoplay');
+    // Each step's screenshot once the game has taken the touch (its sound or stored setting).
+    const steps = [
+      ['sound Check', 0.8, '11-settings'],
+      ['prefs LanguageData', 0.6, '12-settings-language-switched'],
+      ['prefs Settings', 0.6, '13-settings-sound-off'],
+    ];
+    let at = resumed + 1;
+    for (const [line, delay, name] of steps) {
+      const i = await g.waitFor(line, 60, at);
+      if (!check(i >= 0, `"${line}" comes after a touch in the settings`, g.trace.slice(-3).join(' | '))) break;
+      at = i + 1;
+      await g.pumpFor(delay);
+      await shot(g.page, name);
+    }
+    // The sound is off now, so the close button's touch makes none: its moment is the script's.
+    await g.pumpFor(3.2);
     await shot(g.page, '14-settings-closed');
+    const lang = g.trace.find((l) => / prefs LanguageData .*"isSetLanguage":true/.test(l));
+    check(!!lang, 'switching the language by touch is stored', g.trace.slice(-4).join(' | '));
+    const sound = g.trace.find((l) => / prefs Settings .*"sound":false/.test(l));
+    check(!!sound, 'switching the sound off by touch is stored', g.trace.slice(-4).join(' | '));
     fs.writeFileSync(path.join(out, 'trace-reload.txt'), g.trace.join('\n') + '\n');
     const errors = await g.page.evaluate(() => window.homefixErrors.filter((l) => /error|cannot/i.test(l)));
     check(errors.length === 0, 'no error lines', errors.slice(0, 3).join(' | '));
