@@ -211,7 +211,11 @@
       mountSave();
       fetchScript();
     }],
-    postRun: [function () { cover.classList.add('hidden'); canvas.focus(); }],
+    postRun: [function () {
+      // The game is drawing by now, unless it could not start (the message stays).
+      if (!cover.classList.contains('failed')) cover.classList.add('hidden');
+      canvas.focus();
+    }],
     print: function (line) { trace.push(line); console.log(line); },
     printErr: function (line) { errors.push(line); console.error(line); },
     setStatus: function (text) {

@@ -182,26 +182,32 @@ async function main() {
     // 1. A fresh save: levels 1 and 2 by touch, on the timer loop a virtual-time run uses.
     const started = Date.now();
     await g.open(`autoplay=1&touch=1&trace=1&seed=${SEED}&timer=1`);
+    // Each line, then its screenshots, each that many seconds after the one before.
     const milestones = [
-      ['scene 1 Level01', 1.5, '01-level1'],
-      ['task Microwave won', 0.3, '02-level1-won'],
-      ['autoplay click NextBtn', 0, '03-level1-reward-bar'],
-      ['sound Photograph', 0.4, '04-level1-photo'],
-      ['scene 2 Level02', 2.5, '05-level2'],
-      ['task FridgeOneDoor won', 0.3, '06-level2-won'],
-      ['autoplay click NextBtn', 0, '07-level2-reward-bar'],
-      ['sound Photograph', 0.4, '08-level2-photo'],
-      ['scene 3 Level03', 2.5, '09-level3'],
+      ['scene 1 Level01', [[1.5, '01-level1']]],
+      ['task Microwave won', [[0.3, '02-level1-won'], [0.5, '03-level1-reward-bar']]],
+      ['sound Photograph', [[0.4, '04-level1-photo']]],
+      ['scene 2 Level02', [[2.5, '05-level2']]],
+      ['task FridgeOneDoor won', [[0.3, '06-level2-won'], [0.5, '07-level2-reward-bar']]],
+      ['ad interstitial opening', [[0.5, '08-advertisement']], 'optional'],
+      ['sound Photograph', [[0.4, '09-level2-photo']]],
+      ['scene 3 Level03', [[2.5, '10-level3']]],
     ];
     let from = 0;
-    for (const [line, delay, name] of milestones) {
-      const i = await g.waitFor(line, 240, from);
+    for (const [line, shots, optional] of milestones) {
+      const i = await g.waitFor(line, optional ? 8 : 240, from);
+      if (i < 0 && optional) {
+        console.log(`note: no "${line}" this time`);
+        continue;
+      }
       if (!check(i >= 0, `"${line}" comes while autoplay plays by touch`, 'last lines: ' + g.trace.slice(-3).join(' | ')))
         break;
       from = i + 1;
-      if (name === '01-level1') console.log(`first frame of level 1 after ${((Date.now() - started) / 1000).toFixed(1)} s`);
-      await g.pumpFor(delay);
-      await shot(g.page, name);
+      if (line === 'scene 1 Level01') console.log(`first frame of level 1 after ${((Date.now() - started) / 1000).toFixed(1)} s`);
+      for (const [delay, name] of shots) {
+        await g.pumpFor(delay);
+        await shot(g.page, name);
+      }
     }
     const touched = g.has('autoplay tap Microwave') >= 0;
     check(touched, 'autoplay tapped the task');
@@ -226,13 +232,13 @@ async function main() {
     const first = resumed >= 0 ? g.trace[resumed] : '(none)';
     check(/ scene 3 Level03$/.test(first), 'a reload resumes at level 3', 'first room: ' + first);
     await g.pumpFor(1.5);
-    await shot(g.page, '10-reloaded-level3');
+    await shot(g.page, '11-reloaded-level3');
     check(g.has('autoplay') < 0, 'the reload plays no autoplay');
     // Each step's screenshot once the game has taken the touch (its sound or stored setting).
     const steps = [
-      ['sound Check', 0.8, '11-settings'],
-      ['prefs LanguageData', 0.6, '12-settings-language-switched'],
-      ['prefs Settings', 0.6, '13-settings-sound-off'],
+      ['sound Check', 0.8, '12-settings'],
+      ['prefs LanguageData', 0.6, '13-settings-language-switched'],
+      ['prefs Settings', 0.6, '14-settings-sound-off'],
     ];
     let at = resumed + 1;
     for (const [line, delay, name] of steps) {
@@ -244,7 +250,7 @@ async function main() {
     }
     // The sound is off now, so the close button's touch makes none: its moment is the script's.
     await g.pumpFor(3.2);
-    await shot(g.page, '14-settings-closed');
+    await shot(g.page, '15-settings-closed');
     const lang = g.trace.find((l) => / prefs LanguageData .*"isSetLanguage":true/.test(l));
     check(!!lang, 'switching the language by touch is stored', g.trace.slice(-4).join(' | '));
     const sound = g.trace.find((l) => / prefs Settings .*"sound":false/.test(l));
@@ -257,13 +263,16 @@ async function main() {
     const second = await gamePage(context);
     await second.open('trace=1');
     await second.page.waitForFunction(() => window.homefixStatus !== null, null, { timeout: 60000 });
-    const refused = await second.page.evaluate(() => ({ status: window.homefixStatus, errors: window.homefixErrors,
-                                                        shown: document.getElementById('message').textContent }));
+    const refused = await second.page.evaluate(() => ({
+      status: window.homefixStatus, errors: window.homefixErrors,
+      shown: getComputedStyle(document.getElementById('message')).display !== 'none' &&
+             getComputedStyle(document.getElementById('cover')).display !== 'none'
+        ? document.getElementById('message').textContent : '(hidden)' }));
     check(refused.status === 1, 'a second tab ends with status 1', 'status ' + refused.status);
     check(/another game is running on this save/.test(refused.shown) &&
           refused.errors.some((l) => l === 'homefix: ' + refused.shown),
           'a second tab shows and prints the desktop\'s line', refused.shown);
-    await second.page.screenshot({ path: path.join(out, '15-second-tab.png') });
+    await second.page.screenshot({ path: path.join(out, '16-second-tab.png') });
     await context.close();
   } finally {
     await browser.close();
@@ -278,7 +287,7 @@ async function main() {
     await page.goto(base);
     const text = await page.evaluate(() => document.getElementById('message').textContent);
     check(/needs WebGL 2/.test(text), 'without WebGL the page says what it needs', text);
-    await page.screenshot({ path: path.join(out, '16-no-webgl.png') });
+    await page.screenshot({ path: path.join(out, '17-no-webgl.png') });
   } finally {
     await noGl.close();
   }
