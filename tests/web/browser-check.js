@@ -243,7 +243,12 @@ async function main() {
     let at = resumed + 1;
     for (const [line, delay, name] of steps) {
       const i = await g.waitFor(line, 60, at);
-      if (!check(i >= 0, `"${line}" comes after a touch in the settings`, g.trace.slice(-3).join(' | '))) break;
+      if (i < 0) {
+        const why = await g.page.evaluate(() => ({ status: window.homefixStatus, errors: window.homefixErrors.slice(-3) }));
+        check(false, `"${line}" comes after a touch in the settings`,
+              'run status ' + why.status + '; last lines: ' + g.trace.slice(-2).concat(why.errors).join(' | '));
+        break;
+      }
       at = i + 1;
       await g.pumpFor(delay);
       await shot(g.page, name);
