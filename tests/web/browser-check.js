@@ -221,7 +221,7 @@ async function main() {
     // 2. Reload: back at level 3; the settings by touch; the language and the sound switched.
     const script = { events: [
       { after: 'scene 3 Level03', delay: 2, click: MENU + '/Settings' },
-      { delay: 2.5, click: MENU + '/SettingsDetail/Content/Language/Next' },
+      { after: 'sound Check', delay: 2, click: MENU + '/SettingsDetail/Content/Language/Next' },
       { delay: 2.5, click: MENU + '/SettingsDetail/Content/Sound/Toggle' },
       { delay: 2.5, click: MENU + '/SettingsDetail/Content/Close' },
     ] };
