@@ -31,16 +31,40 @@ void PrintLine(FILE* f, const std::string& line) {
 
 }  // namespace
 
-int RunGame(const Options& o, Platform* platform) {
-  // Bad input is found before anything starts, so a broken script costs no run.
+struct GameRun::State {
+  Options o;
+  Platform* platform = nullptr;
   std::optional<ScriptPlayer> player;
   std::optional<AutoplayDriver> autoplay;
+  std::unique_ptr<DataDirLock> lock;
+  std::unique_ptr<Engine> engine;
+  bool prefsInstalled = false;
+  bool attached = false;
+  bool finished = false;
+  bool shotTaken = true;
+  int status = 0;
+  int64_t frame = 0;
+};
+
+GameRun::GameRun(const Options& options, Platform* platform) : s_(std::make_unique<State>()) {
+  s_->o = options;
+  s_->platform = platform;
+}
+
+GameRun::~GameRun() { Finish(); }
+
+bool GameRun::Start() {
+  State& s = *s_;
+  const Options& o = s.o;
+  Platform* platform = s.platform;
+  // Bad input is found before anything starts, so a broken script costs no run.
   InputScript script;
   if (!o.scriptFile.empty()) {
     std::string error;
     if (!InputScript::Load(o.scriptFile, script, error)) {
       PrintLine(stderr, "homefix: " + error);
-      return 2;
+      s.status = 2;
+      return false;
     }
   }
 
@@ -51,16 +75,18 @@ int RunGame(const Options& o, Platform* platform) {
     frameSeconds = std::strtod(step, &end);
     if (*end != '\0' || !(frameSeconds > 0 && frameSeconds <= 1)) {
       PrintLine(stderr, std::string("homefix: HOMEFIX_FRAME_SECONDS: \"") + step + "\" is not a number of seconds in (0, 1]");
-      return 2;
+      s.status = 2;
+      return false;
     }
   }
 
   // Two games on one save would overwrite each other's progress.
   std::string lockProblem;
-  auto lock = DataDirLock::Take(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, lockProblem);
-  if (!lock) {
+  s.lock = DataDirLock::Take(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, lockProblem);
+  if (!s.lock) {
     PrintLine(stderr, "homefix: " + lockProblem);
-    return 1;
+    s.status = 1;
+    return false;
   }
 
   if (!o.contentDir.empty()) Assets::SetContentRoot(o.contentDir);
@@ -71,108 +97,140 @@ int RunGame(const Options& o, Platform* platform) {
   } else if (frameSeconds > 0) {
     clock = std::make_unique<SimulatedClock>(frameSeconds);
   }
-  int status = 0;
-  {
-    Engine engine(std::move(clock), seed);
-    engine.SetScreenSize(o.width, o.height);
-    AppOptions::Current() = {o.autoplay, o.headless};
+  s.engine = std::make_unique<Engine>(std::move(clock), seed);
+  Engine& engine = *s.engine;
+  engine.SetScreenSize(o.width, o.height);
+  AppOptions::Current() = {o.autoplay, o.headless};
 
-    if (!o.scriptFile.empty()) {
-      ScriptPlayer::Hooks hooks;
-      hooks.locate = LocateNode;
-      hooks.screenshot = [platform](const std::string& file, std::string& error) {
-        if (!platform) {
-          error = "a headless run draws nothing, so there is no screen to save";
-          return false;
-        }
-        return platform->Screenshot(file, error);
-      };
-      hooks.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
-      player.emplace(std::move(script), std::move(hooks));
-    }
-    if (o.autoplay) autoplay.emplace();
-    // Scripts and autoplay follow trace lines, so the sink is there even when nothing is printed.
-    if (o.trace || player || autoplay) {
-      bool print = o.trace;
-      ScriptPlayer* p = player ? &*player : nullptr;
-      AutoplayDriver* a = autoplay ? &*autoplay : nullptr;
-      Trace::SetSink([print, p, a](const std::string& line) {
-        if (print) PrintLine(stdout, line);
-        if (p) p->OnTraceLine(line);
-        if (a) a->OnTraceLine(line);
-      });
-    }
+  if (!o.scriptFile.empty()) {
+    ScriptPlayer::Hooks hooks;
+    hooks.locate = LocateNode;
+    hooks.screenshot = [platform](const std::string& file, std::string& error) {
+      if (!platform) {
+        error = "a headless run draws nothing, so there is no screen to save";
+        return false;
+      }
+      return platform->Screenshot(file, error);
+    };
+    hooks.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
+    s.player.emplace(std::move(script), std::move(hooks));
+  }
+  if (o.autoplay) s.autoplay.emplace();
+  // Scripts and autoplay follow trace lines, so the sink is there even when nothing is printed.
+  if (o.trace || s.player || s.autoplay) {
+    bool print = o.trace;
+    ScriptPlayer* p = s.player ? &*s.player : nullptr;
+    AutoplayDriver* a = s.autoplay ? &*s.autoplay : nullptr;
+    Trace::SetSink([print, p, a](const std::string& line) {
+      if (print) PrintLine(stdout, line);
+      if (p) p->OnTraceLine(line);
+      if (a) a->OnTraceLine(line);
+    });
+  }
 
-    InstallPrefs(o.dataDir);
-    // Unlocked matters only to a game that writes the save; a read-only one has said so already.
-    if (!lockProblem.empty() && Prefs::Store().IsPersistent()) Log::Error(lockProblem);
-    ApplyLanguage(o.lang);
-    // In a window the player closes an advertisement; a script or autoplay cannot.
-    ApplyAdsMode(o.ads, seed, !platform || player || o.autoplay);
-    std::string error;
-    if (platform && !platform->Attach(engine, error)) {
+  InstallPrefs(o.dataDir);
+  s.prefsInstalled = true;
+  // Unlocked matters only to a game that writes the save; a read-only one has said so already.
+  if (!lockProblem.empty() && Prefs::Store().IsPersistent()) Log::Error(lockProblem);
+  ApplyLanguage(o.lang);
+  // In a window the player closes an advertisement; a script or autoplay cannot.
+  ApplyAdsMode(o.ads, seed, !platform || s.player || o.autoplay);
+  std::string error;
+  // Detached at the end even when attaching fails half-way.
+  s.attached = platform != nullptr;
+  if (platform && !platform->Attach(engine, error)) {
+    PrintLine(stderr, "homefix: " + error);
+    s.status = 1;
+    return false;
+  }
+  if (!BootFirstScene(error)) {
+    PrintLine(stderr, "homefix: " + error);
+    s.status = 1;
+    return false;
+  }
+  s.shotTaken = o.screenshotFile.empty();
+  return true;
+}
+
+bool GameRun::Tick() {
+  State& s = *s_;
+  if (s.finished || !s.engine || s.status != 0) return false;
+  const Options& o = s.o;
+  Platform* platform = s.platform;
+  Engine& engine = *s.engine;
+  std::string error;
+  auto& time = engine.GetTime();
+  if (o.frames && s.frame >= *o.frames) return false;
+  if (o.seconds && time.unscaledTime >= *o.seconds - 1e-9) return false;
+  if (platform && !platform->PumpEvents(engine)) return false;
+  InputState* relay = platform ? platform->AutoplayInput() : nullptr;
+  if (s.player) {
+    if (!s.player->Update(time.unscaledTime, relay ? *relay : engine.GetInput(), error)) {
       PrintLine(stderr, "homefix: " + error);
-      status = 1;
-    } else if (!BootFirstScene(error)) {
-      PrintLine(stderr, "homefix: " + error);
-      status = 1;
+      s.status = 1;
+      return false;
     }
+    if (s.player->QuitRequested()) return false;
+  }
+  if (s.autoplay) {
+    s.autoplay->Update(time.unscaledTime, relay ? *relay : engine.GetInput());
+    if (s.autoplay->Failed()) {
+      s.status = 1;
+      return false;
+    }
+  }
+  engine.Step();
+  ++s.frame;
+  // A scene the game needs cannot be had (its file or a prefab is missing): nothing would
+  // ever replace the loading screen, so say which file and stop.
+  if (std::string stop = SceneManager::Get().TakeStoppingError(); !stop.empty()) {
+    PrintLine(stderr, "homefix: cannot go on: " + stop);
+    if (platform) platform->ShowError(stop);
+    s.status = 1;
+    return false;
+  }
+  if (!s.shotTaken && time.unscaledTime >= o.screenshotAt.value_or(0) - 1e-9) {
+    s.shotTaken = true;
+    if (!platform->Screenshot(o.screenshotFile, error)) PrintLine(stderr, "homefix: " + error);
+  }
+  if (platform) platform->Present();
+  return true;
+}
 
-    bool shotTaken = o.screenshotFile.empty();
-    int64_t frame = 0;
-    while (status == 0) {
-      auto& time = engine.GetTime();
-      if (o.frames && frame >= *o.frames) break;
-      if (o.seconds && time.unscaledTime >= *o.seconds - 1e-9) break;
-      if (platform && !platform->PumpEvents(engine)) break;
-      if (player) {
-        if (!player->Update(time.unscaledTime, engine.GetInput(), error)) {
-          PrintLine(stderr, "homefix: " + error);
-          status = 1;
-          break;
-        }
-        if (player->QuitRequested()) break;
-      }
-      if (autoplay) {
-        autoplay->Update(time.unscaledTime, engine.GetInput());
-        if (autoplay->Failed()) {
-          status = 1;
-          break;
-        }
-      }
-      engine.Step();
-      ++frame;
-      // A scene the game needs cannot be had (its file or a prefab is missing): nothing would
-      // ever replace the loading screen, so say which file and stop.
-      if (std::string stop = SceneManager::Get().TakeStoppingError(); !stop.empty()) {
-        PrintLine(stderr, "homefix: cannot go on: " + stop);
-        if (platform) platform->ShowError(stop);
-        status = 1;
-        break;
-      }
-      if (!shotTaken && time.unscaledTime >= o.screenshotAt.value_or(0) - 1e-9) {
-        shotTaken = true;
-        if (!platform->Screenshot(o.screenshotFile, error)) PrintLine(stderr, "homefix: " + error);
-      }
-      if (platform) platform->Present();
-    }
-    if (player && status == 0 && !player->QuitRequested())
-      if (const ScriptEvent* e = player->Waiting())
+int GameRun::Finish() {
+  State& s = *s_;
+  if (s.finished) return s.status;
+  s.finished = true;
+  const Options& o = s.o;
+  if (s.engine) {
+    Engine& engine = *s.engine;
+    if (s.player && s.status == 0 && !s.player->QuitRequested())
+      if (const ScriptEvent* e = s.player->Waiting())
         Log::Info("script " + o.scriptFile + ": the run ended before event " + std::to_string(e->number) +
                   (e->after.empty() ? std::string() : " (waiting for \"" + e->after + "\")"));
 
-    if (platform && frame > 0 && engine.GetTime().unscaledTime > 0) {
+    if (s.platform && s.frame > 0 && engine.GetTime().unscaledTime > 0) {
       char line[128];
       double t = engine.GetTime().unscaledTime;
       std::snprintf(line, sizeof line, "homefix: %lld frames in %.1f s (%.1f frames per second)",
-                    static_cast<long long>(frame), t, static_cast<double>(frame) / t);
+                    static_cast<long long>(s.frame), t, static_cast<double>(s.frame) / t);
       Log::Info(line);
     }
-    if (platform) platform->Detach(engine);
+    if (s.attached) s.platform->Detach(engine);
+    s.engine.reset();
   }
-  UninstallPrefs();
+  if (s.prefsInstalled) UninstallPrefs();
   Trace::SetSink(nullptr);
-  return status;
+  s.lock.reset();
+  return s.status;
+}
+
+int RunGame(const Options& o, Platform* platform) {
+  GameRun run(o, platform);
+  if (run.Start())
+    while (run.Tick()) {
+    }
+  return run.Finish();
 }
 
 }  // namespace hf::app

@@ -16,6 +16,7 @@
 
 namespace hf {
 class Engine;
+class InputState;
 }
 
 namespace hf::app {
@@ -36,6 +37,33 @@ class Platform {
   virtual bool Screenshot(const std::string& file, std::string& error) = 0;
   /// The game cannot go on: shows `line` to the player until they dismiss it.
   virtual void ShowError(const std::string& line) = 0;
+  /// Where the presses of autoplay and of a script go when they take a way round (a page
+  /// sends them back in as the browser's own touches); null: straight to the engine's input.
+  virtual InputState* AutoplayInput() { return nullptr; }
+};
+
+/// One run, a frame at a time: Start, then Tick until it says stop, then Finish.
+/// The desktop loops over Tick; the browser calls it from its own frame loop, since
+/// a page must hand the main thread back after every frame.
+class GameRun {
+ public:
+  GameRun(const Options& options, Platform* platform);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  /// Reads the script, takes the save, makes the engine and boots the first scene;
+  /// false when the run cannot start (Finish then gives the status).
+  bool Start();
+  /// One frame: input, the script or autoplay, the engine's step, the screenshot,
+  /// presenting. False once the run is over.
+  bool Tick();
+  /// Ends the run (idempotent); returns the exit status.
+  int Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
 };
 
 /// Plays the game; returns the exit status.

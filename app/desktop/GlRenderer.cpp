@@ -125,7 +125,7 @@ void GlRenderer::Render() {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClearDepth(1);
+  ClearDepth(1);
   glDepthMask(GL_TRUE);
   // The screen starts black, unless the first camera on it clears it anyway: clearing
   // a multisampled screen twice is a good part of a software rasteriser's frame.

@@ -36,7 +36,13 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioSystem& audio) {
   want.freq = 48000;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
+#ifdef __EMSCRIPTEN__
+  // The page's audio runs on its main thread between frames: a buffer shorter than a
+  // couple of frames runs dry (a crackle) whenever one frame is slow.
+  want.samples = 2048;
+#else
   want.samples = 512;  // the mixer holds its lock for one buffer
+#endif
   want.callback = &SdlAudioDevice::Callback;
   want.userdata = d.get();
   d->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);

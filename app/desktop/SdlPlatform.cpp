@@ -2,8 +2,12 @@
 // the engine's one primary pointer, audio pulled from the engine's mixer.
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +20,9 @@
 #include "app/desktop/Desktop.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/Page.h"
+#endif
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -43,7 +50,7 @@ namespace {
 // unloaded before the leak check, which then finds that memory unreachable in a module it
 // cannot name. Kept mapped, the driver's own globals still reach it.
 void KeepGlDriverLoaded() {
-#if HF_ADDRESS_SANITIZER
+#if HF_ADDRESS_SANITIZER && !defined(__EMSCRIPTEN__)
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         const char* name = info->dlpi_name;
@@ -76,13 +83,21 @@ class SdlPlatform final : public Platform {
       return false;
     }
     started_ = true;
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES 3.0 is WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into its own framebuffer
 
-    // Portrait at the logical size, shrunk (never grown) to fit the display.
+    // Portrait at the logical size, shrunk (never grown) to fit the display. In a page the
+    // canvas takes the size the page gives it instead.
     float scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
@@ -136,8 +151,29 @@ class SdlPlatform final : public Platform {
     renderer_ = nullptr;
   }
 
+#ifdef __EMSCRIPTEN__
+  InputState* AutoplayInput() override { return WebRelaysTouches() ? &relay_ : nullptr; }
+
+  // Autoplay's presses leave as touches for the page to send back in, one batch at a
+  // time, so they arrive in order and at the pace the game takes them.
+  void RelayTouches() {
+    if (WebPendingTouches() > 0) return;
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float left, top, scale;
+    GlRenderer::Letterbox(width_, height_, ww, wh, left, top, scale);
+    for (const InputState::QueuedEvent& e : relay_.TakeQueued()) {
+      double x = left + e.pos.x * scale, y = top + (static_cast<float>(height_) - e.pos.y) * scale;
+      WebRelayTouch(e.kind == InputState::QueuedEvent::Down ? 0 : e.kind == InputState::QueuedEvent::Move ? 1 : 2, x, y);
+    }
+  }
+#endif
+
   bool PumpEvents(Engine& engine) override {
     InputState& in = engine.GetInput();
+#ifdef __EMSCRIPTEN__
+    if (WebRelaysTouches()) RelayTouches();
+#endif
     AdNetwork* ads = AdNetwork::Find();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -190,10 +226,13 @@ class SdlPlatform final : public Platform {
       in.SetExtraTouchCount(fingersDown_ - (finger_ ? 1 : 0));
     }
     ApplyDeviceSettings();
+#ifndef __EMSCRIPTEN__
     // A game that does not run in the background waits, window minimised, until it is back.
+    // (A page has no such wait: the browser stops calling a hidden page's frames itself.)
     while (!Device::RunInBackground() && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
       if (SDL_WaitEventTimeout(&e, 100) && (e.type == SDL_QUIT)) return false;
     }
+#endif
     return true;
   }
 
@@ -207,8 +246,12 @@ class SdlPlatform final : public Platform {
   }
 
   void ShowError(const std::string& line) override {
+#ifdef __EMSCRIPTEN__
+    WebShowError(line);
+#else
     // Waits for the player's OK; a display that cannot show it has the line on stderr already.
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "HomeFix cannot go on", line.c_str(), window_);
+#endif
   }
 
   bool Screenshot(const std::string& file, std::string& error) override {
@@ -307,6 +350,9 @@ class SdlPlatform final : public Platform {
   }
 
   bool started_ = false;
+#ifdef __EMSCRIPTEN__
+  InputState relay_;
+#endif
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   GlRenderer* renderer_ = nullptr;  // owned by the engine
@@ -323,6 +369,52 @@ class SdlPlatform final : public Platform {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page owns the loop: each of its frames (an animation frame, or a timer when the
+// page asks, as a headless browser check does) is one Tick, and main returns at once.
+struct PageRun {
+  SdlPlatform platform;
+  std::unique_ptr<GameRun> run;
+};
+
+void TickPage(void* arg) {
+  auto* page = static_cast<PageRun*>(arg);
+  if (page->run->Tick()) return;
+  emscripten_cancel_main_loop();
+  int status = page->run->Finish();
+  delete page;
+  WebRunEnded(status);
+}
+
+int RunInWindow(const Options& options) {
+  if (std::string busy = WebSaveBusyLine(options.dataDir); !busy.empty()) {
+    std::fprintf(stderr, "homefix: %s\n", busy.c_str());
+    WebShowError(busy);
+    WebRunEnded(1);
+    return 1;
+  }
+  auto* page = new PageRun;
+  std::string error;
+  if (!page->platform.Open(options, error)) {
+    std::fprintf(stderr, "homefix: %s\n", error.c_str());
+    WebShowError(error);
+    delete page;
+    WebRunEnded(1);
+    return 1;
+  }
+  page->run = std::make_unique<GameRun>(options, &page->platform);
+  if (!page->run->Start()) {
+    int status = page->run->Finish();
+    delete page;
+    WebRunEnded(status);
+    return status;
+  }
+  emscripten_set_main_loop_arg(TickPage, page, 0, 0);
+  // Under a headless browser's virtual time the animation frame never comes.
+  if (WebWantsTimerLoop()) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 16);
+  return 0;
+}
+#else
 int RunInWindow(const Options& options) {
   SdlPlatform platform;
   std::string error;
@@ -332,5 +424,6 @@ int RunInWindow(const Options& options) {
   }
   return RunGame(options, &platform);
 }
+#endif
 
 }  // namespace hf::app

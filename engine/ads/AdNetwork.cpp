@@ -168,24 +168,37 @@ void Core::Run() {
       }
       continue;
     }
-    auto first = tasks.begin();
-    Task task = std::move(first->second);
-    tasks.erase(first);
-    busy = true;
-    std::vector<Delivery> out;
-    Step(task, out);
-    for (Delivery& d : out) Deliver(lock, d);
-    lock.unlock();
-    out.clear();
-    task = Task{};
-    lock.lock();
-    busy = false;
+    HandleFirst(lock);
   }
   settled.notify_all();
 }
 
+void Core::HandleFirst(std::unique_lock<std::mutex>& lock) {
+  auto first = tasks.begin();
+  Task task = std::move(first->second);
+  tasks.erase(first);
+  busy = true;
+  std::vector<Delivery> out;
+  Step(task, out);
+  for (Delivery& d : out) Deliver(lock, d);
+  lock.unlock();
+  out.clear();
+  task = Task{};
+  lock.lock();
+  busy = false;
+}
+
 void Core::Advance(double now) {
   std::unique_lock lock(mutex);
+  if (inlineWorker) {
+    if (driven && now > drivenNow) drivenNow = now;
+    // From inside a handler: its time counts from the next task on, as with a thread.
+    if (busy) return;
+    gateOpen = true;
+    while (!stopping && FirstIsDue()) HandleFirst(lock);
+    gateOpen = false;
+    return;
+  }
   if (!driven) return;
   if (now > drivenNow) drivenNow = now;
   // A handler advancing the clock cannot wait for itself; its time counts from the next task on.
@@ -380,7 +393,9 @@ void Core::Destroy(const std::shared_ptr<Slot>& slot) {
   if (showing && showing->slot == slot) showing.reset();
   // A handler of this object that already started finishes before we return, unless
   // it is the caller (a handler destroying its own object).
-  if (std::this_thread::get_id() != workerId) idle.wait(lock, [&] { return slot->delivering == 0; });
+  // Inline, a running handler can only be the caller's.
+  if (!inlineWorker && std::this_thread::get_id() != workerId)
+    idle.wait(lock, [&] { return slot->delivering == 0; });
   lock.unlock();
 }
 
@@ -409,11 +424,13 @@ AdNetwork* AdNetwork::Find() {
   return e ? e->GetService<AdNetwork>() : nullptr;
 }
 
-AdNetwork::AdNetwork(const AdNetworkSettings& settings, bool drivenClock) : core_(std::make_shared<Core>()) {
+AdNetwork::AdNetwork(const AdNetworkSettings& settings, bool drivenClock, Worker worker)
+    : core_(std::make_shared<Core>()) {
   core_->settings = Checked(settings);
   core_->driven = drivenClock;
+  core_->inlineWorker = worker == Worker::Inline;
   // The worker keeps the core alive on its own, so it never reads freed state.
-  worker_ = std::thread([core = core_] { core->Run(); });
+  if (!core_->inlineWorker) worker_ = std::thread([core = core_] { core->Run(); });
 }
 
 AdNetwork::~AdNetwork() {
@@ -451,7 +468,11 @@ double AdNetwork::Now() const {
   return core_->Now();
 }
 
-void AdNetwork::Advance(double seconds) { core_->Advance(seconds); }
+void AdNetwork::Advance(double seconds) {
+  // Inline, a handler may destroy this network while the core is still handing out.
+  std::shared_ptr<Core> core = core_;
+  core->Advance(seconds);
+}
 
 bool AdNetwork::IsDriven() const { return core_->driven; }
 

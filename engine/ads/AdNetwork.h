@@ -13,6 +13,8 @@
 // Threads: one worker per network delivers every event and the initialisation's
 // completion. All operations may be called from any thread, including from inside
 // a handler; only the destructor must not run inside one (it could not join).
+// Where there are no threads (and on request) the network works inline instead:
+// Advance hands out what is due on the caller's thread, at the same clock times.
 //
 // Time: delays and the length of a showing are seconds on the network's clock.
 // A network made on its own keeps a steady (wall) clock. The engine's network (Get)
@@ -32,6 +34,7 @@
 #include "engine/ads/AdObject.h"
 #include "engine/ads/AdTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Threads.h"
 
 namespace hf {
 
@@ -43,9 +46,16 @@ class AdNetwork final : public EngineService {
   /// The current engine's network, or null when none has been added.
   static AdNetwork* Find();
 
-  /// Starts the worker thread. `drivenClock`: the clock stands still but for Advance;
-  /// otherwise it is a steady clock starting at 0 now.
-  explicit AdNetwork(const AdNetworkSettings& settings = {}, bool drivenClock = false);
+  enum class Worker {
+    Thread,  // a worker thread of its own
+    Inline,  // Advance handles what is due on the calling thread
+  };
+  static constexpr Worker kDefaultWorker = kHasThreads ? Worker::Thread : Worker::Inline;
+
+  /// Starts the worker thread (Worker::Thread). `drivenClock`: the clock stands still
+  /// but for Advance; otherwise it is a steady clock starting at 0 now.
+  explicit AdNetwork(const AdNetworkSettings& settings = {}, bool drivenClock = false,
+                     Worker worker = kDefaultWorker);
   ~AdNetwork() override;
   AdNetwork(const AdNetwork&) = delete;
   AdNetwork& operator=(const AdNetwork&) = delete;
@@ -61,7 +71,8 @@ class AdNetwork final : public EngineService {
   double Now() const;
   /// Driven clock only (else nothing): moves it forward to `seconds` (never back) and
   /// returns once the worker has handled every event due by then. From inside a handler
-  /// it only moves the clock.
+  /// it only moves the clock. An inline network on a steady clock hands out here what
+  /// is due by now.
   void Advance(double seconds);
   bool IsDriven() const;
 

@@ -96,6 +96,7 @@ struct Core {
   uint64_t nextSequence = 0;
   uint64_t nextShowingId = 0;
   bool stopping = false;
+  bool inlineWorker = false;  // no thread: Advance handles the tasks
   std::thread::id workerId;
   AdNetworkSettings settings;
   std::unordered_map<std::string, UnitRecord> units;
@@ -115,6 +116,8 @@ struct Core {
   void Advance(double now);
 
   // These expect the lock held.
+  /// Takes the first task and handles it (the lock is released around each handler).
+  void HandleFirst(std::unique_lock<std::mutex>& lock);
   double Now() const;
   /// The first task is due and may be handled now.
   bool FirstIsDue() const;

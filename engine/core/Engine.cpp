@@ -343,7 +343,8 @@ Node* Engine::Instantiate(const Node* original, Node* parent, bool worldPosition
       if (c->IsDestroyRequested()) continue;
       const ComponentType* t = reg.Of(*c);
       if (!t) {
-        Log::ErrorOnce("copy of \"" + src->Path() + "\": component type " + ComponentTypeNameOf(typeid(*c)) +
+        const Component& original = *c;
+        Log::ErrorOnce("copy of \"" + src->Path() + "\": component type " + ComponentTypeNameOf(typeid(original)) +
                        " is not registered, so the copy goes without it");
         continue;
       }

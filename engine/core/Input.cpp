@@ -10,6 +10,16 @@ void InputState::QueueDown(Vector2 pos) { queue_.push_back({Event::Down, pos}); 
 void InputState::QueueMove(Vector2 pos) { queue_.push_back({Event::Move, pos}); }
 void InputState::QueueUp(Vector2 pos) { queue_.push_back({Event::Up, pos}); }
 
+std::vector<InputState::QueuedEvent> InputState::TakeQueued() {
+  std::vector<QueuedEvent> out;
+  out.reserve(queue_.size());
+  for (const Event& e : queue_)
+    out.push_back({e.kind == Event::Down ? QueuedEvent::Down : e.kind == Event::Move ? QueuedEvent::Move : QueuedEvent::Up,
+                   e.pos});
+  queue_.clear();
+  return out;
+}
+
 void InputState::BeginFrame() {
   Vector2 before = position_;
   down_ = false;

@@ -11,6 +11,7 @@
 // hears of it, wherever the finger goes meanwhile.
 
 #include <deque>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -57,6 +58,15 @@ class InputState {
   /// How far, in pixels, the current press has been from where it began at most (also
   /// on its up frame; 0 when no press is under way).
   float PressTravel() const { return travel_; }
+
+  /// A queued event, as given to QueueDown, QueueMove or QueueUp.
+  struct QueuedEvent {
+    enum Kind { Down, Move, Up } kind;
+    Vector2 pos;
+  };
+  /// Takes the queued events away unapplied, oldest first: for a relay that passes a
+  /// player's presses on by another way (a browser's own touch events).
+  std::vector<QueuedEvent> TakeQueued();
 
  private:
   struct Event {

@@ -12,7 +12,11 @@
 // component that started it and is stopped when that component is disabled or
 // destroyed.
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -25,6 +29,13 @@
 
 namespace hf {
 
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+// libc++ 13 (the browser toolchain) has only the experimental header.
+namespace coro = std::experimental;
+#endif
+
 class Component;
 
 enum class WaitKind { None, Frame, EndOfFrame, Seconds, SecondsRealtime, Until, Child };
@@ -32,7 +43,7 @@ enum class WaitKind { None, Frame, EndOfFrame, Seconds, SecondsRealtime, Until, 
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
     WaitKind kind = WaitKind::None;
@@ -43,12 +54,14 @@ class Routine {
     Handle parent;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    // The awaiters resume by hand rather than by symmetric transfer: that needs wasm
+    // tail calls, which not every browser has. Nesting is shallow, so the stack is too.
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept {
-        if (h.promise().parent) return h.promise().parent;
-        return std::noop_coroutine();
+      void await_suspend(Handle h) noexcept {
+        // The parent may destroy this frame: nothing here is touched after.
+        if (Handle parent = h.promise().parent) parent.resume();
       }
       void await_resume() noexcept {}
     };
@@ -86,11 +99,15 @@ class Routine {
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    bool await_suspend(Handle parent) noexcept {
+      // Unlinked while it first runs: one that finishes at once lets the caller go on
+      // from here instead of being resumed from inside its own suspension.
+      child.resume();
+      if (child.done()) return false;
       child.promise().parent = parent;
       parent.promise().child = child;
       parent.promise().kind = WaitKind::Child;
-      return child;
+      return true;
     }
     void await_resume() const noexcept {
       if (child && child.promise().parent) child.promise().parent.promise().child = {};

@@ -73,7 +73,7 @@ class ComponentRegistry {
  public:                                                                              \
   using Super = Base;                                                                 \
   using HfClassSelf = Type;                                                           \
-  static constexpr const char* kTypeName = #Type;                                     \
+  [[maybe_unused]] static constexpr const char* kTypeName = #Type;                    \
   const char* TypeName() const override { return #Type; }                             \
   static const ::hf::ComponentClassId& StaticClassId() {                              \
     static_assert(std::is_base_of_v<Base, Type>, #Type " does not derive from " #Base); \

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Charconv.h"
 #include "engine/data/ComponentRegistry.h"
 
 namespace hf {
@@ -41,7 +42,7 @@ Json FloatToJson(float f) {
   if (!std::isfinite(f)) return 0;
   if (std::fabs(f) < 1e15f && f == std::trunc(f)) return static_cast<int64_t>(f);
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  auto r = FloatToChars(buf, buf + sizeof buf, f);
   return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/Charconv.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Reflect.h"
@@ -37,7 +38,7 @@ struct CornerHash {
 };
 
 bool ParseFloat(std::string_view s, float& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto r = hf::FloatFromChars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
@@ -91,7 +92,7 @@ bool FastFloats(std::string_view s, int count, float* out) {
   const char *p = s.data(), *end = p + s.size();
   for (int i = 0; i < count; ++i) {
     p = SkipBlanks(p, end);
-    auto r = std::from_chars(p, end, out[i]);
+    auto r = hf::FloatFromChars(p, end, out[i]);
     if (r.ec != std::errc() || !std::isfinite(out[i]) || (r.ptr < end && *r.ptr != ' ' && *r.ptr != '\t')) return false;
     p = r.ptr;
   }

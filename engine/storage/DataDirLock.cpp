@@ -35,13 +35,18 @@ std::unique_ptr<DataDirLock> DataDirLock::Take(const std::string& dataDir, std::
     int e = errno;
     ::close(fd);
     if (e == EWOULDBLOCK) {
-      error = dir + ": another game is running on this save (" + path + " is locked)";
+      error = BusyLine(dataDir);
       return nullptr;
     }
     error = path + ": cannot lock (" + std::strerror(e) + "); a second game on this save would not be stopped";
     return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
   }
   return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+std::string DataDirLock::BusyLine(const std::string& dataDir) {
+  const std::string dir = dataDir.empty() ? std::string(".") : dataDir;
+  return dir + ": another game is running on this save (" + (fs::path(dir) / FileName).string() + " is locked)";
 }
 
 DataDirLock::~DataDirLock() {

@@ -22,6 +22,8 @@ class DataDirLock {
   /// the lock file can be neither made nor read the game may still run: an unlocked
   /// holder comes back and `error` says why.
   static std::unique_ptr<DataDirLock> Take(const std::string& dataDir, std::string& error);
+  /// The one line Take gives when another game holds the lock on `dataDir`.
+  static std::string BusyLine(const std::string& dataDir);
   ~DataDirLock();
   DataDirLock(const DataDirLock&) = delete;
   DataDirLock& operator=(const DataDirLock&) = delete;

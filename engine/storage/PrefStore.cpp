@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/core/OneLine.h"
 
 namespace fs = std::filesystem;
@@ -165,8 +166,10 @@ bool NothingToReplay(const std::string& path) {
 
 // Renames without ever replacing an existing file; false with errno set otherwise.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // The filesystem cannot refuse for us: check first (the window is tiny and only ours).
   if (Exists(to)) {
     errno = EEXIST;
@@ -240,6 +243,12 @@ class PrefStore::LogSync {
   }
 
   void Request() {
+    if (!kHasThreads) {
+      // The browser build: its files are in memory, so this returns at once (the page
+      // copies them to the browser's own store after each change).
+      SyncOnce();
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       ++requested_;

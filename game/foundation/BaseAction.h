@@ -5,7 +5,6 @@
 // as it stood when the raise began.
 
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/AtomicShared.h"
 #include "game/rewards/FurnitureRecords.h"
 
 class FridgeItemParent;
@@ -76,7 +76,7 @@ class HubEvent {
     }
   }
 
-  std::atomic<std::shared_ptr<const std::vector<Handler>>> list_;
+  hf::AtomicSharedPtr<const std::vector<Handler>> list_;
 };
 
 class BaseAction {

@@ -9,6 +9,7 @@
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Validation.h"
@@ -24,6 +25,11 @@ class AdHandOff {
   void Post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     if (closed_) return;
+    if (!hf::kHasThreads) {
+      // No threads in this build: the event goes on from here, in order all the same.
+      work();
+      return;
+    }
     auto job = std::make_shared<std::function<void()>>(std::move(work));
     auto done = std::make_shared<std::promise<void>>();
     std::shared_future<void> previous = last_;

@@ -220,7 +220,9 @@ TEST(WavTest, BrokenHeadersGiveOneLineNamingTheFile) {
 
 TEST(WavTest, ClipsLoadByNameFromTheSoundsFolder) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("hf_wav_" + std::to_string(::getpid()));
+  std::string pattern = (fs::temp_directory_path() / "hf_wav_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  fs::path dir = pattern;
   fs::create_directories(dir / "sounds");
   WavSpec s;
   s.rate = 16000;

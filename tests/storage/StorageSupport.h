@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,11 @@ namespace fs = std::filesystem;
 class ScratchDir {
  public:
   ScratchDir() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() / ("hf-storage-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+    // mkdtemp, not the process id: where that is a constant (wasm under node), test
+    // programs run side by side would share one folder.
+    std::string pattern = (fs::temp_directory_path() / "hf-storage-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder in " + pattern);
+    path_ = pattern;
   }
   ~ScratchDir() {
     std::error_code ec;

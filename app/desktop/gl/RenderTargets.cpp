@@ -137,11 +137,10 @@ void TextureTargets::TakeReadBack(RenderTexture& rt, GpuTarget& t) {
   if (t.readWidth != rt.width || t.readHeight != rt.height) return;  // resized since
   const GLsizeiptr bytes = static_cast<GLsizeiptr>(t.readWidth) * t.readHeight * 4;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, t.readBack);
-  if (const void* p = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, bytes, GL_MAP_READ_BIT)) {
-    rt.pixels.assign(static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + bytes);
-    rt.MarkChanged();
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-  }
+  // A copy out of the buffer rather than a mapping: WebGL2 cannot map one.
+  rt.pixels.resize(static_cast<size_t>(bytes));
+  glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, bytes, rt.pixels.data());
+  rt.MarkChanged();
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 }
 

@@ -7,8 +7,15 @@ namespace hf::app {
 
 namespace {
 
-// The one place that names the GLSL dialect: every shader below starts without it.
+// The one place that names the GLSL dialect: every shader below starts without it. ES
+// has no default precision for floats in fragment shaders nor for shadow samplers, and
+// no border colour for the shadow map (HF_ES: the mesh shader keeps outside it lit).
+#if HF_GL_ES
+const char* kGlslHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n#define HF_ES 1\n";
+#else
 const char* kGlslHeader = "#version 330 core\n";
+#endif
 
 // The mesh shaders come in variants (LIT, SHADOWED, TEXTURED defined or not): a software
 // rasteriser pays for every instruction of a branch not taken, so what a draw does not
@@ -92,6 +99,9 @@ void main() {
   // a soft edge about two texels wide.
   vec2 d = uShadowTexelUv * vec2(0.75, -0.75);
   float lit = texture(uShadowMap, vec3(vShadow.xy - d, vShadow.z)) + texture(uShadowMap, vec3(vShadow.xy + d, vShadow.z));
+#ifdef HF_ES
+  if (any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0)))) lit = 2.0;
+#endif
   seen = 1.0 - uShadowStrength * (1.0 - lit * 0.5);
 #endif
   vec3 h = normalize(l + normalize(uEye - vWorld));
