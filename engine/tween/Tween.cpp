@@ -241,42 +241,29 @@ Tween MakeValue(std::function<T()> get, std::function<void(T)> set, T to, float 
   return Tween(Start(core, CheckSeconds(seconds, what, dynamic_cast<const Node*>(target)), target));
 }
 
-template <class Get, class Set>
-Tween NodeValue(Node* node, float to, float seconds, const char* what, Get get, Set set) {
-  if (!CheckNode(node, what)) return {};
-  return MakeValue<float>([node, get] { return get(node); }, [node, set](float v) { set(node, v); }, to,
-                          seconds, node, what);
+Tween MakeNodeVector(Node* node, detail::NodeVectorTween::What what, int axis, Vector3 to, float seconds,
+                     const char* what_name) {
+  if (!CheckNode(node, what_name)) return {};
+  auto core = std::make_shared<detail::NodeVectorTween>(node, what, axis, to);
+  return Tween(Start(core, CheckSeconds(seconds, what_name, node), node));
 }
 
+using NodeWhat = detail::NodeVectorTween::What;
+
+template <int Axis, bool Local>
+Tween MoveAxis(Node* node, float to, float seconds) {
+  return MakeNodeVector(node, Local ? NodeWhat::LocalPosition : NodeWhat::Position, Axis, {to, 0, 0}, seconds,
+                        "move");
+}
 }  // namespace
 
 Tween Tweens::Move(Node* node, Vector3 to, float seconds) {
-  if (!CheckNode(node, "move")) return {};
-  return MakeValue<Vector3>([node] { return node->Position(); }, [node](Vector3 v) { node->SetPosition(v); }, to,
-                            seconds, node, "move");
+  return MakeNodeVector(node, NodeWhat::Position, -1, to, seconds, "move");
 }
 
 Tween Tweens::MoveLocal(Node* node, Vector3 to, float seconds) {
-  if (!CheckNode(node, "move")) return {};
-  return MakeValue<Vector3>([node] { return node->LocalPosition(); },
-                            [node](Vector3 v) { node->SetLocalPosition(v); }, to, seconds, node, "move");
+  return MakeNodeVector(node, NodeWhat::LocalPosition, -1, to, seconds, "move");
 }
-
-namespace {
-// One axis of a position; the other two stay as they are each frame.
-template <int Axis, bool Local>
-Tween MoveAxis(Node* node, float to, float seconds) {
-  return NodeValue(
-      node, to, seconds, "move",
-      [](Node* n) { return (Local ? n->LocalPosition() : n->Position())[Axis]; },
-      [](Node* n, float v) {
-        Vector3 p = Local ? n->LocalPosition() : n->Position();
-        p[Axis] = v;
-        if (Local) n->SetLocalPosition(p);
-        else n->SetPosition(p);
-      });
-}
-}  // namespace
 
 Tween Tweens::MoveX(Node* node, float to, float seconds) { return MoveAxis<0, false>(node, to, seconds); }
 Tween Tweens::MoveY(Node* node, float to, float seconds) { return MoveAxis<1, false>(node, to, seconds); }
@@ -298,9 +285,7 @@ Tween Tweens::RotateLocal(Node* node, Vector3 euler, float seconds, RotateMode m
 }
 
 Tween Tweens::Scale(Node* node, Vector3 to, float seconds) {
-  if (!CheckNode(node, "scale")) return {};
-  return MakeValue<Vector3>([node] { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); },
-                            to, seconds, node, "scale");
+  return MakeNodeVector(node, NodeWhat::LocalScale, -1, to, seconds, "scale");
 }
 
 Tween Tweens::Scale(Node* node, float uniform, float seconds) {

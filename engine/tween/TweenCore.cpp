@@ -8,20 +8,9 @@
 
 namespace hf::detail {
 
-namespace {
-// Frame times are floats: a playhead this close to an end counts as there, so a
-// 1 s tween at 60 frames per second ends on its 60th frame, not its 61st.
-constexpr double kEps = 1e-5;
-}  // namespace
-
-double TweenCore::TotalDuration() const {
-  if (loops < 0) return std::numeric_limits<double>::infinity();
-  return duration * std::max(loops, 1);
-}
-
 int TweenCore::CompletedLoops() const {
   if (duration <= 0) return complete ? std::max(loops, 1) : 0;
-  int k = static_cast<int>(std::floor(position / duration + kEps));
+  int k = static_cast<int>(std::floor(position / duration + kEndEps));
   return loops < 0 ? k : std::min(k, std::max(loops, 1));
 }
 
@@ -32,7 +21,8 @@ bool TweenCore::IsKilled() const {
 }
 
 bool TweenCore::Alive() const {
-  for (auto& g : guards_)
+  if (guarded_ && guard_.expired()) return false;
+  for (auto& g : moreGuards_)
     if (g.expired()) return false;
   return !hasTarget_ || !targetLife_.expired();
 }
@@ -45,13 +35,21 @@ bool TweenCore::CheckAlive() {
 }
 
 void TweenCore::Guard(const Object* o) {
-  if (o) guards_.push_back(o->LifeToken());
+  if (!o) return;
+  if (!guarded_) {
+    guard_ = o->LifeToken();
+    guarded_ = true;
+  } else {
+    moreGuards_.push_back(o->LifeToken());
+  }
 }
 
 void TweenCore::SetTarget(const Object* o) {
   targetId = o ? o->InstanceId() : 0;
   targetLife_ = o ? o->LifeToken() : std::weak_ptr<Object::Life>{};
-  hasTarget_ = o != nullptr;
+  const bool sameAsGuard =
+      guarded_ && !targetLife_.owner_before(guard_) && !guard_.owner_before(targetLife_);
+  hasTarget_ = o != nullptr && !sameAsGuard;
 }
 
 void TweenCore::Fire(const std::function<void()>& fn) {
@@ -65,32 +63,20 @@ int TweenCore::LoopAt(double p, bool forward) const {
   if (duration <= 0) return 0;
   int k;
   if (duration == loopDuration_ && p > loopLo_ && p < loopHi_) {
-    k = loopK_;  // more than kEps from both ends of the loop: no boundary case
+    k = loopK_;  // more than kEndEps from both ends of the loop: no boundary case
   } else {
     double n = p / duration;
-    k = static_cast<int>(std::floor(n + kEps));
+    k = static_cast<int>(std::floor(n + kEndEps));
     loopK_ = k;
     loopDuration_ = duration;
-    loopLo_ = (k + 2 * kEps) * duration;
-    loopHi_ = (k + 1 - 2 * kEps) * duration;
+    loopLo_ = (k + 2 * kEndEps) * duration;
+    loopHi_ = (k + 1 - 2 * kEndEps) * duration;
     // Exactly on a boundary: arriving forward is the end of the loop just played,
     // arriving backward the start of the loop just rewound.
-    if (forward && k > 0 && std::fabs(n - k) < kEps) --k;
+    if (forward && k > 0 && std::fabs(n - k) < kEndEps) --k;
   }
   if (loops >= 0) k = std::clamp(k, 0, std::max(loops, 1) - 1);
   return std::max(k, 0);
-}
-
-void TweenCore::ApplyLoop(int loop, double local, bool silent) {
-  bool reversed = loopType == LoopType::Yoyo && (loop % 2) == 1;
-  double eval = reversed ? duration - local : local;
-  float raw = static_cast<float>(eval / duration);
-  float t = EasesItself() ? raw : Evaluate(ease, raw, overshoot);
-  if (IsTimeline()) {
-    ApplyTimeline(t * duration, true, silent);
-  } else {
-    Apply(t, loopType == LoopType::Incremental ? loop : 0);
-  }
 }
 
 void TweenCore::MoveTo(double to, bool forward, bool silent) {
@@ -179,13 +165,13 @@ void TweenCore::Tick(float dt) {
     }
     if (delayElapsed < delay) {
       delayElapsed += dt;
-      if (delayElapsed < delay - kEps) return;
+      if (delayElapsed < delay - kEndEps) return;
       dt = static_cast<float>(std::max(0.0, delayElapsed - delay));
       delayElapsed = delay;
     }
     double to = position + dt;
     double total = TotalDuration();
-    if (total - to < kEps) to = total;
+    if (total - to < kEndEps) to = total;
     Seek(to, true, false);
   } else {
     if (position <= 0 && !complete) {
@@ -193,7 +179,7 @@ void TweenCore::Tick(float dt) {
       return;
     }
     double to = position - dt;
-    if (to < kEps) to = 0;
+    if (to < kEndEps) to = 0;
     Seek(to, false, false);
   }
 }

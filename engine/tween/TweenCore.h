@@ -7,7 +7,9 @@
 // included and delay excluded, in seconds. Moving it (Seek) applies the value
 // at the new place and reports start, completion and rewind on the way.
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,13 +21,15 @@ namespace hf::detail {
 
 class SequenceCore;
 
+// Frame times are floats: a playhead this close to an end counts as there, so a
+// 1 s tween at 60 frames per second ends on its 60th frame, not its 61st.
+inline constexpr double kEndEps = 1e-5;
+
 class TweenCore {
  public:
   virtual ~TweenCore() = default;
 
-  // --- settings
-  std::string id;         ///< what Kill(id) finds it by
-  uint64_t targetId = 0;  ///< the kill-by-target key (instance id); 0: none
+  // --- settings (what every frame reads first; names and callbacks at the end)
   double duration = 0;    ///< one loop, seconds
   double delay = 0;       ///< before the first loop, seconds
   int loops = 1;          ///< -1: endless
@@ -35,7 +39,7 @@ class TweenCore {
   bool autoKill = true;
   bool unscaled = false;
   bool relative = false;
-  std::function<void()> onStart, onComplete, onRewind, onUpdate;
+  std::function<void()> onUpdate;  ///< read every frame, so kept with the settings
 
   // --- state
   double position = 0;      ///< the playhead, seconds
@@ -50,7 +54,9 @@ class TweenCore {
   int64_t createdFrame = 0;  ///< the frame it was made in (it only starts in that frame)
 
   /// Seconds of every loop together (delay excluded); +infinity when endless.
-  double TotalDuration() const;
+  double TotalDuration() const {
+    return loops < 0 ? std::numeric_limits<double>::infinity() : duration * std::max(loops, 1);
+  }
   bool IsEndless() const { return loops < 0; }
   /// Number of loops fully played at the playhead.
   int CompletedLoops() const;
@@ -63,6 +69,8 @@ class TweenCore {
 
   /// One frame of a top-level tween: delay, then the playhead in its direction.
   void Tick(float dt);
+  /// The frame of nearly every playing tween, done in place; false: Tick does it.
+  inline bool TickInsideLoop(float dt);
   /// Puts the playhead at `to` moving in `forward` direction; `silent` skips callbacks.
   void Seek(double to, bool forward, bool silent);
   /// Stops for good; no callback runs.
@@ -107,7 +115,7 @@ class TweenCore {
  private:
   void MoveTo(double to, bool forward, bool silent);
   int LoopAt(double p, bool forward) const;
-  void ApplyLoop(int loop, double local, bool silent);
+  inline void ApplyLoop(int loop, double local, bool silent);
   bool IsTopLevel() const { return parent == nullptr; }
 
   // LoopAt's last loop and the playheads well inside it, so that a frame that stays
@@ -115,9 +123,51 @@ class TweenCore {
   mutable int loopK_ = 0;
   mutable double loopLo_ = 1, loopHi_ = 0, loopDuration_ = 0;
 
-  std::vector<std::weak_ptr<Object::Life>> guards_;
+  // What it writes to: nearly always one object, kept inline; the target is
+  // checked apart only when it is another object.
+  std::weak_ptr<Object::Life> guard_;
+  std::vector<std::weak_ptr<Object::Life>> moreGuards_;
   std::weak_ptr<Object::Life> targetLife_;
-  bool hasTarget_ = false;
+  bool guarded_ = false;
+  bool hasTarget_ = false;  ///< a target other than the first guard
+
+ public:
+  std::string id;         ///< what Kill(id) finds it by
+  uint64_t targetId = 0;  ///< the kill-by-target key (instance id); 0: none
+  std::function<void()> onStart, onComplete, onRewind;
 };
+
+// Inline: the per-frame path of every tween.
+
+void TweenCore::ApplyLoop(int loop, double local, bool silent) {
+  bool reversed = loopType == LoopType::Yoyo && (loop % 2) == 1;
+  double eval = reversed ? duration - local : local;
+  float raw = static_cast<float>(eval / duration);
+  float t = EasesItself() ? raw : Evaluate(ease, raw, overshoot);
+  if (IsTimeline()) {
+    ApplyTimeline(t * duration, true, silent);
+  } else {
+    Apply(t, loopType == LoopType::Incremental ? loop : 0);
+  }
+}
+
+bool TweenCore::TickInsideLoop(float dt) {
+  // Everything Seek would check, in the order it would, for the frame that stays
+  // inside one loop of a started tween with nothing to report; else the full path.
+  if (killed || !playing || parent || backwards || complete || !started || startPending || delayElapsed < delay ||
+      duration <= 0 ||
+      IsTimeline() || onUpdate)
+    return false;
+  if (!moreGuards_.empty() || hasTarget_ || (guarded_ && guard_.expired())) return false;
+  const double to = position + dt;
+  if (!(duration == loopDuration_ && to > loopLo_ && to < loopHi_)) return false;
+  if (TotalDuration() - to < kEndEps) return false;
+  position = to;
+  int k = loopK_;
+  if (loops >= 0) k = std::clamp(k, 0, std::max(loops, 1) - 1);
+  k = std::max(k, 0);
+  ApplyLoop(k, std::clamp(to - k * duration, 0.0, duration), false);
+  return true;
+}
 
 }  // namespace hf::detail

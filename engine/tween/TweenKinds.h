@@ -54,6 +54,62 @@ class ValueTween final : public TweenCore {
   T change_{};
 };
 
+/// A node's local position, world position or local scale, or one axis of a
+/// position, written straight to the node: the common moves pay for no function calls.
+class NodeVectorTween final : public TweenCore {
+ public:
+  enum class What : uint8_t { LocalPosition, Position, LocalScale };
+  /// `axis` 0..2 drives that axis only (from `to.x`); -1 drives all three.
+  NodeVectorTween(Node* node, What what, int axis, Vector3 to) : node_(node), what_(what), axis_(axis), to_(to) {}
+
+ protected:
+  bool Startup() override {
+    Vector3 v = Read();
+    if (axis_ < 0) {
+      start_ = v;
+      change_ = (relative ? v + to_ : to_) - v;
+    } else {
+      start_.x = v[axis_];
+      change_.x = (relative ? start_.x + to_.x : to_.x) - start_.x;
+    }
+    return true;
+  }
+  void Apply(float t, int increments) override {
+    const float s = t + static_cast<float>(increments);
+    if (axis_ < 0) {
+      Write(start_ + change_ * s);
+      return;
+    }
+    Vector3 v = Read();
+    v[axis_] = start_.x + change_.x * s;
+    Write(v);
+  }
+
+ private:
+  Vector3 Read() const {
+    switch (what_) {
+      case What::LocalPosition: return node_->LocalPosition();
+      case What::Position: return node_->Position();
+      case What::LocalScale: break;
+    }
+    return node_->LocalScale();
+  }
+  void Write(Vector3 v) {
+    switch (what_) {
+      case What::LocalPosition: node_->SetLocalPosition(v); return;
+      case What::Position: node_->SetPosition(v); return;
+      case What::LocalScale: node_->SetLocalScale(v); return;
+    }
+  }
+
+  Node* node_;  // alive while the guard holds
+  What what_;
+  int axis_;
+  Vector3 to_;
+  Vector3 start_{};
+  Vector3 change_{};
+};
+
 /// A node's world or local rotation, turned in one of the RotateMode ways.
 class RotationTween final : public TweenCore {
  public:

@@ -30,16 +30,21 @@ void TweenManager::AfterUpdate(float dt, float unscaledDt) {
     if (t->killed || t->parent) continue;
     float step = t->unscaled ? unscaledDt : dt;
     if (t->createdFrame == frame) step = 0;  // made during this frame: only starts
-    t->Tick(step);
+    if (!t->TickInsideLoop(step)) t->Tick(step);
   }
   // A kept tween that waits paused is never ticked: once what it animates is gone it goes
-  // too, or every scene that leaves one behind would add to the list for the run.
-  for (size_t i = 0; i < n; ++i) {
+  // too, or every scene that leaves one behind would add to the list for the run. One
+  // pass does that and the sweep; tweens added by callbacks (past `n`) are only kept.
+  size_t kept = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
     detail::TweenCore* t = tweens_[i].get();
-    if (t->killed || t->parent || t->playing) continue;
-    if (t->CheckAlive() && t->AnimatesNothingLeft()) t->Kill();
+    if (i < n && !t->killed && !t->parent && !t->playing && t->CheckAlive() && t->AnimatesNothingLeft())
+      t->Kill();
+    if (t->killed || t->parent) continue;
+    if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+    ++kept;
   }
-  std::erase_if(tweens_, [](const auto& t) { return t->killed || t->parent; });
+  tweens_.resize(kept);
 }
 
 template <class Match>

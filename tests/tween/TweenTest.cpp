@@ -29,6 +29,19 @@ TEST_F(TweenTest, AMoveLandsOnItsTargetOnItsLastFrameAndCompletesOnce) {
   EXPECT_EQ(completed, 1);
 }
 
+TEST_F(TweenTest, OneAxisMovesOfOneNodeLeaveEachOthersAxesAlone) {
+  Node* parent = engine.CreateNode("Parent");
+  parent->SetLocalPosition({10, 0, 0});
+  Node* child = parent->CreateChild("Child");
+  child->SetLocalPosition({0, 0, 4});
+  Tweens::MoveLocalY(child, 3, 1).SetEase(Ease::Linear);
+  Tweens::MoveX(child, 12, 1).SetEase(Ease::Linear);
+  engine.RunFrames(30);
+  EXPECT_TRUE(Near(child->Position(), {11, 1.5f, 4})) << "halfway, each on its own axis";
+  engine.RunFrames(30);
+  EXPECT_TRUE(Near(child->LocalPosition(), {2, 3, 4})) << "the world move lands in the parent's space";
+}
+
 class Maker : public Component {
  public:
   Tween made;
