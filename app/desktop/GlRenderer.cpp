@@ -132,14 +132,18 @@ void GlRenderer::Render() {
   std::vector<Camera*> cameras = Camera::AllInDrawOrder();
   auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
   if (first == cameras.end() || (*first)->clearFlags != CameraClearFlags::SolidColor) {
+    timer_.Begin(Pass::Opaque);
     glBindFramebuffer(GL_FRAMEBUFFER, view);
     glViewport(0, 0, vw, vh);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    timer_.End();
   }
 
   ui_.Build();
   // 0. The shadow map, before any camera samples it.
+  timer_.Begin(Pass::Shadow);
   shadows_.Draw(settings_.shadowMapSize, cache_, shaders_.depth);
+  timer_.End();
 
   // 1. Cameras in draw order: meshes, world-space UI, particles.
   for (Camera* cam : cameras) {
@@ -149,31 +153,38 @@ void GlRenderer::Render() {
       // read never waits for the drawing, for code that reads them.
       targets_.TakeReadBack(*cam->targetTexture, t);
       DrawCamera(*cam, {t.ms.fbo ? t.ms.fbo : t.fb.fbo, t.width, t.height});
+      timer_.Begin(Pass::Resolve);
       if (t.ms.fbo) Resolve(t.ms.fbo, t.fb.fbo, t.width, t.height);
       targets_.StartReadBack(t);
+      timer_.End();
     } else {
       DrawCamera(*cam, {view, vw, vh});
     }
   }
+  timer_.Begin(Pass::Resolve);
   if (ms_.fbo) Resolve(ms_.fbo, base, vw, vh);
   if (view_.fbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
     glBlitFramebuffer(0, 0, vw, vh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
+  timer_.End();
 
   // 2. The screen UI over the resolved 3D view; 3. the advertisement over everything.
+  timer_.Begin(Pass::Interface);
   glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
   glViewport(0, 0, width_, height_);
   canvas_.SetTarget(width_, height_);
   ui_.DrawScreen();
   DrawAdOverlay(canvas_, width_, height_);
+  timer_.End();
 
   canvas_.Text().EndFrame();
   if (++frames_ % 120 == 0) Sweep();
 }
 
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
+  timer_.Begin(Pass::Opaque);
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.width, target.height);
   glDepthMask(GL_TRUE);
@@ -185,9 +196,11 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   canvas_.SetTarget(target.width, target.height);
-  DrawMeshes(camera, cache_, shaders_, shadows_);
+  DrawMeshes(camera, cache_, shaders_, shadows_, timer_);
+  timer_.Begin(Pass::Transparent);
   ui_.DrawWorld(camera);
   DrawParticles(camera, cache_, canvas_);
+  timer_.End();
 }
 
 // ------------------------------------------------------------------ window
@@ -200,6 +213,7 @@ void GlRenderer::Letterbox(int screenW, int screenH, int windowW, int windowH, f
 }
 
 void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) {
+  timer_.Begin(Pass::Present);
   float left, top, scale;
   Letterbox(width_, height_, drawableWidth, drawableHeight, left, top, scale);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
@@ -212,6 +226,8 @@ void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) {
   int y1 = static_cast<int>(std::lround(top + static_cast<float>(height_) * scale));
   glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  timer_.End();
+  timer_.EndFrame();
 }
 
 void GlRenderer::ReadScreen(std::vector<uint8_t>& rgba) const {

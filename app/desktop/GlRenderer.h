@@ -24,6 +24,7 @@
 #include "app/desktop/Gl.h"
 #include "app/desktop/gl/Canvas2D.h"
 #include "app/desktop/gl/GpuCache.h"
+#include "app/desktop/gl/PassTimer.h"
 #include "app/desktop/gl/RenderTargets.h"
 #include "app/desktop/gl/Shaders.h"
 #include "app/desktop/gl/ShadowPass.h"
@@ -78,6 +79,8 @@ class GlRenderer : public EngineService {
   /// Draws the 3D view at `percent` of the screen's size from the next frame on, scaled up under
   /// the UI (25 to 100; a machine too slow to fill every pixel).
   void SetRenderScale(int percent);
+  /// Times each pass while enabled; a frame ends with PresentTo.
+  PassTimer& Timer() { return timer_; }
 
  private:
   struct Target {
@@ -103,6 +106,7 @@ class GlRenderer : public EngineService {
   ShadowPass shadows_;
   Canvas2D canvas_;
   UiPass ui_{canvas_, cache_};
+  PassTimer timer_;
   int64_t frames_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop/gl/GpuCache.h"
+#include "app/desktop/gl/PassTimer.h"
 #include "app/desktop/gl/Shaders.h"
 #include "app/desktop/gl/ShadowPass.h"
 #include "engine/camera/Camera.h"
@@ -30,9 +31,12 @@ void NormalMatrix(const Matrix4& model, float out[9]) {
 
 }  // namespace
 
-void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const ShadowPass& shadows) {
+void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const ShadowPass& shadows, PassTimer& timer) {
   RenderRegistry* reg = RenderRegistry::Find();
-  if (!reg) return;
+  if (!reg) {
+    timer.End();
+    return;
+  }
   struct Item {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
@@ -148,6 +152,8 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (auto i = opaqueOrder.rbegin(); i != opaqueOrder.rend(); ++i) draw(opaque[*i]);
+  timer.End();
+  timer.Begin(Pass::Transparent);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -155,6 +161,7 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
+  timer.End();
 }
 
 }  // namespace hf::app
