@@ -219,12 +219,17 @@ void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableWidth, drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
   int x1 = static_cast<int>(std::lround(left + static_cast<float>(width_) * scale));
   int y1 = static_cast<int>(std::lround(top + static_cast<float>(height_) * scale));
-  glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Only bars around the screen need clearing; a screen that fills the window pixel for pixel
+  // is a plain copy (a software rasteriser filters every pixel of a scaled one).
+  if (x0 > 0 || y0 > 0 || x1 < drawableWidth || y1 < drawableHeight) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  bool same = x1 - x0 == width_ && y1 - y0 == height_;
+  glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   timer_.End();
   timer_.EndFrame();

@@ -1,6 +1,7 @@
 #include "app/desktop/gl/PassTimer.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace hf::app {
 
@@ -19,6 +20,11 @@ int64_t NowNs() {
 }
 
 }  // namespace
+
+bool SoftwareRasteriser() {
+  const auto* gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return gpu && (std::strstr(gpu, "llvmpipe") || std::strstr(gpu, "softpipe") || std::strstr(gpu, "SWR"));
+}
 
 const char* PassName(Pass pass) {
   switch (pass) {
@@ -46,7 +52,7 @@ void PassTimer::Enable(bool on, bool gpu) {
   enabled_ = on;
   if (!on) return;
   gpu_ = false;
-  if (kHaveTimerQueries && gpu) {
+  if (kHaveTimerQueries && gpu && !SoftwareRasteriser()) {
 #ifdef GL_TIME_ELAPSED
     GLint bits = 0;
     glGetQueryiv(GL_TIME_ELAPSED, GL_QUERY_COUNTER_BITS, &bits);

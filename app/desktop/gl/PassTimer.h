@@ -15,6 +15,8 @@ enum class Pass { Shadow, Opaque, Transparent, Interface, Resolve, Present };
 inline constexpr int kPassCount = 6;
 /// "shadow", "opaque", ...
 const char* PassName(Pass pass);
+/// True on llvmpipe, softpipe and the like (needs a current context).
+bool SoftwareRasteriser();
 
 class PassTimer {
  public:
@@ -23,7 +25,8 @@ class PassTimer {
   PassTimer(const PassTimer&) = delete;
   PassTimer& operator=(const PassTimer&) = delete;
 
-  /// Starts or stops timing (needs a current context); `gpu` false forces processor timing.
+  /// Starts or stops timing (needs a current context); `gpu` false forces processor timing, as
+  /// does a software rasteriser (its queries time the commands, not the drawing done later).
   void Enable(bool on, bool gpu = true);
   bool Enabled() const { return enabled_; }
   /// True when the times come from GPU timer queries.

@@ -31,16 +31,18 @@ uniform vec4 uUvST;
 uniform mat4 uShadowMat;
 uniform float uShadowTexel;
 uniform vec3 uLightDir;
+uniform vec3 uEye;
 out vec3 vNormal;
 out vec2 vUv;
-out vec3 vWorld;
+out vec3 vHalf;
 out vec3 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   gl_Position = uViewProj * world;
   vNormal = uNormalMat * aNormal;
   vUv = aUv * uUvST.xy + uUvST.zw;
-  vWorld = world.xyz;
+  // The highlight's half vector, per corner: two normalisations a vertex rather than a pixel.
+  vHalf = normalize(uEye - world.xyz) - uLightDir;
 #ifdef SHADOWED
   // Looked up a little off the surface, more where the light grazes it: no acne on
   // slopes, and too little to lift a shadow off the foot that casts it.
@@ -56,18 +58,16 @@ void main() {
 const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
-in vec3 vWorld;
+in vec3 vHalf;
 in vec3 vShadow;
 uniform vec4 uColor;  // linear
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexelUv;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;  // linear, times intensity
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform vec3 uEye;
 uniform float uGloss;
 out vec4 fragColor;
 // The sRGB curve in forms a software rasteriser runs fast (no pow): a texel decoded and
@@ -95,16 +95,15 @@ void main() {
   float ndl = max(dot(n, l), 0.0);
   float seen = 1.0;
 #ifdef SHADOWED
-  // Two bilinear comparisons (each over four texels) set diagonally 1.5 texels apart:
-  // a soft edge about two texels wide.
-  vec2 d = uShadowTexelUv * vec2(0.75, -0.75);
-  float lit = texture(uShadowMap, vec3(vShadow.xy - d, vShadow.z)) + texture(uShadowMap, vec3(vShadow.xy + d, vShadow.z));
+  // One bilinear comparison over four texels: a soft edge a texel wide. A second lookup would
+  // widen it a little at a sixth of a software rasteriser's frame.
+  float lit = texture(uShadowMap, vShadow);
 #ifdef HF_ES
-  if (any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0)))) lit = 2.0;
+  if (any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0)))) lit = 1.0;
 #endif
-  seen = 1.0 - uShadowStrength * (1.0 - lit * 0.5);
+  seen = 1.0 - uShadowStrength * (1.0 - lit);
 #endif
-  vec3 h = normalize(l + normalize(uEye - vWorld));
+  vec3 h = normalize(vHalf);
   float s = ndl > 0.0 ? max(dot(n, h), 0.0) : 0.0;
   s *= s;
   s *= s;
@@ -243,7 +242,6 @@ bool Shaders::Build(std::string& error) {
     p.shadowMat = at("uShadowMat");
     p.shadowTexel = at("uShadowTexel");
     p.shadowStrength = at("uShadowStrength");
-    p.shadowTexelUv = at("uShadowTexelUv");
   }
   quad.id = BuildProgram(kQuadVs, kQuadFs, "", error);
   if (!quad.id) return false;

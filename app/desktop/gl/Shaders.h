@@ -16,7 +16,7 @@ struct MeshProgram {
   GLuint id = 0;
   GLint viewProj = -1, model = -1, normalMat = -1, uvST = -1, color = -1, tex = -1, lightDir = -1, lightColor = -1,
         sky = -1, ground = -1, eye = -1, gloss = -1, shadowMap = -1, shadowMat = -1, shadowTexel = -1,
-        shadowStrength = -1, shadowTexelUv = -1;
+        shadowStrength = -1;
 };
 
 /// Textured triangles in screen pixels or, with a view-projection, in world units.

@@ -33,8 +33,6 @@ class ShadowPass {
   const Matrix4& Matrix() const { return matrix_; }
   /// World size of a map texel.
   float TexelWorld() const { return texelWorld_; }
-  /// Texture-coordinate size of a map texel (0 without shadows).
-  float TexelUv() const { return mapSize_ ? 1.0f / static_cast<float>(mapSize_) : 0; }
   float Strength() const { return strength_; }
 
  private:
