@@ -34,6 +34,7 @@ RenderSettings RenderSettings::FromEnvironment() {
   s.samples = EnvInt("HOMEFIX_MSAA", s.samples);
   s.shadowMapSize = EnvInt("HOMEFIX_SHADOW_MAP", s.shadowMapSize);
   s.renderScale = std::clamp(EnvInt("HOMEFIX_RENDER_SCALE", s.renderScale), 25, 100);
+  s.smoothEdges = EnvInt("HOMEFIX_SMOOTH_EDGES", s.smoothEdges ? 1 : 0) != 0;
   return s;
 }
 
@@ -56,6 +57,8 @@ GlRenderer::~GlRenderer() {
   DropTextured(screen_);
   DropMultisampled(ms_);
   DropTextured(view_);
+  DropTextured(smooth_);
+  glDeleteVertexArrays(1, &noVertices_);
 }
 
 bool GlRenderer::Setup() {
@@ -72,13 +75,8 @@ bool GlRenderer::Setup() {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   settings_.samples = std::min(settings_.samples, static_cast<int>(maxSamples));
   if (settings_.samples < 2) settings_.samples = 0;
-  if (settings_.samples && !MakeMultisampled(width_, height_, settings_.samples, ms_)) {
-    Log::Info("the driver cannot multisample the screen; drawing without");
-    settings_.samples = 0;
-  }
-  viewWidth_ = width_;
-  viewHeight_ = height_;
-  if (settings_.renderScale < 100) SetRenderScale(settings_.renderScale);
+  glGenVertexArrays(1, &noVertices_);
+  SetRenderScale(settings_.renderScale);
   shadows_.Setup(settings_.shadowMapSize);
   canvas_.Setup(shaders_.quad, cache_.White());
   return true;
@@ -86,27 +84,41 @@ bool GlRenderer::Setup() {
 
 void GlRenderer::SetRenderScale(int percent) {
   percent = std::clamp(percent, 25, 100);
+  settings_.renderScale = percent;
+  MakeViewTargets();
+}
+
+void GlRenderer::MakeViewTargets() {
   DropTextured(view_);
-  viewWidth_ = width_;
-  viewHeight_ = height_;
-  settings_.renderScale = 100;
-  if (percent < 100) {
-    int w = std::max(1, width_ * percent / 100), h = std::max(1, height_ * percent / 100);
-    if (MakeTextured(w, h, view_)) {
-      viewWidth_ = w;
-      viewHeight_ = h;
-      settings_.renderScale = percent;
+  DropMultisampled(ms_);
+  DropTextured(smooth_);
+  int w = std::max(1, width_ * settings_.renderScale / 100), h = std::max(1, height_ * settings_.renderScale / 100);
+  // Without multisampling the view is drawn into a texture of its own and smoothed onto the
+  // screen, scaled up on the way when smaller; otherwise a smaller view is drawn (or resolved)
+  // into `view_` and scaled up from there.
+  bool smooth = !settings_.samples && settings_.smoothEdges;
+  if (smooth && !MakeTextured(w, h, smooth_)) settings_.smoothEdges = smooth = false;
+  if (!smooth && settings_.renderScale < 100 && !MakeTextured(w, h, view_)) {
+    settings_.renderScale = 100;
+    w = width_;
+    h = height_;
+  }
+  if (settings_.samples && !MakeMultisampled(w, h, settings_.samples, ms_)) {
+    Log::Info("the driver cannot multisample the screen; drawing without");
+    settings_.samples = 0;
+    if (settings_.smoothEdges) {
+      MakeViewTargets();
+      return;
     }
   }
-  // The multisampled view follows the view's size.
-  DropMultisampled(ms_);
-  if (settings_.samples && !MakeMultisampled(viewWidth_, viewHeight_, settings_.samples, ms_)) settings_.samples = 0;
+  viewWidth_ = w;
+  viewHeight_ = h;
 }
 
 void GlRenderer::StopMultisampling() {
   settings_.samples = 0;
-  DropMultisampled(ms_);
   targets_.StopMultisampling();
+  MakeViewTargets();
 }
 
 void GlRenderer::Sweep() {
@@ -120,8 +132,8 @@ void GlRenderer::Render() {
   // The 3D view goes into the multisampled screen when there is one, resolved before the UI;
   // a smaller view is scaled up onto the screen before the UI too.
   GLuint base = view_.fbo ? view_.fbo : screen_.fbo;
-  GLuint view = ms_.fbo ? ms_.fbo : base;
-  const int vw = view_.fbo ? viewWidth_ : width_, vh = view_.fbo ? viewHeight_ : height_;
+  GLuint view = ms_.fbo ? ms_.fbo : smooth_.fbo ? smooth_.fbo : base;
+  const int vw = viewWidth_, vh = viewHeight_;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
@@ -163,6 +175,7 @@ void GlRenderer::Render() {
   }
   timer_.Begin(Pass::Resolve);
   if (ms_.fbo) Resolve(ms_.fbo, base, vw, vh);
+  if (smooth_.fbo) SmoothEdges();
   if (view_.fbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
@@ -181,6 +194,24 @@ void GlRenderer::Render() {
 
   canvas_.Text().EndFrame();
   if (++frames_ % 120 == 0) Sweep();
+}
+
+void GlRenderer::SmoothEdges() {
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  const SmoothEdgesProgram& p = shaders_.smoothEdges[viewWidth_ == width_ && viewHeight_ == height_ ? 0 : 1];
+  glUseProgram(p.id);
+  glUniform1i(p.image, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, smooth_.color);
+  glBindVertexArray(noVertices_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {

@@ -120,6 +120,8 @@ double ProcessSeconds() {
 struct Case {
   int width, height;
   bool shadows, multisampling;
+  bool smoothEdges = false;  // without multisampling
+  int scale = 100;           // the 3D view's size, percent of the screen's
   bool stepping = false;   // the game runs between frames
   bool levelDone = false;  // from the level's last task on: celebration, photograph, panel
 };
@@ -149,6 +151,8 @@ void DrawRoom(benchmark::State& state, const Case& c) {
   app::RenderSettings settings = app::RenderSettings::FromEnvironment();
   if (!c.multisampling) settings.samples = 0;
   if (!c.shadows) settings.shadowMapSize = 0;
+  settings.smoothEdges = c.smoothEdges;
+  settings.renderScale = c.scale;
   app::GlRenderer renderer(c.width, c.height, settings);
   if (!renderer.Ok()) {
     state.SkipWithError(("cannot draw: " + renderer.Error()).c_str());
@@ -190,6 +194,8 @@ void DrawRoom(benchmark::State& state, const Case& c) {
   state.counters["cpu_ms"] = work * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["samples"] = renderer.Settings().samples;
   state.counters["shadow_map"] = renderer.Settings().shadowMapSize;
+  state.counters["smooth_edges"] = renderer.Settings().smoothEdges && !renderer.Settings().samples;
+  state.counters["scale"] = renderer.Settings().renderScale;
   PassCounters(state, renderer.Timer());
 }
 
@@ -199,11 +205,15 @@ void Register() {
     std::string size = std::to_string(w) + "x" + std::to_string(h);
     struct Kind {
       const char* name;
-      bool shadows, multisampling;
+      bool shadows, multisampling, smoothEdges;
+      int scale;
     };
-    for (Kind k : {Kind{"ShadowsAndMsaa", true, true}, Kind{"Plain", false, false}, Kind{"ShadowsOnly", true, false},
-                   Kind{"MsaaOnly", false, true}}) {
-      Case c{w, h, k.shadows, k.multisampling};
+    // ShadowsSmoothed and its smaller views are what a software rasteriser's window draws.
+    for (Kind k : {Kind{"ShadowsAndMsaa", true, true, false, 100}, Kind{"Plain", false, false, false, 100},
+                   Kind{"ShadowsOnly", true, false, false, 100}, Kind{"MsaaOnly", false, true, false, 100},
+                   Kind{"ShadowsSmoothed", true, false, true, 100}, Kind{"ShadowsSmoothed75", true, false, true, 75},
+                   Kind{"ShadowsSmoothed60", true, false, true, 60}}) {
+      Case c{w, h, k.shadows, k.multisampling, k.smoothEdges, k.scale};
       benchmark::RegisterBenchmark(("Level01/" + size + "/" + k.name).c_str(),
                                    [c](benchmark::State& s) { DrawRoom(s, c); })
           ->Unit(benchmark::kMillisecond)
@@ -211,13 +221,13 @@ void Register() {
           ->MinTime(2);
     }
   }
-  // The celebration and photograph against play, both with the game running, shadows on and no
-  // multisampling (a software rasteriser's window): ten seconds of frames from the last task on
+  // The celebration and photograph against play, both with the game running, shadows on and
+  // edges smoothed without multisampling (a software rasteriser's window): ten seconds of frames from the last task on
   // cover the balloons, the photograph and the finished-room panel.
   for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
     std::string size = std::to_string(w) + "x" + std::to_string(h);
     for (bool done : {false, true}) {
-      Case c{w, h, true, false, true, done};
+      Case c{w, h, true, false, true, 100, true, done};
       benchmark::RegisterBenchmark(("Level01/" + size + (done ? "/LevelDone" : "/Play")).c_str(),
                                    [c](benchmark::State& s) { DrawRoom(s, c); })
           ->Unit(benchmark::kMillisecond)

@@ -156,6 +156,71 @@ void main() {
 }
 )";
 
+// Smooths the 3D view's stair-stepped edges where it is not multisampled, in the manner of FXAA
+// without its search along the edge: where the brightness of a texel's 3x3 neighbourhood varies
+// enough to be an edge, the texel is blended toward the neighbour across the edge, more the more
+// it stands out of its neighbourhood (a step's corner). Nine unfiltered reads a pixel and no
+// branches: a software rasteriser runs every instruction of every pixel anyway. SCALED (a view
+// smaller than the screen) scales it up in the same pass, the blend then a filtered read moved
+// across the edge; a full pass over the screen is a good part of such a rasteriser's frame.
+const char* kSmoothEdgesVs = R"(
+out vec2 vUv;
+void main() {
+  // One triangle covering the target: (0, 0), (2, 0), (0, 2) in texture coordinates.
+  vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSmoothEdgesFs = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  ivec2 last = textureSize(uImage, 0) - 1;
+#ifdef SCALED
+  ivec2 p = clamp(ivec2(vUv * vec2(last + 1)), ivec2(0), last);
+#else
+  ivec2 p = ivec2(gl_FragCoord.xy);
+#endif
+  vec3 cm = texelFetch(uImage, p, 0).rgb;
+  vec3 cn = texelFetch(uImage, min(p + ivec2(0, 1), last), 0).rgb;
+  vec3 cs = texelFetch(uImage, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 ce = texelFetch(uImage, min(p + ivec2(1, 0), last), 0).rgb;
+  vec3 cw = texelFetch(uImage, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float m = luma(cm), n = luma(cn), s = luma(cs), e = luma(ce), w = luma(cw);
+  float ne = luma(texelFetch(uImage, min(p + ivec2(1, 1), last), 0).rgb);
+  float nw = luma(texelFetch(uImage, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float se = luma(texelFetch(uImage, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
+  float sw = luma(texelFetch(uImage, max(p - ivec2(1, 1), ivec2(0)), 0).rgb);
+  float lo = min(m, min(min(n, s), min(e, w)));
+  float hi = max(m, max(max(n, s), max(e, w)));
+  float range = hi - lo;
+  float isEdge = step(max(0.05, hi * 0.125), range);
+
+  // How much the pixel stands out of its neighbours: a step's corner is blended most.
+  float around = (2.0 * (n + s + e + w) + ne + nw + se + sw) / 12.0;
+  float sub = clamp(abs(around - m) / max(range, 1e-4), 0.0, 1.0);
+  sub = sub * sub * (3.0 - 2.0 * sub);
+  float amount = isEdge * max(sub * sub * 0.75, 0.25);
+
+  // Does the edge run along the rows (brightness changes going up) or the columns? The other
+  // side of it is the neighbour across with the steeper change.
+  float acrossRows = 2.0 * abs(n + s - 2.0 * m) + abs(nw + sw - 2.0 * w) + abs(ne + se - 2.0 * e);
+  float acrossColumns = 2.0 * abs(e + w - 2.0 * m) + abs(ne + nw - 2.0 * n) + abs(se + sw - 2.0 * s);
+  bool rows = acrossRows >= acrossColumns;
+  vec3 before = rows ? cs : cw, after = rows ? cn : ce;
+  bool towardsAfter = abs(luma(after) - m) >= abs(luma(before) - m);
+#ifdef SCALED
+  vec2 across = (rows ? vec2(0.0, 1.0) : vec2(1.0, 0.0)) * (towardsAfter ? amount : -amount);
+  fragColor = vec4(texture(uImage, vUv + across / vec2(last + 1)).rgb, 1.0);
+#else
+  fragColor = vec4(mix(cm, towardsAfter ? after : before, amount), 1.0);
+#endif
+}
+)";
+
 // The driver's log of a shader or a program.
 template <typename GetParameter, typename GetLog>
 std::string InfoLog(GLuint id, GetParameter getParameter, GetLog getLog) {
@@ -212,6 +277,7 @@ Shaders::~Shaders() {
   glDeleteProgram(depth.id);
   for (MeshProgram& p : mesh) glDeleteProgram(p.id);
   glDeleteProgram(quad.id);
+  for (SmoothEdgesProgram& p : smoothEdges) glDeleteProgram(p.id);
 }
 
 bool Shaders::Build(std::string& error) {
@@ -249,6 +315,12 @@ bool Shaders::Build(std::string& error) {
   if (!depth.id) return false;
   depth.viewProj = glGetUniformLocation(depth.id, "uViewProj");
   depth.model = glGetUniformLocation(depth.id, "uModel");
+  for (int scaled = 0; scaled < 2; ++scaled) {
+    SmoothEdgesProgram& p = smoothEdges[scaled];
+    p.id = BuildProgram(kSmoothEdgesVs, kSmoothEdgesFs, scaled ? "#define SCALED 1\n" : "", error);
+    if (!p.id) return false;
+    p.image = glGetUniformLocation(p.id, "uImage");
+  }
   quad.screen = glGetUniformLocation(quad.id, "uScreen");
   quad.color = glGetUniformLocation(quad.id, "uColor");
   quad.tex = glGetUniformLocation(quad.id, "uTex");

@@ -31,6 +31,13 @@ struct DepthProgram {
   GLint viewProj = -1, model = -1;
 };
 
+/// The 3D view onto the screen with its stair-stepped edges smoothed (in place of multisampling),
+/// scaled up on the way when smaller; draws one triangle over the target, from vertex ids alone.
+struct SmoothEdgesProgram {
+  GLuint id = 0;
+  GLint image = -1;
+};
+
 class Shaders {
  public:
   Shaders() = default;
@@ -45,6 +52,7 @@ class Shaders {
   MeshProgram mesh[kMeshVariants];
   QuadProgram quad;
   DepthProgram depth;
+  SmoothEdgesProgram smoothEdges[2];  ///< a view of the screen's size, a smaller one
 };
 
 /// Compiles and links a program from shader bodies, each given the GLSL header and then
