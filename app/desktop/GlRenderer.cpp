@@ -6,8 +6,13 @@
 #include "app/desktop/TextCache.h"
 #include "app/desktop/gl/MeshPass.h"
 #include "app/desktop/gl/ParticlePass.h"
+#include "app/desktop/gl/ViewSignature.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Texture.h"
 
 namespace hf::app {
@@ -164,6 +169,8 @@ void GlRenderer::Render() {
       // The texture's own pixels follow what was drawn, one frame late so that the
       // read never waits for the drawing, for code that reads them.
       targets_.TakeReadBack(*cam->targetTexture, t);
+      const bool shown = ui_.Shows(cam->targetTexture.get()) || MeshesShow(cam->targetTexture.get());
+      if (!t.redraw.ShouldDraw(ViewSignature(*cam, ui_.List()), shown, Time::UnscaledTime())) continue;
       DrawCamera(*cam, {t.ms.fbo ? t.ms.fbo : t.fb.fbo, t.width, t.height});
       timer_.Begin(Pass::Resolve);
       if (t.ms.fbo) Resolve(t.ms.fbo, t.fb.fbo, t.width, t.height);
@@ -194,6 +201,14 @@ void GlRenderer::Render() {
 
   canvas_.Text().EndFrame();
   if (++frames_ % 120 == 0) Sweep();
+}
+
+bool GlRenderer::MeshesShow(const Texture* texture) {
+  RenderRegistry* reg = RenderRegistry::Find();
+  if (!reg) return false;
+  for (MeshRenderer* r : reg->Renderers())
+    if (r->IsVisible() && r->DrawMaterial()->MainTexture().get() == texture) return true;
+  return false;
 }
 
 void GlRenderer::SmoothEdges() {

@@ -33,7 +33,8 @@
 
 namespace hf {
 class Camera;
-}
+class Texture;
+}  // namespace hf
 
 namespace hf::app {
 
@@ -92,6 +93,8 @@ class GlRenderer : public EngineService {
   bool Setup();
   /// The 3D view's framebuffers for the settings' samples, scale and smoothing.
   void MakeViewTargets();
+  /// True when a visible mesh is drawn with `texture`.
+  static bool MeshesShow(const Texture* texture);
   /// The smoothing pass: the view's texture onto the screen.
   void SmoothEdges();
   /// A camera's meshes, world-space UI and particles into `target`.
@@ -108,7 +111,7 @@ class GlRenderer : public EngineService {
   Framebuffer smooth_;  // the 3D view when smoothed onto the screen
   GLuint noVertices_ = 0;  // a vertex array for passes that draw from vertex ids
   int viewWidth_ = 0, viewHeight_ = 0;  // the 3D view's size
-  TextureTargets targets_{settings_.samples};
+  TextureTargets targets_{settings_.samples, settings_.renderScale};
   GpuCache cache_{targets_};
   ShadowPass shadows_;
   Canvas2D canvas_;
