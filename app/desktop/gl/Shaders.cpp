@@ -144,15 +144,19 @@ void main() {
 }
 )";
 
+// Images as they are, or (ALPHA_ONLY, text) the colour through the texture's alpha: two
+// programs rather than a branch, which a software rasteriser would run both sides of.
 const char* kQuadFs = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uAlphaOnly;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTex, vUv);
-  fragColor = uAlphaOnly == 1 ? vec4(uColor.rgb, uColor.a * t.a) : uColor * t;
+#ifdef ALPHA_ONLY
+  fragColor = vec4(uColor.rgb, uColor.a * texture(uTex, vUv).a);
+#else
+  fragColor = uColor * texture(uTex, vUv);
+#endif
 }
 )";
 
@@ -276,7 +280,7 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std:
 Shaders::~Shaders() {
   glDeleteProgram(depth.id);
   for (MeshProgram& p : mesh) glDeleteProgram(p.id);
-  glDeleteProgram(quad.id);
+  for (QuadProgram& p : quad) glDeleteProgram(p.id);
   for (SmoothEdgesProgram& p : smoothEdges) glDeleteProgram(p.id);
 }
 
@@ -309,8 +313,16 @@ bool Shaders::Build(std::string& error) {
     p.shadowTexel = at("uShadowTexel");
     p.shadowStrength = at("uShadowStrength");
   }
-  quad.id = BuildProgram(kQuadVs, kQuadFs, "", error);
-  if (!quad.id) return false;
+  for (int alphaOnly = 0; alphaOnly < 2; ++alphaOnly) {
+    QuadProgram& p = quad[alphaOnly];
+    p.id = BuildProgram(kQuadVs, kQuadFs, alphaOnly ? "#define ALPHA_ONLY 1\n" : "", error);
+    if (!p.id) return false;
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    p.color = glGetUniformLocation(p.id, "uColor");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.useViewProj = glGetUniformLocation(p.id, "uUseViewProj");
+  }
   depth.id = BuildProgram(kDepthVs, kDepthFs, "", error);
   if (!depth.id) return false;
   depth.viewProj = glGetUniformLocation(depth.id, "uViewProj");
@@ -321,12 +333,6 @@ bool Shaders::Build(std::string& error) {
     if (!p.id) return false;
     p.image = glGetUniformLocation(p.id, "uImage");
   }
-  quad.screen = glGetUniformLocation(quad.id, "uScreen");
-  quad.color = glGetUniformLocation(quad.id, "uColor");
-  quad.tex = glGetUniformLocation(quad.id, "uTex");
-  quad.alphaOnly = glGetUniformLocation(quad.id, "uAlphaOnly");
-  quad.viewProj = glGetUniformLocation(quad.id, "uViewProj");
-  quad.useViewProj = glGetUniformLocation(quad.id, "uUseViewProj");
   return true;
 }
 

@@ -22,7 +22,7 @@ struct MeshProgram {
 /// Textured triangles in screen pixels or, with a view-projection, in world units.
 struct QuadProgram {
   GLuint id = 0;
-  GLint screen = -1, color = -1, tex = -1, alphaOnly = -1, viewProj = -1, useViewProj = -1;
+  GLint screen = -1, color = -1, tex = -1, viewProj = -1, useViewProj = -1;
 };
 
 /// Depth only, for the shadow map.
@@ -50,7 +50,7 @@ class Shaders {
 
   /// Indexed by variant bits; a shadowed variant that is not lit is never built (id 0).
   MeshProgram mesh[kMeshVariants];
-  QuadProgram quad;
+  QuadProgram quad[2];  ///< images, text (the colour through the texture's alpha)
   DepthProgram depth;
   SmoothEdgesProgram smoothEdges[2];  ///< a view of the screen's size, a smaller one
 };
