@@ -111,7 +111,7 @@ class GlRenderer : public EngineService {
   Framebuffer smooth_;  // the 3D view when smoothed onto the screen
   GLuint noVertices_ = 0;  // a vertex array for passes that draw from vertex ids
   int viewWidth_ = 0, viewHeight_ = 0;  // the 3D view's size
-  TextureTargets targets_{settings_.samples, settings_.renderScale};
+  TextureTargets targets_{settings_.samples, settings_.renderScale, width_, height_};
   GpuCache cache_{targets_};
   ShadowPass shadows_;
   Canvas2D canvas_;

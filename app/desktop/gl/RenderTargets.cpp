@@ -88,7 +88,12 @@ TextureTargets::~TextureTargets() {
 
 GpuTarget& TextureTargets::Get(const std::shared_ptr<const RenderTexture>& rt) {
   GpuTarget& g = targets_[rt.get()];
-  int w = std::max(1, rt->width * percent_ / 100), h = std::max(1, rt->height * percent_ / 100);
+  // A texture larger than the screen shows more texels than pixels: drawn at the screen's size
+  // (keeping its shape), then at the 3D view's share of that.
+  const double fit = std::min({1.0, static_cast<double>(screenWidth_) / std::max(1, rt->width),
+                               static_cast<double>(screenHeight_) / std::max(1, rt->height)});
+  const double share = fit * percent_ / 100.0;
+  int w = std::max(1, static_cast<int>(rt->width * share)), h = std::max(1, static_cast<int>(rt->height * share));
   if (g.fb.fbo && !g.owner.expired() && g.width == w && g.height == h) return g;
   if (!g.fb.fbo) {
     glGenFramebuffers(1, &g.fb.fbo);

@@ -51,8 +51,10 @@ struct GpuTarget {
 class TextureTargets {
  public:
   /// `samples` is the renderer's multisampling and `percent` the size of its 3D view (a share of
-  /// the screen's), read whenever a target is made: a texture is drawn at that share of its size.
-  TextureTargets(const int& samples, const int& percent) : samples_(samples), percent_(percent) {}
+  /// the screen's), read whenever a target is made: a texture is drawn at that share of its size,
+  /// and no larger than the screen (of `screenWidth` x `screenHeight`) could show it.
+  TextureTargets(const int& samples, const int& percent, int screenWidth, int screenHeight)
+      : samples_(samples), percent_(percent), screenWidth_(screenWidth), screenHeight_(screenHeight) {}
   ~TextureTargets();
   TextureTargets(const TextureTargets&) = delete;
   TextureTargets& operator=(const TextureTargets&) = delete;
@@ -71,6 +73,7 @@ class TextureTargets {
  private:
   const int& samples_;
   const int& percent_;
+  int screenWidth_, screenHeight_;
   std::unordered_map<const RenderTexture*, GpuTarget> targets_;
 };
 
