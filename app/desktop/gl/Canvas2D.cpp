@@ -16,7 +16,7 @@ Canvas2D::~Canvas2D() {
   glDeleteBuffers(1, &vbo_);
 }
 
-void Canvas2D::Setup(const QuadProgram (&programs)[2], GLuint white) {
+void Canvas2D::Setup(const QuadProgram* programs, GLuint white) {
   programs_ = programs;
   white_ = white;
   glGenVertexArrays(1, &vao_);
@@ -35,7 +35,8 @@ void Canvas2D::Setup(const QuadProgram (&programs)[2], GLuint white) {
 
 void Canvas2D::DrawTriangles(const std::vector<float>& xyzuv, GLuint texture, Color color, bool alphaOnly) {
   if (xyzuv.empty()) return;
-  const QuadProgram& p = programs_[alphaOnly ? 1 : 0];
+  const bool plain = !alphaOnly && (!texture || texture == white_);
+  const QuadProgram& p = programs_[alphaOnly ? kQuadText : plain ? kQuadPlain : kQuadImage];
   glUseProgram(p.id);
   glUniform2f(p.screen, target_.x, target_.y);
   glUniform1i(p.useViewProj, viewProj_ ? 1 : 0);

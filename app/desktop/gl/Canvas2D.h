@@ -27,9 +27,9 @@ class Canvas2D {
   Canvas2D(const Canvas2D&) = delete;
   Canvas2D& operator=(const Canvas2D&) = delete;
 
-  /// Makes the vertex buffer and the text cache; `programs` (images, text) and the `white`
-  /// texture outlive it.
-  void Setup(const QuadProgram (&programs)[2], GLuint white);
+  /// Makes the vertex buffer and the text cache; `programs` (by variant, Shaders.h) and the
+  /// `white` texture outlive it.
+  void Setup(const QuadProgram* programs, GLuint white);
   /// The size in pixels of the target drawn into from now on.
   void SetTarget(int width, int height) { target_ = {static_cast<float>(width), static_cast<float>(height)}; }
   /// Draws through `viewProj` in world units until set back to null (screen pixels).

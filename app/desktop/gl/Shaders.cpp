@@ -144,16 +144,19 @@ void main() {
 }
 )";
 
-// Images as they are, or (ALPHA_ONLY, text) the colour through the texture's alpha: two
-// programs rather than a branch, which a software rasteriser would run both sides of.
+// Images as they are, (ALPHA_ONLY, text) the colour through the texture's alpha, or (PLAIN,
+// a flat panel) the colour alone: programs of their own rather than a branch, which a software
+// rasteriser would run both sides of, and no texture read where there is no texture.
 const char* kQuadFs = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-#ifdef ALPHA_ONLY
+#if defined(ALPHA_ONLY)
   fragColor = vec4(uColor.rgb, uColor.a * texture(uTex, vUv).a);
+#elif defined(PLAIN)
+  fragColor = uColor;
 #else
   fragColor = uColor * texture(uTex, vUv);
 #endif
@@ -313,9 +316,10 @@ bool Shaders::Build(std::string& error) {
     p.shadowTexel = at("uShadowTexel");
     p.shadowStrength = at("uShadowStrength");
   }
-  for (int alphaOnly = 0; alphaOnly < 2; ++alphaOnly) {
-    QuadProgram& p = quad[alphaOnly];
-    p.id = BuildProgram(kQuadVs, kQuadFs, alphaOnly ? "#define ALPHA_ONLY 1\n" : "", error);
+  const char* quadDefines[kQuadVariants] = {"", "#define ALPHA_ONLY 1\n", "#define PLAIN 1\n"};
+  for (int variant = 0; variant < kQuadVariants; ++variant) {
+    QuadProgram& p = quad[variant];
+    p.id = BuildProgram(kQuadVs, kQuadFs, quadDefines[variant], error);
     if (!p.id) return false;
     p.screen = glGetUniformLocation(p.id, "uScreen");
     p.color = glGetUniformLocation(p.id, "uColor");

@@ -25,6 +25,9 @@ struct QuadProgram {
   GLint screen = -1, color = -1, tex = -1, viewProj = -1, useViewProj = -1;
 };
 
+/// Flat drawing variants: images, text (the colour through the texture's alpha), plain colour.
+inline constexpr int kQuadImage = 0, kQuadText = 1, kQuadPlain = 2, kQuadVariants = 3;
+
 /// Depth only, for the shadow map.
 struct DepthProgram {
   GLuint id = 0;
@@ -50,7 +53,7 @@ class Shaders {
 
   /// Indexed by variant bits; a shadowed variant that is not lit is never built (id 0).
   MeshProgram mesh[kMeshVariants];
-  QuadProgram quad[2];  ///< images, text (the colour through the texture's alpha)
+  QuadProgram quad[kQuadVariants];
   DepthProgram depth;
   SmoothEdgesProgram smoothEdges[2];  ///< a view of the screen's size, a smaller one
 };
