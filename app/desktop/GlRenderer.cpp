@@ -6,8 +6,13 @@
 #include "app/desktop/TextCache.h"
 #include "app/desktop/gl/MeshPass.h"
 #include "app/desktop/gl/ParticlePass.h"
+#include "app/desktop/gl/ViewSignature.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Texture.h"
 
 namespace hf::app {
@@ -34,6 +39,7 @@ RenderSettings RenderSettings::FromEnvironment() {
   s.samples = EnvInt("HOMEFIX_MSAA", s.samples);
   s.shadowMapSize = EnvInt("HOMEFIX_SHADOW_MAP", s.shadowMapSize);
   s.renderScale = std::clamp(EnvInt("HOMEFIX_RENDER_SCALE", s.renderScale), 25, 100);
+  s.smoothEdges = EnvInt("HOMEFIX_SMOOTH_EDGES", s.smoothEdges ? 1 : 0) != 0;
   return s;
 }
 
@@ -56,6 +62,8 @@ GlRenderer::~GlRenderer() {
   DropTextured(screen_);
   DropMultisampled(ms_);
   DropTextured(view_);
+  DropTextured(smooth_);
+  glDeleteVertexArrays(1, &noVertices_);
 }
 
 bool GlRenderer::Setup() {
@@ -72,13 +80,8 @@ bool GlRenderer::Setup() {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   settings_.samples = std::min(settings_.samples, static_cast<int>(maxSamples));
   if (settings_.samples < 2) settings_.samples = 0;
-  if (settings_.samples && !MakeMultisampled(width_, height_, settings_.samples, ms_)) {
-    Log::Info("the driver cannot multisample the screen; drawing without");
-    settings_.samples = 0;
-  }
-  viewWidth_ = width_;
-  viewHeight_ = height_;
-  if (settings_.renderScale < 100) SetRenderScale(settings_.renderScale);
+  glGenVertexArrays(1, &noVertices_);
+  SetRenderScale(settings_.renderScale);
   shadows_.Setup(settings_.shadowMapSize);
   canvas_.Setup(shaders_.quad, cache_.White());
   return true;
@@ -86,27 +89,41 @@ bool GlRenderer::Setup() {
 
 void GlRenderer::SetRenderScale(int percent) {
   percent = std::clamp(percent, 25, 100);
+  settings_.renderScale = percent;
+  MakeViewTargets();
+}
+
+void GlRenderer::MakeViewTargets() {
   DropTextured(view_);
-  viewWidth_ = width_;
-  viewHeight_ = height_;
-  settings_.renderScale = 100;
-  if (percent < 100) {
-    int w = std::max(1, width_ * percent / 100), h = std::max(1, height_ * percent / 100);
-    if (MakeTextured(w, h, view_)) {
-      viewWidth_ = w;
-      viewHeight_ = h;
-      settings_.renderScale = percent;
+  DropMultisampled(ms_);
+  DropTextured(smooth_);
+  int w = std::max(1, width_ * settings_.renderScale / 100), h = std::max(1, height_ * settings_.renderScale / 100);
+  // Without multisampling the view is drawn into a texture of its own and smoothed onto the
+  // screen, scaled up on the way when smaller; otherwise a smaller view is drawn (or resolved)
+  // into `view_` and scaled up from there.
+  bool smooth = !settings_.samples && settings_.smoothEdges;
+  if (smooth && !MakeTextured(w, h, smooth_)) settings_.smoothEdges = smooth = false;
+  if (!smooth && settings_.renderScale < 100 && !MakeTextured(w, h, view_)) {
+    settings_.renderScale = 100;
+    w = width_;
+    h = height_;
+  }
+  if (settings_.samples && !MakeMultisampled(w, h, settings_.samples, ms_)) {
+    Log::Info("the driver cannot multisample the screen; drawing without");
+    settings_.samples = 0;
+    if (settings_.smoothEdges) {
+      MakeViewTargets();
+      return;
     }
   }
-  // The multisampled view follows the view's size.
-  DropMultisampled(ms_);
-  if (settings_.samples && !MakeMultisampled(viewWidth_, viewHeight_, settings_.samples, ms_)) settings_.samples = 0;
+  viewWidth_ = w;
+  viewHeight_ = h;
 }
 
 void GlRenderer::StopMultisampling() {
   settings_.samples = 0;
-  DropMultisampled(ms_);
   targets_.StopMultisampling();
+  MakeViewTargets();
 }
 
 void GlRenderer::Sweep() {
@@ -120,8 +137,8 @@ void GlRenderer::Render() {
   // The 3D view goes into the multisampled screen when there is one, resolved before the UI;
   // a smaller view is scaled up onto the screen before the UI too.
   GLuint base = view_.fbo ? view_.fbo : screen_.fbo;
-  GLuint view = ms_.fbo ? ms_.fbo : base;
-  const int vw = view_.fbo ? viewWidth_ : width_, vh = view_.fbo ? viewHeight_ : height_;
+  GLuint view = ms_.fbo ? ms_.fbo : smooth_.fbo ? smooth_.fbo : base;
+  const int vw = viewWidth_, vh = viewHeight_;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
@@ -132,14 +149,18 @@ void GlRenderer::Render() {
   std::vector<Camera*> cameras = Camera::AllInDrawOrder();
   auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
   if (first == cameras.end() || (*first)->clearFlags != CameraClearFlags::SolidColor) {
+    timer_.Begin(Pass::Opaque);
     glBindFramebuffer(GL_FRAMEBUFFER, view);
     glViewport(0, 0, vw, vh);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    timer_.End();
   }
 
   ui_.Build();
   // 0. The shadow map, before any camera samples it.
+  timer_.Begin(Pass::Shadow);
   shadows_.Draw(settings_.shadowMapSize, cache_, shaders_.depth);
+  timer_.End();
 
   // 1. Cameras in draw order: meshes, world-space UI, particles.
   for (Camera* cam : cameras) {
@@ -148,32 +169,68 @@ void GlRenderer::Render() {
       // The texture's own pixels follow what was drawn, one frame late so that the
       // read never waits for the drawing, for code that reads them.
       targets_.TakeReadBack(*cam->targetTexture, t);
+      const bool shown = ui_.Shows(cam->targetTexture.get()) || MeshesShow(cam->targetTexture.get());
+      if (!t.redraw.ShouldDraw(ViewSignature(*cam, ui_.List()), shown, Time::UnscaledTime())) continue;
       DrawCamera(*cam, {t.ms.fbo ? t.ms.fbo : t.fb.fbo, t.width, t.height});
+      timer_.Begin(Pass::Resolve);
       if (t.ms.fbo) Resolve(t.ms.fbo, t.fb.fbo, t.width, t.height);
       targets_.StartReadBack(t);
+      timer_.End();
     } else {
       DrawCamera(*cam, {view, vw, vh});
     }
   }
+  timer_.Begin(Pass::Resolve);
   if (ms_.fbo) Resolve(ms_.fbo, base, vw, vh);
+  if (smooth_.fbo) SmoothEdges();
   if (view_.fbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
     glBlitFramebuffer(0, 0, vw, vh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
+  timer_.End();
 
   // 2. The screen UI over the resolved 3D view; 3. the advertisement over everything.
+  timer_.Begin(Pass::Interface);
   glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
   glViewport(0, 0, width_, height_);
   canvas_.SetTarget(width_, height_);
   ui_.DrawScreen();
   DrawAdOverlay(canvas_, width_, height_);
+  timer_.End();
 
   canvas_.Text().EndFrame();
   if (++frames_ % 120 == 0) Sweep();
 }
 
+bool GlRenderer::MeshesShow(const Texture* texture) {
+  RenderRegistry* reg = RenderRegistry::Find();
+  if (!reg) return false;
+  for (MeshRenderer* r : reg->Renderers())
+    if (r->IsVisible() && r->DrawMaterial()->MainTexture().get() == texture) return true;
+  return false;
+}
+
+void GlRenderer::SmoothEdges() {
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  const SmoothEdgesProgram& p = shaders_.smoothEdges[viewWidth_ == width_ && viewHeight_ == height_ ? 0 : 1];
+  glUseProgram(p.id);
+  glUniform1i(p.image, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, smooth_.color);
+  glBindVertexArray(noVertices_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
+  timer_.Begin(Pass::Opaque);
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.width, target.height);
   glDepthMask(GL_TRUE);
@@ -185,9 +242,11 @@ void GlRenderer::DrawCamera(Camera& camera, const Target& target) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   canvas_.SetTarget(target.width, target.height);
-  DrawMeshes(camera, cache_, shaders_, shadows_);
+  DrawMeshes(camera, cache_, shaders_, shadows_, timer_);
+  timer_.Begin(Pass::Transparent);
   ui_.DrawWorld(camera);
   DrawParticles(camera, cache_, canvas_);
+  timer_.End();
 }
 
 // ------------------------------------------------------------------ window
@@ -200,18 +259,26 @@ void GlRenderer::Letterbox(int screenW, int screenH, int windowW, int windowH, f
 }
 
 void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) {
+  timer_.Begin(Pass::Present);
   float left, top, scale;
   Letterbox(width_, height_, drawableWidth, drawableHeight, left, top, scale);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableWidth, drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
   int x1 = static_cast<int>(std::lround(left + static_cast<float>(width_) * scale));
   int y1 = static_cast<int>(std::lround(top + static_cast<float>(height_) * scale));
-  glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Only bars around the screen need clearing; a screen that fills the window pixel for pixel
+  // is a plain copy (a software rasteriser filters every pixel of a scaled one).
+  if (x0 > 0 || y0 > 0 || x1 < drawableWidth || y1 < drawableHeight) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  bool same = x1 - x0 == width_ && y1 - y0 == height_;
+  glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  timer_.End();
+  timer_.EndFrame();
 }
 
 void GlRenderer::ReadScreen(std::vector<uint8_t>& rgba) const {

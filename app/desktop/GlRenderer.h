@@ -24,6 +24,7 @@
 #include "app/desktop/Gl.h"
 #include "app/desktop/gl/Canvas2D.h"
 #include "app/desktop/gl/GpuCache.h"
+#include "app/desktop/gl/PassTimer.h"
 #include "app/desktop/gl/RenderTargets.h"
 #include "app/desktop/gl/Shaders.h"
 #include "app/desktop/gl/ShadowPass.h"
@@ -32,7 +33,8 @@
 
 namespace hf {
 class Camera;
-}
+class Texture;
+}  // namespace hf
 
 namespace hf::app {
 
@@ -42,8 +44,9 @@ struct RenderSettings {
   int samples = 4;            ///< multisampling of the 3D view; 0 or 1 for none
   int shadowMapSize = 1536;   ///< texels a side; 0 turns shadows off
   int renderScale = 100;      ///< the 3D view's size, percent of the screen's (the UI stays sharp)
-  /// Reads HOMEFIX_MSAA (samples), HOMEFIX_SHADOW_MAP (size, 0 for none) and HOMEFIX_RENDER_SCALE
-  /// (percent, 25 to 100) over the defaults.
+  bool smoothEdges = true;    ///< without multisampling, edges smoothed after drawing
+  /// Reads HOMEFIX_MSAA (samples), HOMEFIX_SHADOW_MAP (size, 0 for none), HOMEFIX_RENDER_SCALE
+  /// (percent, 25 to 100) and HOMEFIX_SMOOTH_EDGES (0 or 1) over the defaults.
   static RenderSettings FromEnvironment();
   /// True when HOMEFIX_MSAA chose the samples (the window then keeps them, however slow).
   static bool SamplesChosen();
@@ -78,6 +81,8 @@ class GlRenderer : public EngineService {
   /// Draws the 3D view at `percent` of the screen's size from the next frame on, scaled up under
   /// the UI (25 to 100; a machine too slow to fill every pixel).
   void SetRenderScale(int percent);
+  /// Times each pass while enabled; a frame ends with PresentTo.
+  PassTimer& Timer() { return timer_; }
 
  private:
   struct Target {
@@ -86,6 +91,12 @@ class GlRenderer : public EngineService {
   };
 
   bool Setup();
+  /// The 3D view's framebuffers for the settings' samples, scale and smoothing.
+  void MakeViewTargets();
+  /// True when a visible mesh is drawn with `texture`.
+  static bool MeshesShow(const Texture* texture);
+  /// The smoothing pass: the view's texture onto the screen.
+  void SmoothEdges();
   /// A camera's meshes, world-space UI and particles into `target`.
   void DrawCamera(Camera& camera, const Target& target);
   void Sweep();
@@ -96,13 +107,16 @@ class GlRenderer : public EngineService {
   Shaders shaders_;
   Framebuffer screen_;  // what the UI goes onto and the window shows
   Framebuffer ms_;      // the 3D view when multisampled
-  Framebuffer view_;    // the 3D view when smaller than the screen
+  Framebuffer view_;    // the 3D view when smaller than the screen and not smoothed
+  Framebuffer smooth_;  // the 3D view when smoothed onto the screen
+  GLuint noVertices_ = 0;  // a vertex array for passes that draw from vertex ids
   int viewWidth_ = 0, viewHeight_ = 0;  // the 3D view's size
-  TextureTargets targets_{settings_.samples};
+  TextureTargets targets_{settings_.samples, settings_.renderScale, width_, height_};
   GpuCache cache_{targets_};
   ShadowPass shadows_;
   Canvas2D canvas_;
   UiPass ui_{canvas_, cache_};
+  PassTimer timer_;
   int64_t frames_ = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/Desktop.h"
+#include "app/desktop/FrameRatePolicy.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
 #ifdef __EMSCRIPTEN__
@@ -287,26 +288,11 @@ class SdlPlatform final : public Platform {
     }
     framesShown_ = 1;
     fpsSince_ = now;
-    // Multisampling is the dearest part of a frame under a software rasteriser. Ten seconds
-    // in a row below a smooth rate (one slow scene load is not enough) and it goes, for good:
-    // smooth play matters more than smooth edges. HOMEFIX_MSAA set by hand is kept.
-    // Still slow, the 3D view is drawn smaller and scaled up under the sharp UI, down to 60 %.
-    slowSpells_ = fps < kSmoothFps ? slowSpells_ + 1 : 0;
-    if (slowSpells_ < 2) return;
-    slowSpells_ = 0;
-    char line[112];
     const RenderSettings& drawn = renderer_->Settings();
-    if (drawn.samples && !RenderSettings::SamplesChosen()) {
-      renderer_->StopMultisampling();
-      std::snprintf(line, sizeof line, "drawing without multisampling: %.1f frames per second with it", fps);
-      Log::Info(line);
-    } else if (drawn.renderScale > 60 && !RenderSettings::ScaleChosen()) {
-      const int before = drawn.renderScale, percent = before > 75 ? 75 : 60;
-      renderer_->SetRenderScale(percent);
-      std::snprintf(line, sizeof line, "drawing the room at %d %% of the screen: %.1f frames per second at %d %%",
-                    percent, fps, before);
-      Log::Info(line);
-    }
+    FrameRatePolicy::Step step = frameRate_.Spell(fps, drawn.samples > 0, drawn.renderScale);
+    if (step.change == FrameRatePolicy::Change::StopMultisampling) renderer_->StopMultisampling();
+    if (step.change == FrameRatePolicy::Change::Scale) renderer_->SetRenderScale(step.percent);
+    if (step.change != FrameRatePolicy::Change::None) Log::Info(step.line);
   }
 
   void ApplyDeviceSettings() {
@@ -361,9 +347,8 @@ class SdlPlatform final : public Platform {
   int fingersDown_ = 0;
   bool screenKeptAwake_ = false;
   SDL_FingerID fingerId_ = 0;
-  static constexpr double kSmoothFps = 45;
   int64_t framesShown_ = 0;
-  int slowSpells_ = 0;
+  FrameRatePolicy frameRate_{RenderSettings::SamplesChosen(), RenderSettings::ScaleChosen()};
   std::chrono::steady_clock::time_point fpsSince_;
 };
 

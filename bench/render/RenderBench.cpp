@@ -1,7 +1,11 @@
-// The level-1 room as the window draws it, off-screen at 1080x1920: time per frame
-// (drawing until the GPU is done) with shadows and multisampling, with neither, and
-// with each alone. It needs an OpenGL 3.3 context, from a hidden window on $DISPLAY
-// (run it under xvfb-run); without one every case reports that and is skipped.
+// The level-1 room as the window draws it, off-screen at 540x960 and 1080x1920: time per
+// frame (drawing until the GPU is done) with shadows and multisampling, with neither, and with
+// each alone, the time of each pass (GPU timer queries where the driver has them; with
+// HOMEFIX_PASS_TIMER=cpu, or without them, glFinish around each pass), and the frames of the
+// finished room's celebration and photograph against play frames of the same level. It needs
+// an OpenGL 3.3 context, from a hidden window on $DISPLAY (run it under xvfb-run); without one
+// every case reports that and is skipped. The driver's threads matter on a software
+// rasteriser: LP_NUM_THREADS=2 is a weak phone's share.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,14 +23,13 @@
 #include "engine/core/AppOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/GameManager.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 
 using namespace hf;
 
 namespace {
-
-constexpr int kWidth = 1080, kHeight = 1920;
 
 // One window, context and loaded room for every case: loading is not what is measured.
 struct Room {
@@ -48,7 +51,7 @@ struct Room {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window = SDL_CreateWindow("bench_render", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window = SDL_CreateWindow("bench_render", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window) context = SDL_GL_CreateContext(window);
     if (!context) {
       problem = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
@@ -60,7 +63,7 @@ struct Room {
     data = std::filesystem::temp_directory_path() / ("hf_bench_render_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     engine = std::make_unique<Engine>(nullptr, 1);
-    engine->SetScreenSize(kWidth, kHeight);
+    engine->SetScreenSize(540, 960);
     AppOptions::Current() = {false, false};
     Prefs::Install(PrefStore::Open(data.string()));
     AdNetworkSettings ads = AdNetwork::Get().Settings();
@@ -68,6 +71,11 @@ struct Room {
     ads.seed = 1;
     AdNetwork::Get().Configure(ads);
     SceneManager::Get().LoadScene(0);
+    WaitForLevel();
+  }
+
+  // Waits for Level01 and lets the room settle (the camera's entry, props falling to rest).
+  void WaitForLevel() {
     int frames = 0;
     while (SceneManager::Get().ActiveSceneName() != "Level01" && frames < 60 * 120) {
       engine->Step();
@@ -77,8 +85,13 @@ struct Room {
       problem = "Level01 did not load within 120 s of game time";
       return;
     }
-    // Let the room settle (the camera's entry, props falling to rest).
     for (int i = 0; i < 180; ++i) engine->Step();
+  }
+
+  // Level01 afresh, at rest and not yet done.
+  void Reload() {
+    SceneManager::Get().LoadScene(1);
+    WaitForLevel();
   }
 
   ~Room() {
@@ -104,56 +117,133 @@ double ProcessSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-void DrawRoom(benchmark::State& state, bool shadows, bool multisampling) {
+struct Case {
+  int width, height;
+  bool shadows, multisampling;
+  bool smoothEdges = false;  // without multisampling
+  int scale = 100;           // the 3D view's size, percent of the screen's
+  bool stepping = false;   // the game runs between frames
+  bool levelDone = false;  // from the level's last task on: celebration, photograph, panel
+};
+
+// Per-pass milliseconds as counters, "<pass>_ms".
+void PassCounters(benchmark::State& state, app::PassTimer& timer) {
+  auto ms = timer.MeanMilliseconds();
+  for (int i = 0; i < app::kPassCount; ++i)
+    state.counters[std::string(app::PassName(static_cast<app::Pass>(i))) + "_ms"] = ms[static_cast<size_t>(i)];
+  state.counters["gpu_timer"] = timer.UsesGpu() ? 1 : 0;
+}
+
+void DrawRoom(benchmark::State& state, const Case& c) {
   Room& room = Room::Get();
   if (!room.problem.empty()) {
     state.SkipWithError(room.problem.c_str());
     return;
   }
+  if (c.stepping) room.Reload();  // a done level stays done
+  if (!room.problem.empty()) {
+    state.SkipWithError(room.problem.c_str());
+    return;
+  }
+  room.engine->SetScreenSize(c.width, c.height);
+  SDL_SetWindowSize(room.window, c.width, c.height);
   // The sizes the window would use (HOMEFIX_MSAA, HOMEFIX_SHADOW_MAP), each turned off for its cases.
   app::RenderSettings settings = app::RenderSettings::FromEnvironment();
-  if (!multisampling) settings.samples = 0;
-  if (!shadows) settings.shadowMapSize = 0;
-  app::GlRenderer renderer(kWidth, kHeight, settings);
+  if (!c.multisampling) settings.samples = 0;
+  if (!c.shadows) settings.shadowMapSize = 0;
+  settings.smoothEdges = c.smoothEdges;
+  settings.renderScale = c.scale;
+  app::GlRenderer renderer(c.width, c.height, settings);
   if (!renderer.Ok()) {
     state.SkipWithError(("cannot draw: " + renderer.Error()).c_str());
     return;
   }
-  if (multisampling && !renderer.Settings().samples) {
+  if (c.multisampling && !renderer.Settings().samples) {
     state.SkipWithError("no multisampling (the driver has none, or HOMEFIX_MSAA is 0)");
     return;
   }
-  if (shadows && !renderer.Settings().shadowMapSize) {
+  if (c.shadows && !renderer.Settings().shadowMapSize) {
     state.SkipWithError("no shadow map (the driver cannot draw one, or HOMEFIX_SHADOW_MAP is 0)");
     return;
   }
-  // The first frames upload meshes and textures.
-  for (int i = 0; i < 3; ++i) renderer.Render();
-  glFinish();
-  double before = ProcessSeconds();
-  for (auto _ : state) {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(room.window, &dw, &dh);
+  auto frame = [&] {
+    if (c.stepping) room.engine->Step();
     renderer.Render();
+    renderer.PresentTo(dw, dh);
     glFinish();
+  };
+  // The first frames upload meshes and textures.
+  for (int i = 0; i < 3; ++i) frame();
+  if (c.levelDone) {
+    GameManager* game = GameManager::Instance();
+    if (!game) {
+      state.SkipWithError("Level01 has no GameManager");
+      return;
+    }
+    game->LevelDoneOnLoad();
   }
+  const char* timing = std::getenv("HOMEFIX_PASS_TIMER");
+  renderer.Timer().Enable(true, !(timing && std::string(timing) == "cpu"));
+  double before = ProcessSeconds();
+  for (auto _ : state) frame();
   double work = ProcessSeconds() - before;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   // The work a frame takes over all threads: steadier than wall time on a busy machine.
   state.counters["cpu_ms"] = work * 1e3 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["samples"] = renderer.Settings().samples;
   state.counters["shadow_map"] = renderer.Settings().shadowMapSize;
+  state.counters["smooth_edges"] = renderer.Settings().smoothEdges && !renderer.Settings().samples;
+  state.counters["scale"] = renderer.Settings().renderScale;
+  PassCounters(state, renderer.Timer());
 }
 
-void BM_Level01ShadowsAndMsaa(benchmark::State& state) { DrawRoom(state, true, true); }
-void BM_Level01Plain(benchmark::State& state) { DrawRoom(state, false, false); }
-void BM_Level01ShadowsOnly(benchmark::State& state) { DrawRoom(state, true, false); }
-void BM_Level01MsaaOnly(benchmark::State& state) { DrawRoom(state, false, true); }
-
 // Wall time: the drawing runs on the driver's threads, not this one.
-BENCHMARK(BM_Level01ShadowsAndMsaa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Level01Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Level01ShadowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_Level01MsaaOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+void Register() {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    struct Kind {
+      const char* name;
+      bool shadows, multisampling, smoothEdges;
+      int scale;
+    };
+    // ShadowsSmoothed and its smaller views are what a software rasteriser's window draws.
+    for (Kind k : {Kind{"ShadowsAndMsaa", true, true, false, 100}, Kind{"Plain", false, false, false, 100},
+                   Kind{"ShadowsOnly", true, false, false, 100}, Kind{"MsaaOnly", false, true, false, 100},
+                   Kind{"ShadowsSmoothed", true, false, true, 100}, Kind{"ShadowsSmoothed75", true, false, true, 75},
+                   Kind{"ShadowsSmoothed60", true, false, true, 60}}) {
+      Case c{w, h, k.shadows, k.multisampling, k.smoothEdges, k.scale};
+      benchmark::RegisterBenchmark(("Level01/" + size + "/" + k.name).c_str(),
+                                   [c](benchmark::State& s) { DrawRoom(s, c); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MinTime(2);
+    }
+  }
+  // The celebration and photograph against play, both with the game running, shadows on and
+  // edges smoothed without multisampling (a software rasteriser's window): ten seconds of frames from the last task on
+  // cover the balloons, the photograph and the finished-room panel.
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    for (bool done : {false, true}) {
+      Case c{w, h, true, false, true, 100, true, done};
+      benchmark::RegisterBenchmark(("Level01/" + size + (done ? "/LevelDone" : "/Play")).c_str(),
+                                   [c](benchmark::State& s) { DrawRoom(s, c); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(done ? 600 : 240);
+    }
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Register();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -16,8 +16,8 @@ Canvas2D::~Canvas2D() {
   glDeleteBuffers(1, &vbo_);
 }
 
-void Canvas2D::Setup(const QuadProgram& program, GLuint white) {
-  program_ = &program;
+void Canvas2D::Setup(const QuadProgram* programs, GLuint white) {
+  programs_ = programs;
   white_ = white;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -35,14 +35,14 @@ void Canvas2D::Setup(const QuadProgram& program, GLuint white) {
 
 void Canvas2D::DrawTriangles(const std::vector<float>& xyzuv, GLuint texture, Color color, bool alphaOnly) {
   if (xyzuv.empty()) return;
-  const QuadProgram& p = *program_;
+  const bool plain = !alphaOnly && (!texture || texture == white_);
+  const QuadProgram& p = programs_[alphaOnly ? kQuadText : plain ? kQuadPlain : kQuadImage];
   glUseProgram(p.id);
   glUniform2f(p.screen, target_.x, target_.y);
   glUniform1i(p.useViewProj, viewProj_ ? 1 : 0);
   if (viewProj_) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj_->Data());
   glUniform4f(p.color, color.r, color.g, color.b, color.a);
   glUniform1i(p.tex, 0);
-  glUniform1i(p.alphaOnly, alphaOnly ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
   if (!viewProj_) glDisable(GL_DEPTH_TEST);

@@ -27,8 +27,9 @@ class Canvas2D {
   Canvas2D(const Canvas2D&) = delete;
   Canvas2D& operator=(const Canvas2D&) = delete;
 
-  /// Makes the vertex buffer and the text cache; `program` and the `white` texture outlive it.
-  void Setup(const QuadProgram& program, GLuint white);
+  /// Makes the vertex buffer and the text cache; `programs` (by variant, Shaders.h) and the
+  /// `white` texture outlive it.
+  void Setup(const QuadProgram* programs, GLuint white);
   /// The size in pixels of the target drawn into from now on.
   void SetTarget(int width, int height) { target_ = {static_cast<float>(width), static_cast<float>(height)}; }
   /// Draws through `viewProj` in world units until set back to null (screen pixels).
@@ -45,7 +46,7 @@ class Canvas2D {
   void DrawTriangles(const std::vector<float>& xyzuv, GLuint texture, Color color, bool alphaOnly);
 
  private:
-  const QuadProgram* program_ = nullptr;
+  const QuadProgram* programs_ = nullptr;
   GLuint white_ = 0;
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;  // vertices the buffer holds

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/desktop/gl/GpuCache.h"
+#include "app/desktop/gl/PassTimer.h"
 #include "app/desktop/gl/Shaders.h"
 #include "app/desktop/gl/ShadowPass.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/Visibility.h"
 #include "engine/core/Node.h"
 #include "engine/paint/PaintSurface.h"
 #include "engine/render/Light.h"
@@ -30,41 +32,41 @@ void NormalMatrix(const Matrix4& model, float out[9]) {
 
 }  // namespace
 
-void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const ShadowPass& shadows) {
+void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const ShadowPass& shadows, PassTimer& timer) {
   RenderRegistry* reg = RenderRegistry::Find();
-  if (!reg) return;
+  if (!reg) {
+    timer.End();
+    return;
+  }
   struct Item {
     MeshRenderer* renderer;
     std::shared_ptr<const Mesh> mesh;
     const Material* material;
     SurfaceLook look;
+    Matrix4 model;
   };
+  Matrix4 vp = camera.ViewProjectionMatrix();
   std::vector<Item> opaque, blended;
+  // Blended surfaces by the middle of what they draw (a node's origin may sit at its foot or
+  // corner); opaque ones near to far, so hidden surfaces fail the depth test before they are shaded.
+  std::vector<Vector3> centres, opaqueCentres;
   for (MeshRenderer* r : reg->Renderers()) {
     if (!r->IsVisible()) continue;
     if (!((camera.cullingMask >> r->GetNode()->Layer()) & 1)) continue;
     auto mesh = r->RenderMesh();
     if (!mesh || mesh->indices.empty()) continue;
+    const GpuMesh& g = cache.Upload(mesh);
+    Matrix4 model = r->LocalToWorld();
+    // Behind the camera or beside the view: a software rasteriser would still transform and
+    // clip every triangle of it.
+    if (BoxOutsideView(vp * model, g.lo, g.hi)) continue;
     const Material* m = r->DrawMaterial().get();
-    Item it{r, std::move(mesh), m, LookOf(*m)};
+    Item it{r, std::move(mesh), m, LookOf(*m), model};
+    (it.look.blended ? centres : opaqueCentres).push_back(model.MultiplyPoint((g.lo + g.hi) * 0.5f));
     (it.look.blended ? blended : opaque).push_back(std::move(it));
-  }
-  // Blended surfaces by the middle of what they draw: a node's origin may sit at its foot or corner.
-  std::vector<Vector3> centres;
-  centres.reserve(blended.size());
-  for (const Item& it : blended) {
-    const GpuMesh& g = cache.Upload(it.mesh);
-    centres.push_back(it.renderer->LocalToWorld().MultiplyPoint((g.lo + g.hi) * 0.5f));
   }
   Vector3 eye = camera.GetNode()->Position();
   std::vector<size_t> order = FarToNear(centres, eye);
-  // Opaque ones near to far, so hidden surfaces fail the depth test before they are shaded.
-  std::vector<Vector3> opaqueCentres;
-  opaqueCentres.reserve(opaque.size());
-  for (const Item& it : opaque) {
-    const GpuMesh& g = cache.Upload(it.mesh);
-    opaqueCentres.push_back(it.renderer->LocalToWorld().MultiplyPoint((g.lo + g.hi) * 0.5f));
-  }
   std::vector<size_t> opaqueOrder = FarToNear(opaqueCentres, eye);
 
   Vector3 lightDir{0.3f, -1.0f, 0.4f};
@@ -83,8 +85,6 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
     ground = {sky.r * g, sky.g * g, sky.b * g, 1};
   }
 
-  Matrix4 vp = camera.ViewProjectionMatrix();
-  float texelUv = shadows.TexelUv();
   // Each variant gets this camera's and light's values the first time it is used.
   bool ready[kMeshVariants] = {};
   int current = -1;
@@ -106,7 +106,6 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
     glUniformMatrix4fv(p.shadowMat, 1, GL_FALSE, shadows.Matrix().Data());
     glUniform1f(p.shadowTexel, shadows.TexelWorld());
     glUniform1f(p.shadowStrength, shadows.Strength());
-    glUniform2f(p.shadowTexelUv, texelUv, texelUv);
     return p;
   };
   glActiveTexture(GL_TEXTURE1);
@@ -129,10 +128,9 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
     int key = (it.look.lit ? kLitVariant : 0) | (it.look.lit && it.look.shadowed && shadows.Ready() ? kShadowedVariant : 0) |
               (tex != cache.White() ? kTexturedVariant : 0);
     const MeshProgram& p = use(key);
-    Matrix4 model = it.renderer->LocalToWorld();
     float nm[9];
-    NormalMatrix(model, nm);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, model.Data());
+    NormalMatrix(it.model, nm);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, it.model.Data());
     glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm);
     glUniform4f(p.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
     Color c = SrgbToLinear(m.color);
@@ -148,6 +146,8 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (auto i = opaqueOrder.rbegin(); i != opaqueOrder.rend(); ++i) draw(opaque[*i]);
+  timer.End();
+  timer.Begin(Pass::Transparent);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -155,6 +155,7 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
+  timer.End();
 }
 
 }  // namespace hf::app

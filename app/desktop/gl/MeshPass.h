@@ -10,10 +10,12 @@ class Camera;
 namespace hf::app {
 
 class GpuCache;
+class PassTimer;
 class Shaders;
 class ShadowPass;
 
-/// Into the bound framebuffer, depth tested; `shadows` holds this frame's map.
-void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const ShadowPass& shadows);
+/// Into the bound framebuffer, depth tested; `shadows` holds this frame's map. `timer` is in the
+/// opaque pass on entry and in none on return.
+void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const ShadowPass& shadows, PassTimer& timer);
 
 }  // namespace hf::app

@@ -1,6 +1,7 @@
 #include "app/desktop/gl/RenderTargets.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -87,7 +88,12 @@ TextureTargets::~TextureTargets() {
 
 GpuTarget& TextureTargets::Get(const std::shared_ptr<const RenderTexture>& rt) {
   GpuTarget& g = targets_[rt.get()];
-  int w = std::max(1, rt->width), h = std::max(1, rt->height);
+  // A texture larger than the screen shows more texels than pixels: drawn at the screen's size
+  // (keeping its shape), then at the 3D view's share of that.
+  const double fit = std::min({1.0, static_cast<double>(screenWidth_) / std::max(1, rt->width),
+                               static_cast<double>(screenHeight_) / std::max(1, rt->height)});
+  const double share = fit * percent_ / 100.0;
+  int w = std::max(1, static_cast<int>(rt->width * share)), h = std::max(1, static_cast<int>(rt->height * share));
   if (g.fb.fbo && !g.owner.expired() && g.width == w && g.height == h) return g;
   if (!g.fb.fbo) {
     glGenFramebuffers(1, &g.fb.fbo);
@@ -97,9 +103,11 @@ GpuTarget& TextureTargets::Get(const std::shared_ptr<const RenderTexture>& rt) {
   g.owner = rt;
   g.width = w;
   g.height = h;
+  g.redraw = {};
   glBindTexture(GL_TEXTURE_2D, g.fb.color);
   // Starts as the texture's own pixels (cleared) until its camera draws.
-  const void* init = rt->pixels.size() >= static_cast<size_t>(w) * h * 4 ? rt->pixels.data() : nullptr;
+  const bool full = w == rt->width && h == rt->height;
+  const void* init = full && rt->pixels.size() >= static_cast<size_t>(w) * h * 4 ? rt->pixels.data() : nullptr;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, init);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -134,12 +142,25 @@ GpuTarget& TextureTargets::Get(const std::shared_ptr<const RenderTexture>& rt) {
 void TextureTargets::TakeReadBack(RenderTexture& rt, GpuTarget& t) {
   if (!t.readPending) return;
   t.readPending = false;
-  if (t.readWidth != rt.width || t.readHeight != rt.height) return;  // resized since
+  if (t.readWidth != t.width || t.readHeight != t.height) return;  // resized since
   const GLsizeiptr bytes = static_cast<GLsizeiptr>(t.readWidth) * t.readHeight * 4;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, t.readBack);
   // A copy out of the buffer rather than a mapping: WebGL2 cannot map one.
-  rt.pixels.resize(static_cast<size_t>(bytes));
-  glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, bytes, rt.pixels.data());
+  if (t.readWidth == rt.width && t.readHeight == rt.height) {
+    rt.pixels.resize(static_cast<size_t>(bytes));
+    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, bytes, rt.pixels.data());
+  } else {
+    // Drawn smaller: each texel from the nearest one drawn.
+    std::vector<uint8_t> drawn(static_cast<size_t>(bytes));
+    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, bytes, drawn.data());
+    rt.EnsurePixels();
+    for (int y = 0; y < rt.height; ++y) {
+      const uint8_t* row = drawn.data() + static_cast<size_t>(y * t.readHeight / rt.height) * t.readWidth * 4;
+      uint8_t* out = rt.pixels.data() + static_cast<size_t>(y) * rt.width * 4;
+      for (int x = 0; x < rt.width; ++x)
+        std::copy_n(row + static_cast<size_t>(x * t.readWidth / rt.width) * 4, 4, out + static_cast<size_t>(x) * 4);
+    }
+  }
   rt.MarkChanged();
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 }

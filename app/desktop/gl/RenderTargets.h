@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "app/desktop/Gl.h"
+#include "engine/camera/TextureRedraw.h"
 
 namespace hf {
 class RenderTexture;
@@ -43,19 +44,24 @@ struct GpuTarget {
   GLuint readBack = 0;  // pixel buffer the last frame was read into
   bool readPending = false;
   int readWidth = 0, readHeight = 0;
+  TextureRedraw redraw;  // when its camera draws
 };
 
 /// The framebuffers of render textures, made on first use and remade when resized.
 class TextureTargets {
  public:
-  /// `samples` is the renderer's multisampling, read whenever a target is made.
-  explicit TextureTargets(const int& samples) : samples_(samples) {}
+  /// `samples` is the renderer's multisampling and `percent` the size of its 3D view (a share of
+  /// the screen's), read whenever a target is made: a texture is drawn at that share of its size,
+  /// and no larger than the screen (of `screenWidth` x `screenHeight`) could show it.
+  TextureTargets(const int& samples, const int& percent, int screenWidth, int screenHeight)
+      : samples_(samples), percent_(percent), screenWidth_(screenWidth), screenHeight_(screenHeight) {}
   ~TextureTargets();
   TextureTargets(const TextureTargets&) = delete;
   TextureTargets& operator=(const TextureTargets&) = delete;
 
   GpuTarget& Get(const std::shared_ptr<const RenderTexture>& rt);
-  /// Copies the drawing read by StartReadBack last frame into `rt`'s pixels.
+  /// Copies the drawing read by StartReadBack last frame into `rt`'s pixels (scaled up when the
+  /// target is drawn smaller).
   void TakeReadBack(RenderTexture& rt, GpuTarget& t);
   /// Starts reading what `t` holds into its pixel buffer, without waiting.
   void StartReadBack(GpuTarget& t);
@@ -66,6 +72,8 @@ class TextureTargets {
 
  private:
   const int& samples_;
+  const int& percent_;
+  int screenWidth_, screenHeight_;
   std::unordered_map<const RenderTexture*, GpuTarget> targets_;
 };
 

@@ -31,16 +31,18 @@ uniform vec4 uUvST;
 uniform mat4 uShadowMat;
 uniform float uShadowTexel;
 uniform vec3 uLightDir;
+uniform vec3 uEye;
 out vec3 vNormal;
 out vec2 vUv;
-out vec3 vWorld;
+out vec3 vHalf;
 out vec3 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   gl_Position = uViewProj * world;
   vNormal = uNormalMat * aNormal;
   vUv = aUv * uUvST.xy + uUvST.zw;
-  vWorld = world.xyz;
+  // The highlight's half vector, per corner: two normalisations a vertex rather than a pixel.
+  vHalf = normalize(uEye - world.xyz) - uLightDir;
 #ifdef SHADOWED
   // Looked up a little off the surface, more where the light grazes it: no acne on
   // slopes, and too little to lift a shadow off the foot that casts it.
@@ -56,18 +58,16 @@ void main() {
 const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
-in vec3 vWorld;
+in vec3 vHalf;
 in vec3 vShadow;
 uniform vec4 uColor;  // linear
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexelUv;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;  // linear, times intensity
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform vec3 uEye;
 uniform float uGloss;
 out vec4 fragColor;
 // The sRGB curve in forms a software rasteriser runs fast (no pow): a texel decoded and
@@ -95,16 +95,15 @@ void main() {
   float ndl = max(dot(n, l), 0.0);
   float seen = 1.0;
 #ifdef SHADOWED
-  // Two bilinear comparisons (each over four texels) set diagonally 1.5 texels apart:
-  // a soft edge about two texels wide.
-  vec2 d = uShadowTexelUv * vec2(0.75, -0.75);
-  float lit = texture(uShadowMap, vec3(vShadow.xy - d, vShadow.z)) + texture(uShadowMap, vec3(vShadow.xy + d, vShadow.z));
+  // One bilinear comparison over four texels: a soft edge a texel wide. A second lookup would
+  // widen it a little at a sixth of a software rasteriser's frame.
+  float lit = texture(uShadowMap, vShadow);
 #ifdef HF_ES
-  if (any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0)))) lit = 2.0;
+  if (any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0)))) lit = 1.0;
 #endif
-  seen = 1.0 - uShadowStrength * (1.0 - lit * 0.5);
+  seen = 1.0 - uShadowStrength * (1.0 - lit);
 #endif
-  vec3 h = normalize(l + normalize(uEye - vWorld));
+  vec3 h = normalize(vHalf);
   float s = ndl > 0.0 ? max(dot(n, h), 0.0) : 0.0;
   s *= s;
   s *= s;
@@ -145,15 +144,87 @@ void main() {
 }
 )";
 
+// Images as they are, (ALPHA_ONLY, text) the colour through the texture's alpha, or (PLAIN,
+// a flat panel) the colour alone: programs of their own rather than a branch, which a software
+// rasteriser would run both sides of, and no texture read where there is no texture.
 const char* kQuadFs = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uAlphaOnly;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTex, vUv);
-  fragColor = uAlphaOnly == 1 ? vec4(uColor.rgb, uColor.a * t.a) : uColor * t;
+#if defined(ALPHA_ONLY)
+  fragColor = vec4(uColor.rgb, uColor.a * texture(uTex, vUv).a);
+#elif defined(PLAIN)
+  fragColor = uColor;
+#else
+  fragColor = uColor * texture(uTex, vUv);
+#endif
+}
+)";
+
+// Smooths the 3D view's stair-stepped edges where it is not multisampled, in the manner of FXAA
+// without its search along the edge: where the brightness of a texel's 3x3 neighbourhood varies
+// enough to be an edge, the texel is blended toward the neighbour across the edge, more the more
+// it stands out of its neighbourhood (a step's corner). Nine unfiltered reads a pixel and no
+// branches: a software rasteriser runs every instruction of every pixel anyway. SCALED (a view
+// smaller than the screen) scales it up in the same pass, the blend then a filtered read moved
+// across the edge; a full pass over the screen is a good part of such a rasteriser's frame.
+const char* kSmoothEdgesVs = R"(
+out vec2 vUv;
+void main() {
+  // One triangle covering the target: (0, 0), (2, 0), (0, 2) in texture coordinates.
+  vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSmoothEdgesFs = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  ivec2 last = textureSize(uImage, 0) - 1;
+#ifdef SCALED
+  ivec2 p = clamp(ivec2(vUv * vec2(last + 1)), ivec2(0), last);
+#else
+  ivec2 p = ivec2(gl_FragCoord.xy);
+#endif
+  vec3 cm = texelFetch(uImage, p, 0).rgb;
+  vec3 cn = texelFetch(uImage, min(p + ivec2(0, 1), last), 0).rgb;
+  vec3 cs = texelFetch(uImage, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 ce = texelFetch(uImage, min(p + ivec2(1, 0), last), 0).rgb;
+  vec3 cw = texelFetch(uImage, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float m = luma(cm), n = luma(cn), s = luma(cs), e = luma(ce), w = luma(cw);
+  float ne = luma(texelFetch(uImage, min(p + ivec2(1, 1), last), 0).rgb);
+  float nw = luma(texelFetch(uImage, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float se = luma(texelFetch(uImage, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
+  float sw = luma(texelFetch(uImage, max(p - ivec2(1, 1), ivec2(0)), 0).rgb);
+  float lo = min(m, min(min(n, s), min(e, w)));
+  float hi = max(m, max(max(n, s), max(e, w)));
+  float range = hi - lo;
+  float isEdge = step(max(0.05, hi * 0.125), range);
+
+  // How much the pixel stands out of its neighbours: a step's corner is blended most.
+  float around = (2.0 * (n + s + e + w) + ne + nw + se + sw) / 12.0;
+  float sub = clamp(abs(around - m) / max(range, 1e-4), 0.0, 1.0);
+  sub = sub * sub * (3.0 - 2.0 * sub);
+  float amount = isEdge * max(sub * sub * 0.75, 0.25);
+
+  // Does the edge run along the rows (brightness changes going up) or the columns? The other
+  // side of it is the neighbour across with the steeper change.
+  float acrossRows = 2.0 * abs(n + s - 2.0 * m) + abs(nw + sw - 2.0 * w) + abs(ne + se - 2.0 * e);
+  float acrossColumns = 2.0 * abs(e + w - 2.0 * m) + abs(ne + nw - 2.0 * n) + abs(se + sw - 2.0 * s);
+  bool rows = acrossRows >= acrossColumns;
+  vec3 before = rows ? cs : cw, after = rows ? cn : ce;
+  bool towardsAfter = abs(luma(after) - m) >= abs(luma(before) - m);
+#ifdef SCALED
+  vec2 across = (rows ? vec2(0.0, 1.0) : vec2(1.0, 0.0)) * (towardsAfter ? amount : -amount);
+  fragColor = vec4(texture(uImage, vUv + across / vec2(last + 1)).rgb, 1.0);
+#else
+  fragColor = vec4(mix(cm, towardsAfter ? after : before, amount), 1.0);
+#endif
 }
 )";
 
@@ -212,7 +283,8 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std:
 Shaders::~Shaders() {
   glDeleteProgram(depth.id);
   for (MeshProgram& p : mesh) glDeleteProgram(p.id);
-  glDeleteProgram(quad.id);
+  for (QuadProgram& p : quad) glDeleteProgram(p.id);
+  for (SmoothEdgesProgram& p : smoothEdges) glDeleteProgram(p.id);
 }
 
 bool Shaders::Build(std::string& error) {
@@ -243,20 +315,28 @@ bool Shaders::Build(std::string& error) {
     p.shadowMat = at("uShadowMat");
     p.shadowTexel = at("uShadowTexel");
     p.shadowStrength = at("uShadowStrength");
-    p.shadowTexelUv = at("uShadowTexelUv");
   }
-  quad.id = BuildProgram(kQuadVs, kQuadFs, "", error);
-  if (!quad.id) return false;
+  const char* quadDefines[kQuadVariants] = {"", "#define ALPHA_ONLY 1\n", "#define PLAIN 1\n"};
+  for (int variant = 0; variant < kQuadVariants; ++variant) {
+    QuadProgram& p = quad[variant];
+    p.id = BuildProgram(kQuadVs, kQuadFs, quadDefines[variant], error);
+    if (!p.id) return false;
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    p.color = glGetUniformLocation(p.id, "uColor");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    p.useViewProj = glGetUniformLocation(p.id, "uUseViewProj");
+  }
   depth.id = BuildProgram(kDepthVs, kDepthFs, "", error);
   if (!depth.id) return false;
   depth.viewProj = glGetUniformLocation(depth.id, "uViewProj");
   depth.model = glGetUniformLocation(depth.id, "uModel");
-  quad.screen = glGetUniformLocation(quad.id, "uScreen");
-  quad.color = glGetUniformLocation(quad.id, "uColor");
-  quad.tex = glGetUniformLocation(quad.id, "uTex");
-  quad.alphaOnly = glGetUniformLocation(quad.id, "uAlphaOnly");
-  quad.viewProj = glGetUniformLocation(quad.id, "uViewProj");
-  quad.useViewProj = glGetUniformLocation(quad.id, "uUseViewProj");
+  for (int scaled = 0; scaled < 2; ++scaled) {
+    SmoothEdgesProgram& p = smoothEdges[scaled];
+    p.id = BuildProgram(kSmoothEdgesVs, kSmoothEdgesFs, scaled ? "#define SCALED 1\n" : "", error);
+    if (!p.id) return false;
+    p.image = glGetUniformLocation(p.id, "uImage");
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/desktop/gl/ShadowPass.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/gl/GpuCache.h"
@@ -34,17 +35,17 @@ Matrix4 ClipToTexture() {
 ShadowPass::~ShadowPass() {
   glDeleteFramebuffers(1, &fbo_);
   glDeleteTextures(1, &tex_);
+  glDeleteFramebuffers(1, &stillFbo_);
+  glDeleteTextures(1, &stillTex_);
 }
 
-void ShadowPass::Setup(int& mapSize) {
-  // Even without shadows the lit shader's shadow sampler needs a depth texture behind it.
-  int size = mapSize > 0 ? mapSize : 1;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  size = std::min(size, static_cast<int>(maxSize));
-  if (mapSize > 0) mapSize = size;
-  glGenTextures(1, &tex_);
-  glBindTexture(GL_TEXTURE_2D, tex_);
+namespace {
+
+// A depth texture compared on lookup, outside it in the light, with a framebuffer around it;
+// false when the driver cannot draw one.
+bool MakeMap(int size, GLuint& tex, GLuint& fbo) {
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -60,9 +61,9 @@ void ShadowPass::Setup(int& mapSize) {
 #endif
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex_, 0);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
@@ -72,6 +73,19 @@ void ShadowPass::Setup(int& mapSize) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+}  // namespace
+
+void ShadowPass::Setup(int& mapSize) {
+  // Even without shadows the lit shader's shadow sampler needs a depth texture behind it.
+  int size = mapSize > 0 ? mapSize : 1;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  size = std::min(size, static_cast<int>(maxSize));
+  if (mapSize > 0) mapSize = size;
+  bool ok = MakeMap(size, tex_, fbo_) && (mapSize == 0 || MakeMap(size, stillTex_, stillFbo_));
   if (!ok && mapSize > 0) {
     Log::Info("the driver cannot draw a shadow map; drawing without shadows");
     mapSize = 0;
@@ -97,6 +111,8 @@ bool ShadowPass::DrawMap(GpuCache& cache, const DepthProgram& program) {
     float top;  // highest world point
     const Mesh* mesh;
     decltype(Mesh::version) version;  // skinned and painted meshes change in place
+    const MeshRenderer* renderer;
+    bool moving;  // changed within the last kSettleFrames frames
   };
   std::vector<Caster> casters;
   Vector3 lo, hi;
@@ -118,45 +134,61 @@ bool ShadowPass::DrawMap(GpuCache& cache, const DepthProgram& program) {
         hi[k] = std::max(hi[k], p[k]);
       }
     }
-    casters.push_back({g.vao, g.count, model, top, mesh.get(), mesh->version});
+    casters.push_back({g.vao, g.count, model, top, mesh.get(), mesh->version, r, false});
   }
   if (casters.empty()) return false;
   // A still room keeps last frame's map: redrawing every caster's depth is a good part of a
-  // software rasteriser's frame, and at rest nothing that casts moves.
-  uint64_t signature = 1469598103934665603ull;
-  auto mix = [&signature](const void* data, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) signature = (signature ^ b[i]) * 1099511628211ull;
+  // software rasteriser's frame, and at rest nothing that casts moves. While something moves
+  // (a hand, balloons), what stands still is kept in a map of its own, copied under the movers.
+  struct Hash {
+    uint64_t value = 1469598103934665603ull;
+    void Add(const void* data, size_t n) {
+      const auto* b = static_cast<const unsigned char*>(data);
+      for (size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+    }
   };
-  const Vector3 lightDir = light->Direction();
-  mix(&lightDir, sizeof lightDir);
-  mix(&mapSize_, sizeof mapSize_);
-  for (const Caster& c : casters) {
-    mix(&c.vao, sizeof c.vao);
-    mix(&c.count, sizeof c.count);
-    mix(c.model.Data(), sizeof(float) * 16);
-    mix(&c.mesh, sizeof c.mesh);
-    mix(&c.version, sizeof c.version);
-  }
-  strength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-  if (ready_ && signature == signature_) return true;
-  signature_ = signature;
-  // With the light from above, what lies flat at the very bottom (the floor) can shade
-  // nothing else; left out of the map it costs nothing, though the map still covers it.
-  Vector3 dir = light->Direction();
-  float floorTop = dir.y < 0 ? lo.y + 0.01f : -1e30f;
-
+  const Vector3 dir = light->Direction();
   const int size = mapSize_;
   ShadowView v = FitShadowView(dir, lo, hi, size);
+  Hash all, still;
+  for (Hash* h : {&all, &still}) {
+    h->Add(&dir, sizeof dir);
+    h->Add(&size, sizeof size);
+    h->Add(v.viewProj.Data(), sizeof(float) * 16);
+  }
+  std::unordered_map<const MeshRenderer*, Track> tracks;
+  tracks.reserve(casters.size());
+  bool anyMoving = false;
+  for (Caster& c : casters) {
+    Hash one;
+    one.Add(&c.vao, sizeof c.vao);
+    one.Add(&c.count, sizeof c.count);
+    one.Add(c.model.Data(), sizeof(float) * 16);
+    one.Add(&c.mesh, sizeof c.mesh);
+    one.Add(&c.version, sizeof c.version);
+    Track t{one.value, 0};
+    auto was = tracks_.find(c.renderer);
+    if (was != tracks_.end() && was->second.signature == t.signature) t.stillFrames = was->second.stillFrames + 1;
+    tracks[c.renderer] = t;
+    c.moving = t.stillFrames < kSettleFrames;
+    anyMoving |= c.moving;
+    all.Add(&t.signature, sizeof t.signature);
+    all.Add(&c.moving, sizeof c.moving);
+    if (!c.moving) still.Add(&t.signature, sizeof t.signature);
+  }
+  tracks_ = std::move(tracks);
+  strength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+  if (ready_ && all.value == signature_) return true;
+  signature_ = all.value;
   matrix_ = ClipToTexture() * v.viewProj;
   texelWorld_ = v.texelWorld;
-  strength_ = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+  // With the light from above, what lies flat at the very bottom (the floor) can shade
+  // nothing else; left out of the map it costs nothing, though the map still covers it.
+  float floorTop = dir.y < 0 ? lo.y + 0.01f : -1e30f;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size, size);
   glDepthMask(GL_TRUE);
   ClearDepth(1);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -167,12 +199,26 @@ bool ShadowPass::DrawMap(GpuCache& cache, const DepthProgram& program) {
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(program.id);
   glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, v.viewProj.Data());
-  for (const Caster& c : casters) {
-    if (c.top <= floorTop) continue;
-    glUniformMatrix4fv(program.model, 1, GL_FALSE, c.model.Data());
-    glBindVertexArray(c.vao);
-    glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
+  auto draw = [&](bool moving) {
+    for (const Caster& c : casters) {
+      if (c.top <= floorTop || c.moving != moving) continue;
+      glUniformMatrix4fv(program.model, 1, GL_FALSE, c.model.Data());
+      glBindVertexArray(c.vao);
+      glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
+    }
+  };
+  if (!stillReady_ || still.value != stillSignature_) {
+    stillSignature_ = still.value;
+    stillReady_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw(false);
   }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (anyMoving) draw(true);
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;

@@ -3,9 +3,14 @@
 // a box around them (engine/render/Lighting.h). Kept while nothing that casts moves.
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "app/desktop/Gl.h"
 #include "engine/core/Math.h"
+
+namespace hf {
+class MeshRenderer;
+}
 
 namespace hf::app {
 
@@ -33,18 +38,26 @@ class ShadowPass {
   const Matrix4& Matrix() const { return matrix_; }
   /// World size of a map texel.
   float TexelWorld() const { return texelWorld_; }
-  /// Texture-coordinate size of a map texel (0 without shadows).
-  float TexelUv() const { return mapSize_ ? 1.0f / static_cast<float>(mapSize_) : 0; }
   float Strength() const { return strength_; }
 
  private:
   /// Draws the map; false when nothing casts or the light has none.
   bool DrawMap(GpuCache& cache, const DepthProgram& program);
 
+  struct Track {
+    uint64_t signature;  // its mesh and pose
+    int stillFrames;     // frames in a row with that signature
+  };
+  /// Frames a caster stays unchanged before it joins the map of what stands still.
+  static constexpr int kSettleFrames = 30;
+
   GLuint fbo_ = 0, tex_ = 0;
+  GLuint stillFbo_ = 0, stillTex_ = 0;  // the casters that stand still
   int mapSize_ = 0;
-  bool ready_ = false;
-  uint64_t signature_ = 0;  // what the map was drawn from: casters, their poses, the light
+  bool ready_ = false, stillReady_ = false;
+  uint64_t signature_ = 0;       // what the map was drawn from: casters, their poses, the light
+  uint64_t stillSignature_ = 0;  // the same for the still ones' map
+  std::unordered_map<const MeshRenderer*, Track> tracks_;
   Matrix4 matrix_;
   float texelWorld_ = 0;
   float strength_ = 0;

@@ -22,6 +22,12 @@ void UiPass::Build() {
   else list_ = {};
 }
 
+bool UiPass::Shows(const Texture* texture) const {
+  for (const UiDrawItem& item : list_.items)
+    if (item.texture.get() == texture && item.color.a > 0.001f) return true;
+  return false;
+}
+
 void UiPass::DrawWorld(Camera& camera) {
   if (list_.firstScreenItem == 0) return;
   Matrix4 vp = camera.ViewProjectionMatrix();

@@ -26,6 +26,10 @@ class UiPass {
   void DrawWorld(Camera& camera);
   /// The screen items, into the canvas's current target.
   void DrawScreen();
+  /// This frame's draw list.
+  const UiDrawList& List() const { return list_; }
+  /// True when a visible item of this frame's list shows `texture`.
+  bool Shows(const Texture* texture) const;
 
  private:
   /// An item into the 2D target, or with `viewProj` into the 3D view.
