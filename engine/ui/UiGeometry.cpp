@@ -122,4 +122,34 @@ void BuildImageTriangles(const UiRect& rect, const UiRect& uv, bool filled, Fill
   }
 }
 
+void BuildSlicedTriangles(const UiRect& rect, const UiRect& uv, Vector4 border, Vector4 uvBorder,
+                          const Matrix4& surface, bool flatten, std::vector<UiVertex>& out) {
+  if (!(rect.width > 0) || !(rect.height > 0)) return;
+  float l = std::max(border.x, 0.0f), b = std::max(border.y, 0.0f), r = std::max(border.z, 0.0f),
+        t = std::max(border.w, 0.0f);
+  float shrink = 1;
+  if (l + r > rect.width) shrink = std::min(shrink, rect.width / (l + r));
+  if (b + t > rect.height) shrink = std::min(shrink, rect.height / (b + t));
+  l *= shrink, b *= shrink, r *= shrink, t *= shrink;
+  const float xs[4] = {rect.x, rect.x + l, rect.x + rect.width - r, rect.x + rect.width};
+  const float ys[4] = {rect.y, rect.y + b, rect.y + rect.height - t, rect.y + rect.height};
+  const float us[4] = {uv.x, uv.x + uvBorder.x, uv.x + uv.width - uvBorder.z, uv.x + uv.width};
+  const float vs[4] = {uv.y, uv.y + uvBorder.y, uv.y + uv.height - uvBorder.w, uv.y + uv.height};
+  auto emit = [&](int i, int j) {
+    Vector3 p = surface.MultiplyPoint({xs[i], ys[j], 0});
+    if (flatten) p.z = 0;
+    out.push_back({p, {us[i], vs[j]}});
+  };
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;  // a border that takes the whole side
+      emit(i, j);
+      emit(i, j + 1);
+      emit(i + 1, j + 1);
+      emit(i, j);
+      emit(i + 1, j + 1);
+      emit(i + 1, j);
+    }
+}
+
 }  // namespace hf
