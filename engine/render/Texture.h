@@ -15,6 +15,7 @@
 //                                          sliced images (its slice border is set), its
 //                                          edge faded over 2 x 8 pixels when a softness is
 //                                          given (a shadow); at least 2 x border + 2 wide
+//   "gen:ring:24:6"                        the same square's outline, 6 pixels wide
 // Colours are "#RRGGBB" or "#RRGGBBAA". Any generated name may end in "@N" or
 // "@WxH" for its size in pixels (default 4 x 4 for solid, 256 x 256 otherwise):
 // "gen:checker:#ffffff:#000000:4@64".

@@ -146,8 +146,9 @@ class NoiseGrid {
 // A white rounded square for sliced drawing: the shape's edge lies `soft` + 1 pixels inside the
 // texture's edge (so even a turned panel gets a smooth rim), its corners have radius `radius`, and
 // with `soft` its alpha fades over 2 * `soft` pixels across the edge (a shadow). Everything farther
-// in than the slice border is opaque and straight, so the middle stretches without showing.
-std::shared_ptr<Texture> RoundedSquare(int radius, int soft, int side) {
+// in than the slice border is opaque and straight, so the middle stretches without showing. With
+// `ring` above 0 only a band that wide inside the edge is opaque (an outline).
+std::shared_ptr<Texture> RoundedSquare(int radius, int soft, int ring, int side) {
   const int border = radius + 2 * soft + 1;
   side = std::max(side, 2 * border + 2);
   const float pad = static_cast<float>(soft + 1), r = static_cast<float>(radius), half = side * 0.5f;
@@ -158,6 +159,7 @@ std::shared_ptr<Texture> RoundedSquare(int radius, int soft, int side) {
     float d = outside + std::min(std::max(qx, qy), 0.0f) - r;
     float u = soft > 0 ? Mathf::Clamp01((d + soft) / (2.0f * soft)) : 0;
     float a = soft > 0 ? 1 - u * u * (3 - 2 * u) : Mathf::Clamp01(0.5f - d);
+    if (ring > 0) a *= Mathf::Clamp01(0.5f + d + static_cast<float>(ring));
     return Rgba{{255, 255, 255, ToByte(a)}};
   });
   t->wrap = TextureWrap::Clamp;
@@ -215,7 +217,13 @@ std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& err
     int radius = 0, soft = 0;
     if (!arity(2, 3, "gen:round:RADIUS[:SOFTNESS]") || !count(1, radius, "RADIUS")) return nullptr;
     if (parts.size() == 3 && parts[2] != "0" && !count(2, soft, "SOFTNESS")) return nullptr;
-    return RoundedSquare(radius, soft, w);
+    return RoundedSquare(radius, soft, 0, w);
+  }
+  if (kind == "ring") {
+    int radius = 0, width = 0;
+    if (!arity(3, 3, "gen:ring:RADIUS:WIDTH") || !count(1, radius, "RADIUS") || !count(2, width, "WIDTH"))
+      return nullptr;
+    return RoundedSquare(radius, 0, width, w);
   }
   if (w == 0) w = h = 256;
   if (kind == "checker") {
@@ -265,7 +273,7 @@ std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& err
       return Bytes(Color::Lerp(a, b, n));
     });
   }
-  error = "unknown kind \"" + std::string(kind) + "\" (solid, checker, stripes, noise, round)";
+  error = "unknown kind \"" + std::string(kind) + "\" (solid, checker, stripes, noise, round, ring)";
   return nullptr;
 }
 

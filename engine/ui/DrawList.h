@@ -116,8 +116,10 @@ void BuildImageTriangles(const UiRect& rect, const UiRect& uv, bool filled, Fill
 /// Triangles of a sliced image: nine parts, the corners `border` element units wide and high
 /// (left, bottom, right, top) showing the sprite's `uvBorder` share of `uv` at each edge, the
 /// edges stretched one way and the middle both. Borders wider than the rectangle shrink
-/// together until they fit, so a short bar keeps round ends.
+/// together until they fit, so a short bar keeps round ends. With `clip` (element units) only
+/// what lies inside it is drawn: a sliced bar filled to a share.
 void BuildSlicedTriangles(const UiRect& rect, const UiRect& uv, Vector4 border, Vector4 uvBorder,
-                          const Matrix4& surface, bool flatten, std::vector<UiVertex>& out);
+                          const Matrix4& surface, bool flatten, std::vector<UiVertex>& out,
+                          const UiRect* clip = nullptr);
 
 }  // namespace hf

@@ -3,7 +3,8 @@
 // optionally filled: only a share of it (the fill amount, 0..1) is shown,
 // cut horizontally, vertically or as a radial sweep (see FillMethod in DrawList.h).
 // Progress bars and coverage links drive the fill amount. A sliced image keeps the
-// sprite's border at its size (times `sliceScale`) and stretches the rest.
+// sprite's border at its size (times `sliceScale`) and stretches the rest; so does a
+// horizontally or vertically filled one whose sprite has a border, cut at the fill.
 
 #include <memory>
 

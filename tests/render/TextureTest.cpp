@@ -159,6 +159,13 @@ TEST(GeneratedTexture, RoundedSquaresKeepTheirShapeInsideTheSliceBorder) {
         {"past the fade", 9, 18, 1, 1}}},
       {"gen:round:8@64", 64, 9, {{"middle", 32, 32, 1, 1}, {"inner column", 1, 32, 1, 1}}},
       {"gen:round:8:0", 20, 9, {{"outer column", 0, 10, 0, 0}}},
+      // An outline 3 pixels wide: opaque from pixel 1 to 3, clear farther in.
+      {"gen:ring:8:3", 20, 9,
+       {{"outer column", 0, 10, 0, 0},
+        {"in the band", 2, 10, 1, 1},
+        {"inside the band", 6, 10, 0, 0},
+        {"middle", 10, 10, 0, 0},
+        {"band round the corner", 3, 3, 0.4f, 0.95f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,6 +259,7 @@ TEST(GeneratedTexture, BadNamesSayWhatIsWrong) {
       {"gen:round:0", "expected RADIUS (a whole number above 0), found \"0\""},
       {"gen:round:8:soft", "expected SOFTNESS (a whole number above 0), found \"soft\""},
       {"gen:round", "expected gen:round:RADIUS[:SOFTNESS]"},
+      {"gen:ring:8", "expected gen:ring:RADIUS:WIDTH"},
   };
   for (const Case& c : cases) {
     std::string err;

@@ -359,6 +359,20 @@ TEST(DrawList, ASlicedImageKeepsTheSpritesBorderTimesItsScale) {
   EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{340, 358, 722, 740}));
   EXPECT_EQ(Cuts(item->vertices, false), (std::vector<float>{860, 878, 1042, 1060}));
 
+  // Filled to 40 % from the left, it is the same shape cut at 340 + 160 (the rounded start kept).
+  panel->SetType(ImageType::Filled);
+  panel->SetFillMethod(FillMethod::Horizontal);
+  panel->SetFillAmount(0.4f);
+  item = ItemOf(UiSystem::Get().BuildDrawList(), "Panel");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{340, 358, 500}));
+  EXPECT_EQ(Cuts(item->vertices, false), (std::vector<float>{860, 878, 1042, 1060}));
+  // From the right: the rounded end is the right one.
+  panel->SetFillOrigin(1);
+  item = ItemOf(UiSystem::Get().BuildDrawList(), "Panel");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{580, 722, 740}));
+
   // A simple image of the same sprite is one stretched quad.
   panel->SetType(ImageType::Simple);
   item = ItemOf(UiSystem::Get().BuildDrawList(), "Panel");
