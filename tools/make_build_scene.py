@@ -584,8 +584,8 @@ CATALOGUE = {
                   "texture": "gen:checker:#FBE3E8:#F4B6C2:16"},
                  {"name": "Brick", "pattern": "bricks", "a": "#E9D8C8", "b": "#C0704C",
                   "texture": "gen:noise:#D9A384:#B86B4B:24:3"}]},
-    # Seen from far enough that the bed below says where on the wall it hangs.
-    "Clock": {"pos": (-1.75, 2.55, 2.93), "cam": (1.0, 0.1, -2.6), "least": 3.9,
+    # Seen from above, so the headboard below says where on the wall it hangs.
+    "Clock": {"pos": (-1.75, 2.55, 2.93), "cam": (1.0, 0.1, -2.6), "least": 2.85, "pitch": 16,
               "effect": (0, 0, -0.2), "model": clock_model,
               "variants": [
                   {"name": "Round", "shape": "round", "a": "#C0392B"},
@@ -833,7 +833,7 @@ def inside_room(p):
     return abs(p[0]) <= ROOM_HALF and abs(p[2]) <= ROOM_HALF and ROOM_LOW <= p[1] <= ROOM_HIGH
 
 
-def fit_along(corners, focus, d, least=MIN_CAMERA_DISTANCE):
+def fit_along(corners, focus, d, least=MIN_CAMERA_DISTANCE, offsets=None):
     """(distance, pitch offset) of the nearest camera along unit direction d from focus that sees every
     corner whole above the panel from inside the room; None when none does. Also the farthest distance."""
     at = lambda dist: tuple(focus[k] + d[k] * dist for k in range(3))
@@ -845,7 +845,7 @@ def fit_along(corners, focus, d, least=MIN_CAMERA_DISTANCE):
         if dist < least / 1.08:
             continue
         cam = at(dist)
-        for offset in PITCH_OFFSETS:
+        for offset in offsets or PITCH_OFFSETS:
             pitch, yaw, _ = yaw_pitch(cam, focus, offset)
             if fits(cam, pitch, yaw, corners):
                 return (dist, offset), farthest
@@ -868,6 +868,7 @@ def area_view(t):
     focus = tuple((min(c[k] for c in corners) + max(c[k] for c in corners)) / 2 for k in range(3))
     d = CATALOGUE[t]["cam"]
     least = CATALOGUE[t].get("least", MIN_CAMERA_DISTANCE)
+    offsets = ((CATALOGUE[t]["pitch"],) if "pitch" in CATALOGUE[t] else ()) + PITCH_OFFSETS
     yaw0 = math.degrees(math.atan2(d[0], d[2]))
     rise0 = math.degrees(math.atan2(d[1], math.hypot(d[0], d[2])))
     best = None
@@ -877,7 +878,7 @@ def area_view(t):
                 continue
             y, r = math.radians(yaw0 + turn), math.radians(max(-5, min(70, rise0 + tilt)))
             u = (math.sin(y) * math.cos(r), math.sin(r), math.cos(y) * math.cos(r))
-            found, farthest = fit_along(corners, focus, u, least)
+            found, farthest = fit_along(corners, focus, u, least, offsets)
             if found:
                 best = (abs(turn) + abs(tilt), u, found, farthest)
     if best is None:

@@ -353,7 +353,9 @@ TEST(DrawList, ASlicedImageKeepsTheSpritesBorderTimesItsScale) {
   EXPECT_EQ(panel->GetSprite()->border, (Vector4{9, 9, 9, 9}));
   panel->SetType(ImageType::Sliced);
   panel->sliceScale = 2;
-  const UiDrawItem* item = ItemOf(UiSystem::Get().BuildDrawList(), "Panel");
+  // The list is kept: the item points into it.
+  UiDrawList list = UiSystem::Get().BuildDrawList();
+  const UiDrawItem* item = ItemOf(list, "Panel");
   ASSERT_NE(item, nullptr);
   // The panel spans 340..740 x 860..1060 on screen; its corners are 18 units.
   EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{340, 358, 722, 740}));
@@ -363,19 +365,22 @@ TEST(DrawList, ASlicedImageKeepsTheSpritesBorderTimesItsScale) {
   panel->SetType(ImageType::Filled);
   panel->SetFillMethod(FillMethod::Horizontal);
   panel->SetFillAmount(0.4f);
-  item = ItemOf(UiSystem::Get().BuildDrawList(), "Panel");
+  list = UiSystem::Get().BuildDrawList();
+  item = ItemOf(list, "Panel");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{340, 358, 500}));
   EXPECT_EQ(Cuts(item->vertices, false), (std::vector<float>{860, 878, 1042, 1060}));
   // From the right: the rounded end is the right one.
   panel->SetFillOrigin(1);
-  item = ItemOf(UiSystem::Get().BuildDrawList(), "Panel");
+  list = UiSystem::Get().BuildDrawList();
+  item = ItemOf(list, "Panel");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{580, 722, 740}));
 
   // A simple image of the same sprite is one stretched quad.
   panel->SetType(ImageType::Simple);
-  item = ItemOf(UiSystem::Get().BuildDrawList(), "Panel");
+  list = UiSystem::Get().BuildDrawList();
+  item = ItemOf(list, "Panel");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->vertices.size(), 6u);
 }

@@ -39,7 +39,7 @@ def loading_scene():
                                  scale=(1.25, 1.25, 1)),
                       bar,
                       text_node("Loading", rect((0.5, 0), pos=(0, 650), size=(800, 90)), "Loading...", 56, "#5a3d26",
-                                term="Loading/Loading"),
+                                bold=True, term="Loading/Loading"),
                   ])
     transition = node("TransitionAnim", [
         {"type": "Animator", "controller": "Transition", "unscaledTime": True}, {"type": "TransitionAnim"}],

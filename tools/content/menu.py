@@ -87,7 +87,7 @@ def toggle_row(name, text, term, y):
         text_node("Label", rect((0, 0.5), pivot=(0, 0.5), size=(420, 110)), text, 60, INK, "MiddleLeft",
                   bold=True, term=term),
         ui("Toggle", rect((1, 0.5), pivot=(1, 0.5), size=track),
-           [shadow_image(55), {"type": "Toggle", "isOn": True, "targetGraphic": "Track"},
+           [shadow_image(55, "#0000002e"), {"type": "Toggle", "isOn": True, "targetGraphic": "Track"},
             {"type": "ToggleSwitch", "knob": "Knob", "track": "Track", "onColor": SWITCH_ON, "offColor": SWITCH_OFF,
              "onLabel": "On", "offLabel": "Off"}],
            children=[

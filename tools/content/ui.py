@@ -137,11 +137,17 @@ def outlined(name, rt, rim, fill, width=5, radius=RADIUS, children=None, compone
               [ui("Back", stretch(width), [rounded(fill, inner, raycast=False)])] + (children or []), **kw)
 
 
+def face(color, radius=RADIUS, inset=0):
+    """The face of a shadowed element, lit a little from above: a faint light band over its upper half."""
+    shine = max(radius - 6, 4)
+    return ui("Face", face_rect(radius, inset=inset), [rounded(color, radius, raycast=False)], children=[
+        ui("Shine", rect((0, 0.5), (1, 1), pos=(0, -6), size=(-12, -6)), [rounded("#ffffff1f", shine, raycast=False)])])
+
+
 def panel(name, rt, color, children=None, border=None, border_width=None, radius=RADIUS, **kw):
     """A rounded face with a soft shadow below it, the look of our banners (`border` and `border_width`
     are from the flat look and no longer drawn)."""
-    kids = [ui("Face", face_rect(radius), [rounded(color, radius, raycast=False)])] + (children or [])
-    return ui(name, rt, [shadow_image(radius)], kids, **kw)
+    return ui(name, rt, [shadow_image(radius)], [face(color, radius)] + (children or []), **kw)
 
 
 def button(name, rt, color, text, size=56, term=None, calls=None, interactable=True, extra=None, radius=RADIUS,
@@ -154,8 +160,8 @@ def button(name, rt, color, text, size=56, term=None, calls=None, interactable=T
         b["onClickCalls"] = calls
     comps.append(b)
     comps += extra or []
-    kids = [ui("Face", face_rect(radius), [rounded(color, radius, raycast=False)]),
-            text_node("Label", face_rect(radius, inset=8), text, size, text_color, bold=True, term=term)]
+    kids = [face(color, radius), text_node("Label", face_rect(radius, inset=8), text, size, text_color, bold=True,
+                                           term=term)]
     return ui(name, rt, comps, kids, **kw)
 
 
