@@ -111,10 +111,6 @@ class BuildCameraTest : public rewardtest::RewardTest, public ::testing::WithPar
   float freeBottom = 0, freeTop = 0;
 };
 
-// The floor and the walls are the room itself: their views are taken from inside it, so they cannot
-// be seen whole; instead they fill most of the free part of the screen.
-bool IsSurface(FT t) { return t == FT::Floor || t == FT::Wall; }
-
 class BuildPieceViewTest : public BuildCameraTest {};
 
 TEST_P(BuildPieceViewTest, TheTabsViewShowsEveryVariantWholeAboveTheOpenPanel) {
@@ -149,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Pieces, BuildPieceViewTest,
                                            FT::Mural, FT::Toy, FT::Other),
                          [](const auto& info) { return std::string(hf::EnumName(info.param)); });
 
+// The floor and the walls are the room itself: their views are taken from inside it, so they cannot
+// be seen whole; instead they fill most of the free part of the screen.
 class BuildSurfaceViewTest : public BuildCameraTest {};
 
 TEST_P(BuildSurfaceViewTest, TheTabsViewIsFilledByItsSurfaceAboveTheOpenPanel) {
