@@ -585,7 +585,7 @@ CATALOGUE = {
                  {"name": "Brick", "pattern": "bricks", "a": "#E9D8C8", "b": "#C0704C",
                   "texture": "gen:noise:#D9A384:#B86B4B:24:3"}]},
     # Seen from above, so the headboard below says where on the wall it hangs.
-    "Clock": {"pos": (-1.75, 2.55, 2.93), "cam": (1.0, 0.1, -2.6), "least": 2.85, "pitch": 16,
+    "Clock": {"pos": (-1.75, 2.55, 2.93), "cam": (1.0, 0.1, -2.6), "least": 3.2, "pitch": 18,
               "effect": (0, 0, -0.2), "model": clock_model,
               "variants": [
                   {"name": "Round", "shape": "round", "a": "#C0392B"},
@@ -887,6 +887,12 @@ def area_view(t):
     # A little room around it reads better than a piece touching the edges.
     dist = min(max(dist * 1.08, least), farthest)
     cam = tuple(focus[k] + u[k] * dist for k in range(3))
+    # Farther off, the look the type asks for may fit where it did not nearer.
+    for o in offsets:
+        pitch, yaw, _ = yaw_pitch(cam, focus, o)
+        if fits(cam, pitch, yaw, corners):
+            offset = o
+            break
     return focus, cam, yaw_pitch(cam, focus, offset)
 
 

@@ -12,8 +12,10 @@ namespace hf::app {
 
 namespace {
 const char* kLatinFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-// The family's own bold: SDL_ttf's made-up bold smears the letters and reads as another face.
-const char* kLatinBoldFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+// The family's own bold: SDL_ttf's made-up bold smears the letters and reads as another face. The
+// condensed cut runs as wide as the made-up bold did, so every label keeps the room it was given.
+const char* kLatinBoldFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 const char* kCjkFonts[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 

@@ -1,6 +1,6 @@
 #pragma once
 // Text rendered with SDL2_ttf into textures, kept while they are used.
-// Latin text uses DejaVu Sans (its Bold face for bold); text with any CJK character
+// Latin text uses DejaVu Sans (its Condensed Bold face for bold); text with any CJK character
 // uses WenQuanYi Micro Hei (which also carries Latin letters, so a mixed line stays
 // in one font).
 
