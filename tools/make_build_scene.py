@@ -585,7 +585,7 @@ CATALOGUE = {
                  {"name": "Brick", "pattern": "bricks", "a": "#E9D8C8", "b": "#C0704C",
                   "texture": "gen:noise:#D9A384:#B86B4B:24:3"}]},
     # Seen from above, so the headboard below says where on the wall it hangs.
-    "Clock": {"pos": (-1.75, 2.55, 2.93), "cam": (1.0, 0.1, -2.6), "least": 3.2, "pitch": 18,
+    "Clock": {"pos": (-1.75, 2.3, 2.93), "cam": (1.0, 0.1, -2.6), "least": 3.2, "pitch": 18,
               "effect": (0, 0, -0.2), "model": clock_model,
               "variants": [
                   {"name": "Round", "shape": "round", "a": "#C0392B"},
