@@ -323,9 +323,15 @@ TEST_P(SliceCases, CornersKeepTheirSizeAndTheRestStretches) {
   EXPECT_NEAR(area, c.rect.width * c.rect.height, 0.5f) << "the parts cover the rectangle once";
   // The corners show the sprite's corners: the first cut in from each edge is a quarter of the sprite.
   for (const UiVertex& p : v) {
-    if (c.xs.size() == 4 && std::fabs(p.position.x - c.xs[1]) < 1e-3f) EXPECT_NEAR(p.uv.x, 0.25f, 1e-5f);
-    if (std::fabs(p.position.x - c.rect.x) < 1e-3f) EXPECT_NEAR(p.uv.x, 0, 1e-5f);
-    if (c.ys.size() == 4 && std::fabs(p.position.y - c.ys[2]) < 1e-3f) EXPECT_NEAR(p.uv.y, 0.75f, 1e-5f);
+    if (c.xs.size() == 4 && std::fabs(p.position.x - c.xs[1]) < 1e-3f) {
+      EXPECT_NEAR(p.uv.x, 0.25f, 1e-5f);
+    }
+    if (std::fabs(p.position.x - c.rect.x) < 1e-3f) {
+      EXPECT_NEAR(p.uv.x, 0, 1e-5f);
+    }
+    if (c.ys.size() == 4 && std::fabs(p.position.y - c.ys[2]) < 1e-3f) {
+      EXPECT_NEAR(p.uv.y, 0.75f, 1e-5f);
+    }
   }
 }
 
