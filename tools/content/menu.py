@@ -18,7 +18,8 @@ def game_over():
                   border="#ffffffb0", active=False, children=[
                       text_node("Label", stretch(14), "", 46, "#ffe08a", bold=True, term="Lose/Burnt")]),
         ]),
-        ui("Btn", rect(pos=(0, -260), size=(620, 190)), scale=0, children=[
+        # Clear of the reason under the banner, however far the banner drops.
+        ui("Btn", rect(pos=(0, -310), size=(620, 190)), scale=0, children=[
             button("NextBtn", stretch(), "#43a857", "Next", 72, term="GameOver/Next", interactable=False,
                    calls=[call("../../..", "MenuManager", "ShowInterstitialAdNext")],
                    extra=[{"type": "CanvasGroup", "alpha": 0}], active=False),
