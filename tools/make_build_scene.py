@@ -17,6 +17,8 @@ import os
 import struct
 import zlib
 
+from content import ui as look
+
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 
 TYPES = ["Bed", "Floor", "Wall", "Clock", "Carpet", "Chair", "Curtain", "Window", "Mural", "Toy", "Other"]
@@ -265,9 +267,13 @@ def icon_mural(c, v):
 
 def icon_toy(c, v):
     if v["shape"] == "ball":
-        c.ellipse(64, 64, 38, 38, v["a"])
-        c.poly([(30, 52), (98, 52), (98, 64), (30, 64)], v["b"])
-        c.ellipse(52, 48, 8, 6, shade(v["a"], 1.4))
+        # A beach ball: coloured panels meeting at the top and the bottom, and a shine.
+        c.ellipse(64, 68, 38, 38, shade(v["a"], 0.8))
+        c.ellipse(64, 66, 37, 37, v["b"])
+        c.ellipse(64, 66, 30, 37, v["a"])
+        c.ellipse(64, 66, 19, 37, v["c"])
+        c.ellipse(64, 66, 8, 37, v["b"])
+        c.ellipse(50, 46, 7, 5, "#FFFFFF")
     elif v["shape"] == "teddy":
         c.ellipse(44, 34, 11, 11, v["a"])
         c.ellipse(84, 34, 11, 11, v["a"])
@@ -322,23 +328,28 @@ def draw_icon(kind, variant, path, bg):
 
 
 def draw_markers():
+    # New furniture: a red dot with a white rim, the mark every phone uses for "something new here".
     tip = Canvas(64)
+    tip.ellipse(32, 33, 28, 28, "#B71C1C")
     tip.ellipse(32, 32, 28, 28, "#FFFFFF")
-    tip.ellipse(32, 32, 24, 24, "#E53935")
-    tip.rect(28.5, 14, 7, 24, "#FFFFFF", 3)
-    tip.ellipse(32, 46, 4.5, 4.5, "#FFFFFF")
+    tip.ellipse(32, 32, 21, 21, "#E53935")
+    tip.ellipse(26, 25, 7, 5, "#EF7A77")
     tip.save(os.path.join(CONTENT, "icons", "IconTip.png"))
     check = Canvas(64)
     check.ellipse(32, 32, 28, 28, "#FFFFFF")
-    check.ellipse(32, 32, 24, 24, "#2EAD5B")
+    check.ellipse(32, 32, 24, 24, "#F08A3C")
     check.line(19, 33, 28, 43, 7, "#FFFFFF")
     check.line(27, 43, 46, 22, 7, "#FFFFFF")
     check.save(os.path.join(CONTENT, "icons", "IconCheck.png"))
+    # Nothing chosen: an empty slot, a dashed outline on the plain tint.
     none = Canvas(128)
-    none.rect(8, 8, 112, 112, "#F0F0F0", 18)
-    none.ellipse(64, 64, 36, 36, "#B0B0B0")
-    none.ellipse(64, 64, 28, 28, "#F0F0F0")
-    none.line(42, 86, 86, 42, 8, "#B0B0B0")
+    none.rect(4, 4, 120, 120, "#DDDDDD", 22)
+    none.rect(8, 8, 112, 112, "#F3F3F3", 18)
+    for k in range(4):
+        a = 30 + k * 18
+        for x0, y0, x1, y1 in ((a, 30, a + 10, 30), (a, 98, a + 10, 98), (30, a, 30, a + 10), (98, a, 98, a + 10)):
+            none.line(x0, y0, x1, y1, 4, "#B8B8B8")
+    none.line(52, 64, 76, 64, 5, "#B8B8B8")
     none.save(os.path.join(CONTENT, "icons", "IconNone.png"))
     clock = Canvas(128)
     clock.rect(4, 4, 120, 120, shade(TYPE_BG["Clock"], 0.85), 22)
@@ -349,8 +360,9 @@ def draw_markers():
 
 # ---------------------------------------------------------------- the catalogue
 
-def part(kind, pos, scale, color, rot=(0, 0, 0), name=None, material=None):
-    return {"kind": kind, "pos": pos, "scale": scale, "color": color, "rot": rot, "name": name, "material": material}
+def part(kind, pos, scale, color, rot=(0, 0, 0), name=None, material=None, shadows=True):
+    return {"kind": kind, "pos": pos, "scale": scale, "color": color, "rot": rot, "name": name, "material": material,
+            "shadows": shadows}
 
 
 def bed_model(v):
@@ -378,8 +390,12 @@ def floor_model(v):
 
 
 def wall_model(v):
-    return [part("cube", (0, 1.6, 3.05), (6.2, 3.2, 0.1), None, name="BackWall", material=v["material"]),
-            part("cube", (-3.05, 1.6, 0), (0.1, 3.2, 6.2), None, name="LeftWall", material=v["material"])]
+    """All four walls in the paper: the two the sun falls through cast no shadow, or the room would be dark."""
+    m = v["material"]
+    return [part("cube", (0, 1.6, 3.05), (6.2, 3.2, 0.1), None, name="BackWall", material=m),
+            part("cube", (-3.05, 1.6, 0), (0.1, 3.2, 6.2), None, name="LeftWall", material=m),
+            part("cube", (3.05, 1.6, 0), (0.1, 3.2, 6.2), None, name="RightWall", material=m, shadows=False),
+            part("cube", (0, 1.6, -3.05), (6.2, 3.2, 0.1), None, name="FrontWall", material=m, shadows=False)]
 
 
 def clock_model(v):
@@ -403,14 +419,14 @@ def clock_model(v):
 
 def carpet_model(v):
     if v["shape"] == "round":
-        return [part("cylinder", (0, 0.01, 0), (2.2, 0.01, 2.2), v["a"], name="Rug"),
-                part("cylinder", (0, 0.02, 0), (1.6, 0.01, 1.6), v["b"], name="Ring"),
-                part("cylinder", (0, 0.03, 0), (0.8, 0.01, 0.8), v["a"], name="Centre")]
-    parts = [part("cube", (0, 0.01, 0), (2.6, 0.02, 1.8), v["a"], name="Rug"),
-             part("cube", (0, 0.02, 0), (2.2, 0.02, 1.4), v["b"], name="Field")]
+        return [part("cylinder", (0, 0.01, 0), (1.8, 0.01, 1.8), v["a"], name="Rug"),
+                part("cylinder", (0, 0.02, 0), (1.3, 0.01, 1.3), v["b"], name="Ring"),
+                part("cylinder", (0, 0.03, 0), (0.65, 0.01, 0.65), v["a"], name="Centre")]
+    parts = [part("cube", (0, 0.01, 0), (2.0, 0.02, 1.4), v["a"], name="Rug"),
+             part("cube", (0, 0.02, 0), (1.7, 0.02, 1.1), v["b"], name="Field")]
     if v["shape"] == "stripes":
-        for i, x in enumerate((-0.75, -0.25, 0.25, 0.75)):
-            parts.append(part("cube", (x, 0.03, 0), (0.22, 0.02, 1.4), v["a"], name="Stripe%d" % i))
+        for i, x in enumerate((-0.57, -0.19, 0.19, 0.57)):
+            parts.append(part("cube", (x, 0.03, 0), (0.18, 0.02, 1.1), v["a"], name="Stripe%d" % i))
     return parts
 
 
@@ -486,8 +502,11 @@ def mural_model(v):
 def toy_model(v):
     a = v["a"]
     if v["shape"] == "ball":
+        # Panels of three colours from pole to pole, as on the icon.
         return [part("sphere", (0, 0.3, 0), (0.6, 0.6, 0.6), a, name="Ball"),
-                part("cylinder", (0, 0.3, 0), (0.62, 0.04, 0.62), v["b"], name="Band")]
+                part("sphere", (0, 0.3, 0), (0.61, 0.61, 0.16), v["b"], name="Panel0"),
+                part("sphere", (0, 0.3, 0), (0.61, 0.61, 0.16), v["c"], rot=(0, 60, 0), name="Panel1"),
+                part("sphere", (0, 0.3, 0), (0.61, 0.61, 0.16), v["b"], rot=(0, 120, 0), name="Panel2")]
     if v["shape"] == "teddy":
         return [part("sphere", (0, 0.25, 0), (0.5, 0.5, 0.42), a, name="Body"),
                 part("sphere", (0, 0.65, 0), (0.38, 0.36, 0.36), a, name="Head"),
@@ -519,13 +538,18 @@ def other_model(v):
                 part("cylinder", (0, 0.8, 0), (0.05, 0.78, 0.05), "#555555", name="Pole"),
                 part("cylinder", (0, 1.65, 0), (0.55, 0.22, 0.55), a, name="Shade"),
                 part("sphere", (0, 1.5, 0), (0.18, 0.18, 0.18), "#FFF4B0", name="Bulb")]
-    parts = [part("cube", (0, 0.9, 0), (0.4, 1.8, 1.1), a, name="Case")]
+    # Open towards -x: it stands against a wall at +x with its books facing the room.
+    parts = [part("cube", (0.18, 0.9, 0), (0.04, 1.8, 1.1), shade(a, 0.8), name="Back"),
+             part("cube", (0, 0.9, -0.53), (0.4, 1.8, 0.04), a, name="SideLeft"),
+             part("cube", (0, 0.9, 0.53), (0.4, 1.8, 0.04), a, name="SideRight"),
+             part("cube", (0, 1.78, 0), (0.4, 0.04, 1.1), a, name="Top"),
+             part("cube", (0, 0.03, 0), (0.4, 0.06, 1.1), a, name="Plinth")]
     colours = ["#E74C3C", "#3498DB", "#F1C40F", b, "#2ECC71", "#9B59B6"]
     for j, y in enumerate((0.45, 1.05, 1.55)):
-        parts.append(part("cube", (-0.02, y - 0.22, 0), (0.38, 0.04, 1.0), shade(a, 0.7), name="Shelf%d" % j))
+        parts.append(part("cube", (0, y - 0.2, 0), (0.4, 0.04, 1.02), shade(a, 0.7), name="Shelf%d" % j))
         for i in range(4):
-            parts.append(part("cube", (0.02, y, -0.36 + i * 0.22), (0.28, 0.36, 0.14), colours[(i + j * 2) % 6],
-                              name="Book%d" % (j * 4 + i)))
+            parts.append(part("cube", (0.02, y - 0.01, -0.33 + i * 0.22), (0.28, 0.34 - 0.04 * (i % 2), 0.14),
+                              colours[(i + j * 2) % 6], name="Book%d" % (j * 4 + i)))
     return parts
 
 
@@ -560,19 +584,20 @@ CATALOGUE = {
                   "texture": "gen:checker:#FBE3E8:#F4B6C2:16"},
                  {"name": "Brick", "pattern": "bricks", "a": "#E9D8C8", "b": "#C0704C",
                   "texture": "gen:noise:#D9A384:#B86B4B:24:3"}]},
-    "Clock": {"pos": (-1.75, 2.55, 2.93), "cam": (1.0, -0.2, -2.6),
+    # Seen from above, so the headboard below says where on the wall it hangs.
+    "Clock": {"pos": (-1.75, 2.3, 2.93), "cam": (1.0, 0.1, -2.6), "least": 3.2, "pitch": 18,
               "effect": (0, 0, -0.2), "model": clock_model,
               "variants": [
                   {"name": "Round", "shape": "round", "a": "#C0392B"},
                   {"name": "Square", "shape": "square", "a": "#8B5A2B"},
                   {"name": "Cuckoo", "shape": "cuckoo", "a": "#A0522D", "b": "#5B3A1E"}]},
-    "Carpet": {"pos": (0.6, 0, 0.0), "cam": (1.2, 3.0, -2.6), "effect": (0, 0.3, 0),
+    "Carpet": {"pos": (-0.1, 0, 0.5), "cam": (1.2, 3.0, -2.6), "effect": (0, 0.3, 0),
                "model": carpet_model,
                "variants": [
                    {"name": "Sunset", "shape": "round", "a": "#C0392B", "b": "#F39C12"},
                    {"name": "Navy", "shape": "rect", "a": "#1F3A68", "b": "#5DADE2"},
                    {"name": "Meadow", "shape": "stripes", "a": "#1E8449", "b": "#A9DFBF"}]},
-    "Chair": {"pos": (2.0, 0, 1.1), "rot": (0, 40, 0), "cam": (-0.9, 1.5, -2.6),
+    "Chair": {"pos": (1.1, 0, 1.3), "rot": (0, 35, 0), "cam": (-0.9, 1.5, -2.6),
               "effect": (0, 0.6, 0), "model": chair_model,
               "variants": [
                   {"name": "Wooden", "shape": "wooden", "a": "#9C6B3C", "b": "#D9A441"},
@@ -601,20 +626,20 @@ CATALOGUE = {
                    "b": "#3498DB"},
                   {"name": "Dusk", "shape": "landscape", "frame": "#6E2C00", "sky": "#F5B7B1", "a": "#6C3483",
                    "b": "#F39C12"}]},
-    "Toy": {"pos": (1.0, 0, -1.3), "rot": (0, -30, 0), "cam": (1.5, 1.2, -2.2),
+    "Toy": {"pos": (0.5, 0, -1.4), "rot": (0, -30, 0), "cam": (1.5, 1.2, -2.2),
             "effect": (0, 0.4, 0), "model": toy_model,
             "variants": [
-                {"name": "Ball", "shape": "ball", "a": "#E74C3C", "b": "#FFFFFF"},
+                {"name": "Ball", "shape": "ball", "a": "#E74C3C", "b": "#FFFFFF", "c": "#3498DB"},
                 {"name": "Teddy", "shape": "teddy", "a": "#B9770E"},
                 {"name": "Car", "shape": "car", "a": "#2E86C1"}]},
     # Other: every variant has its own place, since several may stand at once.
-    "Other": {"pos": (0, 0, 0), "cam": (3.0, 3.2, -4.6), "model": other_model,
+    "Other": {"pos": (0, 0, 0), "cam": (-5.3, 1.5, -3.9), "model": other_model,
               "variants": [
-                  {"name": "DeskClock", "shape": "clock", "a": "#1F618D", "b": "#1F618D", "at": (-0.55, 0.62, 2.6)},
+                  {"name": "DeskClock", "shape": "clock", "a": "#1F618D", "b": "#1F618D", "at": (2.65, 0.56, 1.65),
+                   "rot": (0, 90, 0)},
                   {"name": "Plant", "shape": "plant", "a": "#CA6F1E", "b": "#229954", "at": (2.45, 0, 2.45)},
-                  {"name": "Lamp", "shape": "lamp", "a": "#F5B041", "b": "#F5B041", "at": (2.55, 0, -0.5)},
-                  {"name": "Bookshelf", "shape": "shelf", "a": "#7E5109", "b": "#16A085", "at": (-2.75, 0, -2.1),
-                   "rot": (0, 0, 0)}]},
+                  {"name": "Lamp", "shape": "lamp", "a": "#F5B041", "b": "#F5B041", "at": (2.6, 0, 0.95)},
+                  {"name": "Bookshelf", "shape": "shelf", "a": "#7E5109", "b": "#16A085", "at": (2.75, 0, -0.05)}]},
 }
 
 # The reward list: every non-default piece once, the types taking turns.
@@ -637,8 +662,9 @@ def icon_name(t, i):
 
 
 def tab_icon(t):
-    """Clock's items share the first Other icon, so its tab gets a picture of its own."""
-    return "icons/IconClock.png" if t == "Clock" else icon_name(t, 1 if t == "Other" else 0)
+    """Clock's items share the first Other icon, so its tab gets a picture of its own; Toy and Other show
+    the piece that says what they hold at a glance (the teddy, the plant)."""
+    return "icons/IconClock.png" if t == "Clock" else icon_name(t, 1 if t in ("Other", "Toy") else 0)
 
 
 def icon_of(t, i):
@@ -683,19 +709,6 @@ def label(name, value, size, color="#3A3A3A", term=None, components=None, style=
     return {"name": name, "components": (components or [stretch()]) + text(value, size, color, term, style=style)}
 
 
-def button(name, comp_rect, color, caption, term, size, calls, text_color="#FFFFFF", active=True, extra=None,
-           children=None, scale=None, interactable=True):
-    node = {"name": name, "components": [comp_rect, image(color),
-                                         {"type": "Button", "interactable": interactable, "onClickCalls": calls}]
-            + (extra or []),
-            "children": [label("Label", caption, size, text_color, term, style="Bold")] + (children or [])}
-    if not active:
-        node["active"] = False
-    if scale is not None:
-        node["scale"] = scale
-    return node
-
-
 def yaw_pitch(frm, to, pitch_offset):
     d = [to[i] - frm[i] for i in range(3)]
     yaw = math.degrees(math.atan2(d[0], d[2]))
@@ -703,9 +716,12 @@ def yaw_pitch(frm, to, pitch_offset):
     return [round(pitch + pitch_offset, 2), round(yaw, 2), 0]
 
 
-def renderer(p):
-    material = p["material"] or "gen:lit:%s" % p["color"]
-    return {"type": "MeshRenderer", "mesh": "primitive:" + p["kind"], "materials": [material]}
+def renderer(p, material=None):
+    material = material or p["material"] or "gen:lit:%s" % p["color"]
+    r = {"type": "MeshRenderer", "mesh": "primitive:" + p["kind"], "materials": [material]}
+    if not p.get("shadows", True):
+        r["castShadows"] = False
+    return r
 
 
 def primitive_node(p, fallback):
@@ -718,21 +734,40 @@ def primitive_node(p, fallback):
 
 # ---------------------------------------------------------------- the build scene
 
-PANEL_HEIGHT = 880
+PANEL_HEIGHT = 700
 TITLE_HEIGHT = 200
-CAMERA_FOV = 62
+CAMERA_FOV = 72
 # The phones an area's view must suit: the design size and a taller one.
 SCREENS = [(1080, 1920), (1080, 2400)]
 # Each area's view looks at its piece from the catalogue's direction, this much further down
 # than straight at it, so the piece sits in the free space above the open panel.
-PITCH_OFFSET = 12
+PITCH_OFFSET = 10
 # A small piece is seen from at least this far, with some of the room around it.
-MIN_CAMERA_DISTANCE = 3.0
+MIN_CAMERA_DISTANCE = 2.7
+# Every view stands in the room: inside the four walls and under the ceiling, with a margin.
+ROOM_HALF = 2.8
+ROOM_LOW, ROOM_HIGH = 0.5, 2.95
+CEILING = 3.2
+# The room's own surfaces: their views look into the room at them rather than hold them whole.
+SURFACE_VIEWS = {"Floor": ((2.6, 2.9, -2.6), (0.75, 0.0, -0.75)), "Wall": ((2.55, 1.75, -2.55), (-1.6, 1.35, 1.6))}
+# Where the camera stands while the panel is closed: by the front wall, the bed and the window before it.
+DEFAULT_VIEW = ((1.05, 2.45, -2.75), (-0.55, 0.95, 2.2))
+GHOST_MATERIAL = "gen:lit:#A8CCFF8C"
 
 
 def _rot_y(p, yaw):
     a = math.radians(yaw)
     return (p[0] * math.cos(a) + p[2] * math.sin(a), p[1], -p[0] * math.sin(a) + p[2] * math.cos(a))
+
+
+def _rot_euler(p, deg):
+    """p turned as a node's rotation turns it: about z, then x, then y (degrees)."""
+    x, y, z = p
+    a = math.radians(deg[2])
+    x, y = x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)
+    a = math.radians(deg[0])
+    y, z = y * math.cos(a) - z * math.sin(a), y * math.sin(a) + z * math.cos(a)
+    return _rot_y((x, y, z), deg[1])
 
 
 def piece_corners(t):
@@ -742,19 +777,23 @@ def piece_corners(t):
     corners = []
     for v in info["variants"]:
         at = v.get("at", (0, 0, 0)) if t == "Other" else (0, 0, 0)
+        turn = v.get("rot", (0, 0, 0))[1] if t == "Other" else 0
         for p in info["model"](v):
             sx, sy, sz = (abs(c) for c in p["scale"])
             hx, hy, hz = 0.5 * sx, half_height.get(p["kind"], 0.5) * sy, 0.5 * sz
-            if any(p["rot"]):
-                # A turned part: a box that holds it however it is turned.
-                r = math.sqrt(hx * hx + hy * hy + hz * hz)
-                hx = hy = hz = r
+            box = []
             for dx in (-hx, hx):
                 for dy in (-hy, hy):
                     for dz in (-hz, hz):
-                        local = (p["pos"][0] + dx + at[0], p["pos"][1] + dy + at[1], p["pos"][2] + dz + at[2])
+                        e = _rot_euler((dx, dy, dz), p["rot"])
+                        own = _rot_y((p["pos"][0] + e[0], p["pos"][1] + e[1], p["pos"][2] + e[2]), turn)
+                        local = (own[0] + at[0], own[1] + at[1], own[2] + at[2])
                         w = _rot_y(local, info.get("rot", (0, 0, 0))[1])
-                        corners.append(tuple(w[k] + info["pos"][k] for k in range(3)))
+                        box.append(tuple(w[k] + info["pos"][k] for k in range(3)))
+            # The world box around the part, as the engine bounds a turned mesh.
+            lo = [min(c[k] for c in box) for k in range(3)]
+            hi = [max(c[k] for c in box) for k in range(3)]
+            corners += [(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1]) for z in (lo[2], hi[2])]
     return corners
 
 
@@ -785,30 +824,83 @@ def fits(cam, pitch, yaw, corners):
         lo, hi = free_band(w, h)
         for c in corners:
             v = project(cam, pitch, yaw, c, w, h)
-            if v is None or not (0.05 <= v[0] <= 0.95 and lo + 0.03 <= v[1] <= hi - 0.03):
+            if v is None or not (0.03 <= v[0] <= 0.97 and lo + 0.03 <= v[1] <= hi - 0.03):
                 return False
     return True
 
 
+def inside_room(p):
+    return abs(p[0]) <= ROOM_HALF and abs(p[2]) <= ROOM_HALF and ROOM_LOW <= p[1] <= ROOM_HIGH
+
+
+def fit_along(corners, focus, d, least=MIN_CAMERA_DISTANCE, offsets=None):
+    """(distance, pitch offset) of the nearest camera along unit direction d from focus that sees every
+    corner whole above the panel from inside the room; None when none does. Also the farthest distance."""
+    at = lambda dist: tuple(focus[k] + d[k] * dist for k in range(3))
+    # The ray leaves the room once for good (a piece on the floor starts below the lowest view).
+    steps = [0.5 + 0.05 * i for i in range(240)]
+    inside = [x for x in steps if inside_room(at(x))]
+    farthest = max(inside) if inside else 0.5
+    for dist in inside:
+        if dist < least / 1.08:
+            continue
+        cam = at(dist)
+        for offset in offsets or PITCH_OFFSETS:
+            pitch, yaw, _ = yaw_pitch(cam, focus, offset)
+            if fits(cam, pitch, yaw, corners):
+                return (dist, offset), farthest
+    return None, farthest
+
+
+# Looking a little down from the piece puts it higher on the screen, above the panel; pieces on the floor
+# may want more.
+PITCH_OFFSETS = (PITCH_OFFSET, 6, 14, 18, 2, 22)
+
+
 def area_view(t):
-    """(focus, camera position, rotation) of type t's area: the nearest camera along the catalogue's
-    direction from the middle of the piece from which every variant is seen whole above the panel."""
+    """(focus, camera position, rotation) of type t's area: the nearest camera from which every variant is seen
+    whole above the panel from inside the room, along the catalogue's direction or the nearest direction to it
+    that allows one; the room's surfaces have views of their own."""
+    if t in SURFACE_VIEWS:
+        cam, focus = SURFACE_VIEWS[t]
+        return focus, cam, yaw_pitch(cam, focus, 0)
     corners = piece_corners(t)
     focus = tuple((min(c[k] for c in corners) + max(c[k] for c in corners)) / 2 for k in range(3))
     d = CATALOGUE[t]["cam"]
-    n = math.sqrt(sum(x * x for x in d))
-    d = [x / n for x in d]
-    dist = 0.5
-    while dist < 30:
-        cam = tuple(focus[k] + d[k] * dist for k in range(3))
-        pitch, yaw, _ = yaw_pitch(cam, focus, PITCH_OFFSET)
-        if fits(cam, pitch, yaw, corners):
-            break
-        dist += 0.05
+    least = CATALOGUE[t].get("least", MIN_CAMERA_DISTANCE)
+    offsets = ((CATALOGUE[t]["pitch"],) if "pitch" in CATALOGUE[t] else ()) + PITCH_OFFSETS
+    yaw0 = math.degrees(math.atan2(d[0], d[2]))
+    rise0 = math.degrees(math.atan2(d[1], math.hypot(d[0], d[2])))
+    best = None
+    for turn in sorted(range(-90, 91, 10), key=lambda a: (abs(a), a)):
+        for tilt in sorted(range(-30, 41, 5), key=lambda a: (abs(a), a)):
+            if best and abs(turn) + abs(tilt) >= best[0]:
+                continue
+            y, r = math.radians(yaw0 + turn), math.radians(max(-5, min(70, rise0 + tilt)))
+            u = (math.sin(y) * math.cos(r), math.sin(r), math.cos(y) * math.cos(r))
+            found, farthest = fit_along(corners, focus, u, least, offsets)
+            if found:
+                best = (abs(turn) + abs(tilt), u, found, farthest)
+    if best is None:
+        raise SystemExit("make_build_scene.py: no view inside the room shows every %s whole" % t)
+    _, u, (dist, offset), farthest = best
     # A little room around it reads better than a piece touching the edges.
-    dist = max(dist * 1.06, MIN_CAMERA_DISTANCE)
-    cam = tuple(focus[k] + d[k] * dist for k in range(3))
-    return focus, cam, yaw_pitch(cam, focus, PITCH_OFFSET)
+    dist = min(max(dist * 1.08, least), farthest)
+    cam = tuple(focus[k] + u[k] * dist for k in range(3))
+    # Farther off, the look the type asks for may fit where it did not nearer.
+    for o in offsets:
+        pitch, yaw, _ = yaw_pitch(cam, focus, o)
+        if fits(cam, pitch, yaw, corners):
+            offset = o
+            break
+    return focus, cam, yaw_pitch(cam, focus, offset)
+
+
+def place(node, v):
+    """Puts a piece of Other at its own spot, turned as it stands there."""
+    node["position"] = v3(v["at"])
+    if any(v.get("rot", (0, 0, 0))):
+        node["rotation"] = v3(v["rot"])
 
 
 def model_nodes(t):
@@ -819,10 +911,29 @@ def model_nodes(t):
         node = {"name": "%s%d%s" % (t, i, v["name"]), "active": False,
                 "children": [primitive_node(p, "Part%d" % k) for k, p in enumerate(parts)]}
         if t == "Other":
-            node["position"] = v3(v["at"])
+            place(node, v)
             node["children"].append({"name": "Effect", "position": [0, 0.5, 0]})
         models.append(node)
     return models
+
+
+def ghost_node(t):
+    """Faint copies of the variants, one shown where the piece goes while its tab is open and nothing
+    of it stands in the room (for Other, one at every owned spot left empty)."""
+    info = CATALOGUE[t]
+    ghosts = []
+    for i, v in enumerate(info["variants"]):
+        kids = []
+        for k, p in enumerate(info["model"](v)):
+            n = primitive_node(dict(p, shadows=False), "Part%d" % k)
+            n["components"] = [renderer(dict(p, shadows=False), GHOST_MATERIAL)]
+            kids.append(n)
+        g = {"name": "Ghost%d" % i, "active": False, "children": kids}
+        if t == "Other":
+            place(g, v)
+        ghosts.append(g)
+    return {"name": "Ghost", "components": [{"type": "BuildGhost", "furnitureType": t, "models": "../Models"}],
+            "children": ghosts}
 
 
 def furniture_node(t):
@@ -830,6 +941,8 @@ def furniture_node(t):
     node = {"name": t, "position": v3(info["pos"]), "children": [{"name": "Models", "children": model_nodes(t)}]}
     if "rot" in info:
         node["rotation"] = v3(info["rot"])
+    if t not in DEFAULT_TYPES:
+        node["children"].append(ghost_node(t))
     if t != "Other":
         node["children"].append({"name": "Effect", "position": v3(info["effect"])})
     return node
@@ -842,38 +955,76 @@ def area_node(t):
             "children": [{"name": "CameraPoint", "position": v3(offset), "rotation": rotation}]}
 
 
+def solid(name, kind, pos, scale, color, rot=None, shadows=True, look="lit"):
+    r = {"type": "MeshRenderer", "mesh": "primitive:" + kind, "materials": ["gen:%s:%s" % (look, color)]}
+    if not shadows:
+        r["castShadows"] = False
+    n = {"name": name, "position": v3(pos), "scale": v3(scale), "components": [r]}
+    if rot:
+        n["rotation"] = v3(rot)
+    return n
+
+
 def room_static():
-    wood = "#7B5235"
+    """What stays whatever the player picks: the ceiling, skirting and cornice round all four walls, the
+    door, the nightstand and a ceiling light."""
+    wood, trim = "#7B5235", "#FFFFFF"
+    # Along the back, left, right and front walls: (middle, size) of a strip at height y, depth d.
+    def strips(prefix, y, height, depth, color, shadows=True):
+        out = []
+        for name, pos, size, cast in (("Back", (0, y, 2.98), (6.0, height, depth), True),
+                                      ("Left", (-2.98, y, 0), (depth, height, 6.0), True),
+                                      ("Right", (2.98, y, 0), (depth, height, 6.0), False),
+                                      ("Front", (0, y, -2.98), (6.0, height, depth), False)):
+            out.append(solid(prefix + name, "cube", pos, size, color, shadows=shadows and cast))
+        return out
     return {"name": "Room", "children": [
-        {"name": "Underfloor", "position": [0, -0.16, 0], "scale": [6.4, 0.1, 6.4],
-         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:#6E5A48"]}]},
-        {"name": "Nightstand", "position": [-0.55, 0.3, 2.6], "scale": [0.55, 0.6, 0.5],
-         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:%s" % wood]}]},
-        {"name": "NightstandKnob", "position": [-0.55, 0.4, 2.34], "scale": [0.06, 0.06, 0.04],
-         "components": [{"type": "MeshRenderer", "mesh": "primitive:sphere", "materials": ["gen:lit:#E5C07B"]}]},
-        {"name": "SkirtingBack", "position": [0, 0.06, 2.98], "scale": [6.0, 0.12, 0.04],
-         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:#FFFFFF"]}]},
-        {"name": "SkirtingLeft", "position": [-2.98, 0.06, 0], "scale": [0.04, 0.12, 6.0],
-         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:#FFFFFF"]}]},
-        {"name": "Door", "position": [-2.97, 1.05, 1.9], "scale": [0.06, 2.1, 0.9],
-         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube", "materials": ["gen:lit:#A0522D"]}]},
-        {"name": "DoorHandle", "position": [-2.92, 1.0, 1.6], "scale": [0.06, 0.06, 0.06],
-         "components": [{"type": "MeshRenderer", "mesh": "primitive:sphere", "materials": ["gen:lit:#E5C07B"]}]},
-    ]}
+        # Lit from inside, not by the sun above it.
+        solid("Ceiling", "cube", (0, CEILING + 0.05, 0), (6.2, 0.1, 6.2), "#F4EFE6", shadows=False, look="unlit"),
+        solid("CeilingLight", "cylinder", (0.2, CEILING - 0.02, 0.2), (0.7, 0.02, 0.7), "#FFF6DA", shadows=False,
+              look="unlit"),
+        solid("CeilingLightRim", "cylinder", (0.2, CEILING - 0.01, 0.2), (0.8, 0.02, 0.8), "#D9D2C5", shadows=False),
+        solid("Nightstand", "cube", (-0.55, 0.3, 2.6), (0.55, 0.6, 0.5), wood),
+        solid("SideTable", "cube", (2.65, 0.27, 1.65), (0.5, 0.54, 0.5), wood),
+        solid("NightstandKnob", "sphere", (-0.55, 0.4, 2.34), (0.06, 0.06, 0.04), "#E5C07B"),
+        solid("Door", "cube", (-2.97, 1.05, -1.75), (0.06, 2.1, 0.9), "#A0522D"),
+        solid("DoorFrame", "cube", (-2.985, 1.1, -1.75), (0.04, 2.22, 1.06), trim),
+        solid("DoorHandle", "sphere", (-2.92, 1.0, -1.45), (0.06, 0.06, 0.06), "#E5C07B"),
+    ] + strips("Skirting", 0.06, 0.12, 0.04, trim) + strips("Cornice", CEILING - 0.05, 0.1, 0.06, trim, shadows=False)}
+
+
+# ---------------------------------------------------------------- the build scene's interface
+
+PANEL = "#FFF8EC"
+INK = "#4A3B2C"
+ACCENT = "#F08A3C"
+TAB_SIZE = (148, 140)
+TABS_PER_LINE = 6
+
+
+def tip_marker(rt):
+    """The new-furniture mark: a small red dot, hidden until something is new."""
+    return {"name": "Tip", "active": False, "components": [rt, image("#FFFFFF", "icons/IconTip.png", raycast=False)]}
 
 
 def item_node(name, icon, type_name, build_index, is_on, active=True):
+    """One piece in a list: a card with its icon; chosen, an orange rim and a check; new, a red dot."""
     node = {"name": name, "components": [
-        rect(size=(170, 170)), image("#FFFFFF"),
-        {"type": "Toggle", "isOn": is_on, "group": ".." if is_on is not None else None, "graphic": "Check"},
+        rect(size=(176, 176)), look.shadow_image(30),
+        {"type": "Toggle", "isOn": is_on, "group": ".." if is_on is not None else None, "graphic": "Check",
+         "targetGraphic": "Face"},
         {"type": "BuildItem", "furnitureType": type_name, "buildIndex": build_index}],
         "children": [
-            {"name": "Icon", "components": [rect(size=(150, 150)), image("#FFFFFF", icon, raycast=False)]},
-            {"name": "Check", "components": [rect((1, 1), pivot=(1, 1), pos=(8, 8), size=(54, 54)),
-                                             image("#FFFFFF", "icons/IconCheck.png", raycast=False)]},
-            {"name": "Tip", "active": False,
-             "components": [rect((0, 1), pivot=(0.5, 0.5), pos=(14, -14), size=(54, 54)),
-                            image("#FFFFFF", "icons/IconTip.png", raycast=False)]}]}
+            {"name": "Face", "components": [look.face_rect(30), look.rounded("#FFFFFF", 30, raycast=False)]},
+            {"name": "Icon", "components": [rect(pos=(0, look.DROP), size=(140, 140)),
+                                            image("#FFFFFF", icon, raycast=False)]},
+            {"name": "Check", "components": [look.face_rect(30, inset=-4),
+                                             image(ACCENT, "gen:ring:24:5", raycast=False, imageType="Sliced",
+                                                   sliceScale=1.42),
+                                             {"type": "CanvasGroup", "blocksRaycasts": False}],
+             "children": [{"name": "Mark", "components": [rect((1, 1), pivot=(1, 1), pos=(10, 10), size=(52, 52)),
+                                                          image("#FFFFFF", "icons/IconCheck.png", raycast=False)]}]},
+            tip_marker(rect((0, 1), pivot=(0.5, 0.5), pos=(22, -20), size=(40, 40)))]}
     if is_on is None:
         del node["components"][2]["group"]
         node["components"][2]["isOn"] = False
@@ -886,12 +1037,12 @@ def list_page(t):
     page = {"name": t, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0, "interactable": False,
                                                   "blocksRaycasts": False}],
             "children": [
-                label("Title", t, 44, "#5A4632", "Furniture/" + t,
-                      [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 70))], style="Bold"),
+                label("Title", t, 40, INK, "Furniture/" + t,
+                      [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 56))], style="Bold"),
                 {"name": "Content", "components": [
-                    rect((0, 1), (1, 1), (0.5, 1), (0, -90), (0, 190)),
-                    {"type": "LayoutGroup", "axis": "Horizontal", "spacing": 24, "childAlignment": "UpperCenter",
-                     "paddingTop": 10}],
+                    rect((0, 1), (1, 1), (0.5, 1), (0, -60), (0, 196)),
+                    {"type": "LayoutGroup", "axis": "Horizontal", "spacing": 22, "childAlignment": "UpperCenter",
+                     "paddingTop": 6}],
                  "children": []}]}
     content = page["children"][1]
     if t == "Other":
@@ -906,54 +1057,68 @@ def list_page(t):
     return page
 
 
-# Eleven tabs and their gaps fit the narrowest canvas the panel meets (a 9:20 screen is 966 units wide).
-TAB_WIDTH, TAB_GAP = 82, 3
-
-
 def tab_node(t, first):
+    """One tab: its icon and name on a card; the open tab has an orange rim on a warm tint."""
     return {"name": t, "active": False, "components": [
-        rect(size=(TAB_WIDTH, 176)), image("#EADFCB"),
-        {"type": "Toggle", "isOn": first, "group": "..", "graphic": "On"},
+        rect(size=TAB_SIZE), look.shadow_image(26),
+        {"type": "Toggle", "isOn": first, "group": "..", "graphic": "On", "targetGraphic": "Face"},
         {"type": "BuildTab", "furnitureType": t, "page": "/Canvas/SwitchContent/Lists/" + t}],
         "children": [
-            {"name": "On", "components": [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 12)),
-                                          image("#E07A3A", raycast=False)]},
-            {"name": "Icon", "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(74, 74)),
+            {"name": "Face", "components": [look.face_rect(26), look.rounded("#FFFFFF", 26, raycast=False)]},
+            {"name": "On", "components": [look.face_rect(26), look.rounded("#FFE9D2", 26, raycast=False),
+                                          {"type": "CanvasGroup", "blocksRaycasts": False}],
+             "children": [{"name": "Rim", "components": [stretch(), image(ACCENT, "gen:ring:24:5", raycast=False,
+                                                                         imageType="Sliced", sliceScale=1.08)]}]},
+            {"name": "Icon", "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(78, 78)),
                                             image("#FFFFFF", tab_icon(t), raycast=False)]},
-            label("Label", t, 20, "#5A4632", "Furniture/" + t, [rect((0, 0), (1, 0), (0.5, 0), (0, 22), (0, 60))]),
-            {"name": "Tip", "active": False,
-             "components": [rect((1, 1), pivot=(0.5, 0.5), pos=(-12, -12), size=(40, 40)),
-                            image("#FFFFFF", "icons/IconTip.png", raycast=False)]}]}
+            label("Label", t, 27, INK, "Furniture/" + t, [rect((0, 0), (1, 0), (0.5, 0), (0, 16), (-8, 40))],
+                  style="Bold"),
+            tip_marker(rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(36, 36)))]}
 
 
 def canvas_node():
-    calls = lambda method: [{"target": "/BuildManager", "component": "BuildManager", "method": method}]
+    calls = lambda method: [look.call("/BuildManager", "BuildManager", method)]
+    tabs_height = 2 * TAB_SIZE[1] + 12
     panel = {"name": "SwitchContent", "components": [
-        rect((0, 0), (1, 0), (0.5, 0.5), (0, -PANEL_HEIGHT / 2), (0, PANEL_HEIGHT)), image("#FFF8EC")],
+        rect((0, 0), (1, 0), (0.5, 0.5), (0, -PANEL_HEIGHT / 2), (0, PANEL_HEIGHT)),
+        image("#00000000")],
         "children": [
-            {"name": "Edge", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 10)),
-                                            image("#E07A3A", raycast=False)]},
+            # Its face runs on below the screen, so only the top corners are round; the shadow falls upwards.
+            {"name": "Shadow", "components": [rect((0, 0), (1, 1), (0.5, 0.5), (0, -30), (60, 100)),
+                                              image("#00000040", look.SHADOW_SPRITE, raycast=False,
+                                                    imageType="Sliced", sliceScale=4)]},
+            {"name": "Face", "components": [rect((0, 0), (1, 1), (0.5, 0.5), (0, -40), (0, 80)),
+                                            look.rounded(PANEL, 48, raycast=False)]},
+            {"name": "Grip", "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(120, 10)),
+                                            look.rounded("#E4D6C2", 5, raycast=False)]},
             {"name": "Tabs", "components": [
-                rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-30, 180)),
-                {"type": "LayoutGroup", "axis": "Horizontal", "spacing": TAB_GAP, "childAlignment": "UpperCenter"},
+                rect((0, 1), (1, 1), (0.5, 1), (0, -34), (-40, tabs_height)),
+                {"type": "LayoutGroup", "axis": "Horizontal", "spacing": 10, "lineSpacing": 12,
+                 "perLine": TABS_PER_LINE, "childAlignment": "UpperCenter"},
                 {"type": "ToggleGroup"}],
              "children": [tab_node(t, i == 0) for i, t in enumerate(TYPES)]},
-            {"name": "Lists", "components": [rect((0, 0), (1, 1), (0.5, 0.5), (0, -120), (-40, -300))],
+            {"name": "Lists", "components": [rect((0, 0), (1, 1), (0.5, 1), (0, -(tabs_height + 56)),
+                                                  (-40, -(tabs_height + 56)))],
              "children": [list_page(t) for t in TYPES] + [item_node("ItemTemplate", None, "Bed", 0, None, False)]},
-            label("Hint", "Win tasks to earn furniture", 34, "#8A7A66", "Reward/Progress",
-                  [rect((0, 0), (1, 0), (0.5, 0), (0, 30), (0, 60))]),
-            button("CloseBtn", rect((1, 1), pivot=(1, 0), pos=(-30, 24), size=(220, 96)), "#C0504D", "Close",
-                   "Build/Close", 42, calls("CloseSwitchFurniture"), active=False)]}
+            label("Hint", "Win tasks to earn furniture", 30, "#8A7A66", "Reward/Progress",
+                  [rect((0, 0), (1, 0), (0.5, 0), (0, 26), (0, 50))], style="Bold"),
+            look.button("CloseBtn", rect((1, 1), pivot=(1, 0.5), pos=(-28, 0), size=(230, 100)), "#C0504D", "Close",
+                        40, "Build/Close", calls("CloseSwitchFurniture"), radius=40, active=False)]}
     return {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 0.5}, rect(size=(1080, 1920))],
             "children": [
-                {"name": "TitleBar", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 200)),
-                                                    image("#FFFFFFB0", raycast=False)],
-                 "children": [label("Title", "Decorate your room", 60, "#5A4632", "Build/Title",
-                                    [rect((0, 0), (1, 1), size=(-300, -40), pos=(100, -10))], style="Bold")]},
-                button("BackBtn", rect((0, 1), pivot=(0, 1), pos=(30, -50), size=(220, 100)), "#3F6FB5", "Back",
-                       "Build/Back", 42, calls("BackGameScene")),
-                button("OpenBtn", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 120), size=(460, 150)), "#E07A3A",
-                       "Furniture", "Build/Open", 56, calls("OpenSwitchFurniture")),
+                {"name": "TitleBar", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, TITLE_HEIGHT))],
+                 "children": [
+                     {"name": "Plate", "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(110, -44), size=(640, 118)),
+                                                      look.shadow_image(50, raycast=False)],
+                      "children": [
+                          {"name": "Face", "components": [look.face_rect(50),
+                                                          look.rounded("#FFFFFFE8", 50, raycast=False)]},
+                          label("Title", "Decorate your room", 50, INK, "Build/Title",
+                                [look.face_rect(50, inset=14)], style="Bold")]}]},
+                look.button("BackBtn", rect((0, 1), pivot=(0, 1), pos=(30, -44), size=(230, 118)), "#3F6FB5", "Back",
+                            44, "Build/Back", calls("BackGameScene"), radius=50),
+                look.button("OpenBtn", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 110), size=(500, 160)), ACCENT,
+                            "Furniture", 56, "Build/Open", calls("OpenSwitchFurniture"), radius=60),
                 panel]}
 
 
@@ -972,15 +1137,17 @@ def initial_ownership():
 
 
 def build_scene(owned=None):
-    default_cam = (3.8, 4.6, -6.6)
-    default_look = (0.0, 0.7, 0.8)
+    default_cam, default_look = DEFAULT_VIEW
     nodes = [
         {"prefab": "IconManager"},
         {"name": "Sun", "rotation": [50, -38, 0],
-         "components": [{"type": "Light", "color": "#FFF4E0", "intensity": 0.95, "ambientColor": [0.5, 0.5, 0.54, 1]}]},
+         # A closed room: the walls the sun does not reach are lit by what the room throws back.
+         "components": [{"type": "Light", "color": "#FFF4E0", "intensity": 0.62, "ambientColor": [0.8, 0.78, 0.8, 1],
+                         "groundAmbient": 0.8}]},
         {"name": "CameraDefaultPoint", "position": v3(default_cam), "rotation": yaw_pitch(default_cam, default_look, 0),
          "children": [{"name": "Main Camera", "tag": "MainCamera",
-                       "components": [{"type": "Camera", "fieldOfView": 62, "backgroundColor": "#D8CFC0"}]}]},
+                       "components": [{"type": "Camera", "fieldOfView": CAMERA_FOV, "nearClipPlane": 0.05,
+                                       "backgroundColor": "#EDE4D6"}]}]},
         room_static(),
         {"name": "FurnitureModel", "children": [furniture_node(t) for t in TYPES]},
         {"name": "Map", "children": [area_node(t) for t in TYPES]},
@@ -1012,29 +1179,37 @@ def reward_panel_prefab():
     (skip, Next or Restart, the offer, Continue, Build, Settings) lies where another is, so a
     tap meant for one never lands on the next."""
     ownership = initial_ownership()
-    icon_box = lambda: rect(pos=(-230, -10), size=(250, 250))
+    icon_box = lambda: rect(pos=(-230, -16), size=(240, 240))
+    no_thanks = {"name": "NoThanks", "scale": [0, 0, 0], "components": [
+        rect(pos=(200, -150), size=(360, 80)), image("#00000000"), {"type": "Button", "interactable": False,
+                                                                     "onClickCalls": []}],
+        "children": [label("Label", "No, thanks", 40, "#7A6A58", "Reward/NoThanks", style="Bold")]}
     # Hung from the top edge, as the title is: on a taller screen the two keep their gap.
     panel = {"name": "RewardContent", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -200), (900, 430)),
                                                       {"type": "CanvasGroup", "alpha": 0}],
              "children": [
-                 {"name": "Card", "components": [stretch(), image("#FFF8EC", raycast=False)]},
-                 {"name": "Ribbon", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 84)),
-                                                   image("#E07A3A", raycast=False)]},
-                 label("Title", "New furniture", 46, "#FFFFFF", "Reward/Title",
-                       [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 84))], style="Bold"),
+                 {"name": "Shadow", "components": [look.shadow_rect(44, 10), look.shadow_image(44, raycast=False)]},
+                 {"name": "Card", "components": [stretch(), look.rounded(PANEL, 44, raycast=False)]},
+                 # A tab on the card's top edge says what it is.
+                 {"name": "Ribbon", "components": [rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, 0), size=(480, 84)),
+                                                   look.rounded(ACCENT, 42, raycast=False)]},
+                 label("Title", "New furniture", 44, "#FFFFFF", "Reward/Title",
+                       [rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, 0), size=(460, 84))], style="Bold"),
+                 {"name": "Well", "components": [rect(pos=(-230, -16), size=(264, 264)),
+                                                 look.rounded("#F1E6D6", 40, raycast=False)]},
                  {"name": "Bg", "components": [icon_box(), image([0.45, 0.45, 0.45, 0.55], raycast=False)]},
                  {"name": "Active", "components": [icon_box(), image("#FFFFFF", raycast=False, imageType="Filled",
                                                                      fillMethod="Vertical", fillOrigin=0,
                                                                      fillAmount=0)]},
-                 label("Text", "0%", 60, "#5A4632", None, [rect(pos=(-230, -180), size=(400, 70))], style="Bold"),
+                 label("Text", "0%", 56, INK, None, [rect(pos=(-230, -182), size=(400, 66))], style="Bold"),
                  {"name": "Done", "scale": [2, 2, 2], "rotation": [0, 0, 12],
-                  "components": [rect(pos=(-110, 70), size=(250, 80)), image("#2EAD5B", raycast=False),
+                  "components": [rect(pos=(-110, 70), size=(250, 80)), look.rounded("#2EAD5B", 40, raycast=False),
                                  {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
                   "children": [label("Label", "Received", 40, "#FFFFFF", "Reward/Done", style="Bold")]},
-                 button("AdBtn", rect(pos=(200, 0), size=(420, 150)), "#3F6FB5", "Watch an ad", "Ad/Watch", 54, [],
-                        scale=[0, 0, 0], extra=[{"type": "AdButtonStatus"}], children=[{"prefab": "AdLoad"}]),
-                 button("NoThanks", rect(pos=(200, -150), size=(360, 80)), "#00000000", "No, thanks",
-                        "Reward/NoThanks", 40, [], text_color="#5A4632", scale=[0, 0, 0], interactable=False)]}
+                 look.button("AdBtn", rect(pos=(200, 0), size=(420, 150)), "#3F6FB5", "Watch an ad", 50, "Ad/Watch",
+                             [], radius=44, scale=[0, 0, 0], extra=[{"type": "AdButtonStatus"}]),
+                 no_thanks]}
+    panel["children"][-2]["children"].append({"prefab": "AdLoad"})
     return {"name": "LevelReward", "components": [
         stretch(),
         {"type": "LevelReward", "rewardContent": "RewardContent", "buildTip": "../Build/Tip",

@@ -196,7 +196,7 @@ void GlRenderer::Render() {
   glViewport(0, 0, width_, height_);
   canvas_.SetTarget(width_, height_);
   ui_.DrawScreen();
-  DrawAdOverlay(canvas_, width_, height_);
+  DrawAdOverlay(canvas_, cache_, width_, height_);
   timer_.End();
 
   canvas_.Text().EndFrame();

@@ -12,6 +12,10 @@ namespace hf::app {
 
 namespace {
 const char* kLatinFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+// The family's own bold: SDL_ttf's made-up bold smears the letters and reads as another face. The
+// condensed cut runs as wide as the made-up bold did, so every label keeps the room it was given.
+const char* kLatinBoldFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 const char* kCjkFonts[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
@@ -38,7 +42,7 @@ TextCache::TextCache() {
 TextCache::~TextCache() {
   for (auto& [k, s] : entries_) glDeleteTextures(1, &s.entry.texture);
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -53,23 +57,31 @@ bool TextCache::NeedsCjk(const std::string& utf8) {
   return false;
 }
 
-TTF_Font* TextCache::Font(bool cjk, int sizePx) {
-  auto key = std::make_pair(cjk, sizePx);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+TTF_Font* TextCache::Font(bool cjk, bool bold, int sizePx) {
+  FontKey key{cjk, bold, sizePx};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.font;
   TTF_Font* font = nullptr;
+  bool boldFace = false;
   if (ttfReady_) {
-    for (const char* path : cjk ? std::vector<const char*>(std::begin(kCjkFonts), std::end(kCjkFonts))
-                                : std::vector<const char*>(std::begin(kLatinFonts), std::end(kLatinFonts))) {
-      font = TTF_OpenFont(path, sizePx);
-      if (font) break;
-    }
+    if (bold && !cjk)
+      for (const char* path : kLatinBoldFonts)
+        if ((font = TTF_OpenFont(path, sizePx))) {
+          boldFace = true;
+          break;
+        }
+    if (!font)
+      for (const char* path : cjk ? std::vector<const char*>(std::begin(kCjkFonts), std::end(kCjkFonts))
+                                  : std::vector<const char*>(std::begin(kLatinFonts), std::end(kLatinFonts))) {
+        font = TTF_OpenFont(path, sizePx);
+        if (font) break;
+      }
     if (!font && !warned_) {
       warned_ = true;
       Log::Error(std::string("text: no font could be opened (") + (cjk ? kCjkFonts[0] : kLatinFonts[0]) +
                  "): " + TTF_GetError());
     }
   }
-  fonts_[key] = font;
+  fonts_[key] = {font, boldFace};
   return font;
 }
 
@@ -80,9 +92,12 @@ const TextCache::Entry* TextCache::Get(const std::string& utf8, int sizePx, int 
     it->second.used = true;
     return &it->second.entry;
   }
-  TTF_Font* font = Font(NeedsCjk(utf8), sizePx);
+  const bool cjk = NeedsCjk(utf8), bold = (style & 1) != 0;
+  TTF_Font* font = Font(cjk, bold, sizePx);
   if (!font) return nullptr;
-  int ttfStyle = ((style & 1) ? TTF_STYLE_BOLD : 0) | ((style & 2) ? TTF_STYLE_ITALIC : 0);
+  // Bold is made up only where the family has no bold face of its own (the Chinese font).
+  int ttfStyle = (bold && !fonts_[FontKey{cjk, bold, sizePx}].boldFace ? TTF_STYLE_BOLD : 0) |
+                 ((style & 2) ? TTF_STYLE_ITALIC : 0);
   if (TTF_GetFontStyle(font) != ttfStyle) TTF_SetFontStyle(font, ttfStyle);
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* rendered = key.wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, key.wrap)

@@ -1,8 +1,10 @@
 #pragma once
 // Text rendered with SDL2_ttf into textures, kept while they are used.
-// Latin text uses DejaVu Sans; text with any CJK character uses WenQuanYi
-// Micro Hei (which also carries Latin letters, so a mixed line stays in one font).
+// Latin text uses DejaVu Sans (its Condensed Bold face for bold); text with any CJK character
+// uses WenQuanYi Micro Hei (which also carries Latin letters, so a mixed line stays
+// in one font).
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -36,7 +38,16 @@ class TextCache {
   static bool NeedsCjk(const std::string& utf8);
 
  private:
-  TTF_Font* Font(bool cjk, int sizePx);
+  TTF_Font* Font(bool cjk, bool bold, int sizePx);
+  struct FontKey {
+    bool cjk, bold;
+    int size;
+    auto operator<=>(const FontKey&) const = default;
+  };
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    bool boldFace = false;  ///< a bold face of its own, not the regular one made bold
+  };
   struct Key {
     std::string text;
     int size, wrap, style;
@@ -52,7 +63,7 @@ class TextCache {
     bool used = true;
   };
   std::map<Key, Slot> entries_;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  std::map<FontKey, OpenFont> fonts_;
   bool ttfReady_ = false;
   bool warned_ = false;
 };

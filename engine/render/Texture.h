@@ -11,6 +11,11 @@
 //                                          v (default) stripes run up, across u; h across v
 //   "gen:noise:#A:#B:8:42"                 smooth value noise over an 8 x 8 lattice that
 //                                          tiles, seed 42, blending the two colours
+//   "gen:round:24[:8]"                     a white square with corners of radius 24 for
+//                                          sliced images (its slice border is set), its
+//                                          edge faded over 2 x 8 pixels when a softness is
+//                                          given (a shadow); at least 2 x border + 2 wide
+//   "gen:ring:24:6"                        the same square's outline, 6 pixels wide
 // Colours are "#RRGGBB" or "#RRGGBBAA". Any generated name may end in "@N" or
 // "@WxH" for its size in pixels (default 4 x 4 for solid, 256 x 256 otherwise):
 // "gen:checker:#ffffff:#000000:4@64".
@@ -39,6 +44,9 @@ class Texture : public Asset {
   /// How the renderer samples it outside 0..1 and between texels.
   TextureWrap wrap = TextureWrap::Repeat;
   TextureFilter filter = TextureFilter::Bilinear;
+  /// Pixels along each edge that keep their size when the texture is drawn sliced
+  /// (corners stay, edges stretch one way, the middle both); 0 when it has none.
+  int sliceBorder = 0;
 
   /// Pixel (x, y), x from the left, y from the bottom; clear black outside the texture.
   Color GetPixel(int x, int y) const;

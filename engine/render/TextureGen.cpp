@@ -1,5 +1,6 @@
 // Textures made from their names ("gen:checker:#aaaaaa:#555555:8@64"); the
 // syntax is described in Texture.h.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -142,6 +143,30 @@ class NoiseGrid {
   std::vector<Step> xs_, ys_;
 };
 
+// A white rounded square for sliced drawing: the shape's edge lies `soft` + 1 pixels inside the
+// texture's edge (so even a turned panel gets a smooth rim), its corners have radius `radius`, and
+// with `soft` its alpha fades over 2 * `soft` pixels across the edge (a shadow). Everything farther
+// in than the slice border is opaque and straight, so the middle stretches without showing. With
+// `ring` above 0 only a band that wide inside the edge is opaque (an outline).
+std::shared_ptr<Texture> RoundedSquare(int radius, int soft, int ring, int side) {
+  const int border = radius + 2 * soft + 1;
+  side = std::max(side, 2 * border + 2);
+  const float pad = static_cast<float>(soft + 1), r = static_cast<float>(radius), half = side * 0.5f;
+  auto t = Fill(side, side, [&](int x, int y) {
+    // Signed distance from the shape's edge, negative inside.
+    float qx = std::fabs(x + 0.5f - half) - (half - pad - r), qy = std::fabs(y + 0.5f - half) - (half - pad - r);
+    float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
+    float d = outside + std::min(std::max(qx, qy), 0.0f) - r;
+    float u = soft > 0 ? Mathf::Clamp01((d + soft) / (2.0f * soft)) : 0;
+    float a = soft > 0 ? 1 - u * u * (3 - 2 * u) : Mathf::Clamp01(0.5f - d);
+    if (ring > 0) a *= Mathf::Clamp01(0.5f + d + static_cast<float>(ring));
+    return Rgba{{255, 255, 255, ToByte(a)}};
+  });
+  t->wrap = TextureWrap::Clamp;
+  t->sliceBorder = border;
+  return t;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& error) {
@@ -187,6 +212,18 @@ std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& err
     if (!arity(2, 2, "gen:solid:#RRGGBB") || !colour(1, a)) return nullptr;
     Rgba pa = Bytes(a);
     return Fill(w ? w : 4, h ? h : 4, [&](int, int) { return pa; });
+  }
+  if (kind == "round") {
+    int radius = 0, soft = 0;
+    if (!arity(2, 3, "gen:round:RADIUS[:SOFTNESS]") || !count(1, radius, "RADIUS")) return nullptr;
+    if (parts.size() == 3 && parts[2] != "0" && !count(2, soft, "SOFTNESS")) return nullptr;
+    return RoundedSquare(radius, soft, 0, w);
+  }
+  if (kind == "ring") {
+    int radius = 0, width = 0;
+    if (!arity(3, 3, "gen:ring:RADIUS:WIDTH") || !count(1, radius, "RADIUS") || !count(2, width, "WIDTH"))
+      return nullptr;
+    return RoundedSquare(radius, 0, width, w);
   }
   if (w == 0) w = h = 256;
   if (kind == "checker") {
@@ -236,7 +273,7 @@ std::shared_ptr<Texture> GenerateTexture(std::string_view name, std::string& err
       return Bytes(Color::Lerp(a, b, n));
     });
   }
-  error = "unknown kind \"" + std::string(kind) + "\" (solid, checker, stripes, noise)";
+  error = "unknown kind \"" + std::string(kind) + "\" (solid, checker, stripes, noise, round, ring)";
   return nullptr;
 }
 

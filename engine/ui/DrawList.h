@@ -33,9 +33,10 @@ class Node;
 
 enum class UiDrawKind { Image = 0, Text = 1 };
 
-/// How an image shows only part of itself.
-enum class ImageType { Simple = 0, Filled = 1 };
-HF_ENUM(ImageType, {"Simple", ImageType::Simple}, {"Filled", ImageType::Filled})
+/// How an image covers its rectangle: stretched whole, only a share of it (filled), or
+/// sliced: the sprite's border keeps its size at the corners (rounded panels of any size).
+enum class ImageType { Simple = 0, Filled = 1, Sliced = 2 };
+HF_ENUM(ImageType, {"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}, {"Sliced", ImageType::Sliced})
 
 /// Fill origins, by method (the int `fillOrigin` holds one of these):
 ///   Horizontal: Left 0, Right 1        Vertical: Bottom 0, Top 1
@@ -111,5 +112,14 @@ struct UiDrawList {
 void BuildImageTriangles(const UiRect& rect, const UiRect& uv, bool filled, FillMethod method, int origin,
                          float amount, bool clockwise, const Matrix4& surface, bool flatten,
                          std::vector<UiVertex>& out);
+
+/// Triangles of a sliced image: nine parts, the corners `border` element units wide and high
+/// (left, bottom, right, top) showing the sprite's `uvBorder` share of `uv` at each edge, the
+/// edges stretched one way and the middle both. Borders wider than the rectangle shrink
+/// together until they fit, so a short bar keeps round ends. With `clip` (element units) only
+/// what lies inside it is drawn: a sliced bar filled to a share.
+void BuildSlicedTriangles(const UiRect& rect, const UiRect& uv, Vector4 border, Vector4 uvBorder,
+                          const Matrix4& surface, bool flatten, std::vector<UiVertex>& out,
+                          const UiRect* clip = nullptr);
 
 }  // namespace hf

@@ -5,6 +5,8 @@
 // anchors to the element's top-left corner and its anchored position. Children
 // on inactive nodes and children without a RectTransform take no place.
 // With `fitToContent` the element grows or shrinks along the line to hold them.
+// With `perLine` above 0 the children wrap: that many to a line, the lines stacked
+// across the axis `lineSpacing` apart (a grid of tabs whose hidden ones take no place).
 
 #include "engine/core/Component.h"
 #include "engine/data/ComponentRegistry.h"
@@ -18,7 +20,7 @@ HF_ENUM(LayoutAxis, {"Horizontal", LayoutAxis::Horizontal}, {"Vertical", LayoutA
 class LayoutGroup : public Component {
   HF_COMPONENT(LayoutGroup, Component)
   HF_FIELDS(LayoutGroup, axis, spacing, paddingLeft, paddingRight, paddingTop, paddingBottom, childAlignment,
-            fitToContent)
+            fitToContent, perLine, lineSpacing)
 
  public:
   LayoutAxis axis = LayoutAxis::Horizontal;
@@ -27,6 +29,9 @@ class LayoutGroup : public Component {
   /// Where the line sits inside the padded rectangle (and where each child sits across it).
   TextAnchor childAlignment = TextAnchor::UpperLeft;
   bool fitToContent = false;
+  /// Children per line; 0 puts them all on one line.
+  int perLine = 0;
+  float lineSpacing = 0;  ///< canvas units between lines
 
   /// Places the children now (the UI does it before every layout of this element).
   void Arrange();

@@ -1,13 +1,20 @@
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace hf {
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
   UiRect r;
-  if (texture) r = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
-  return Create(std::move(texture), r);
+  float b = 0;
+  if (texture) {
+    r = {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    b = static_cast<float>(std::max(texture->sliceBorder, 0));
+  }
+  auto s = Create(std::move(texture), r);
+  s->border = {b, b, b, b};
+  return s;
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, UiRect rect) {

@@ -122,4 +122,44 @@ void BuildImageTriangles(const UiRect& rect, const UiRect& uv, bool filled, Fill
   }
 }
 
+void BuildSlicedTriangles(const UiRect& rect, const UiRect& uv, Vector4 border, Vector4 uvBorder,
+                          const Matrix4& surface, bool flatten, std::vector<UiVertex>& out, const UiRect* clip) {
+  if (!(rect.width > 0) || !(rect.height > 0)) return;
+  float l = std::max(border.x, 0.0f), b = std::max(border.y, 0.0f), r = std::max(border.z, 0.0f),
+        t = std::max(border.w, 0.0f);
+  float shrink = 1;
+  if (l + r > rect.width) shrink = std::min(shrink, rect.width / (l + r));
+  if (b + t > rect.height) shrink = std::min(shrink, rect.height / (b + t));
+  l *= shrink, b *= shrink, r *= shrink, t *= shrink;
+  const float xs[4] = {rect.x, rect.x + l, rect.x + rect.width - r, rect.x + rect.width};
+  const float ys[4] = {rect.y, rect.y + b, rect.y + rect.height - t, rect.y + rect.height};
+  const float us[4] = {uv.x, uv.x + uvBorder.x, uv.x + uv.width - uvBorder.z, uv.x + uv.width};
+  const float vs[4] = {uv.y, uv.y + uvBorder.y, uv.y + uv.height - uvBorder.w, uv.y + uv.height};
+  auto emit = [&](float x, float y, float u, float v) {
+    Vector3 p = surface.MultiplyPoint({x, y, 0});
+    if (flatten) p.z = 0;
+    out.push_back({p, {u, v}});
+  };
+  // Where `c` falls between a and b, as texture coordinates from ua to ub.
+  auto at = [](float c, float a, float b, float ua, float ub) { return ua + (ub - ua) * (c - a) / (b - a); };
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;  // a border that takes the whole side
+      float x0 = xs[i], x1 = xs[i + 1], y0 = ys[j], y1 = ys[j + 1];
+      if (clip) {
+        x0 = std::max(x0, clip->x), x1 = std::min(x1, clip->x + clip->width);
+        y0 = std::max(y0, clip->y), y1 = std::min(y1, clip->y + clip->height);
+        if (x1 <= x0 || y1 <= y0) continue;
+      }
+      float u0 = at(x0, xs[i], xs[i + 1], us[i], us[i + 1]), u1 = at(x1, xs[i], xs[i + 1], us[i], us[i + 1]);
+      float v0 = at(y0, ys[j], ys[j + 1], vs[j], vs[j + 1]), v1 = at(y1, ys[j], ys[j + 1], vs[j], vs[j + 1]);
+      emit(x0, y0, u0, v0);
+      emit(x0, y1, u0, v1);
+      emit(x1, y1, u1, v1);
+      emit(x0, y0, u0, v0);
+      emit(x1, y1, u1, v1);
+      emit(x1, y0, u1, v0);
+    }
+}
+
 }  // namespace hf

@@ -88,7 +88,9 @@ void BuildManager::OpenSwitchFurniture() {
           });
     }
   switchUiAnim.PlayForward();
+  panelOpen_ = true;
   SwitchCameraPoint(CameraPointOf(nowSwitchIndex));
+  SeeTab(nowSwitchIndex);
   RewardSound::Play(AudioType::Check);
 }
 
@@ -96,6 +98,7 @@ void BuildManager::CloseSwitchFurniture() {
   RewardSound::Play(AudioType::Check);
   // Hidden at once, so the panel cannot be closed twice while it slides out.
   if (hf::Node* close = closeBtn.Get()) close->SetActive(false);
+  panelOpen_ = false;
   switchUiAnim.PlayBackwards();
   SwitchCameraPoint(cameraDefaultPoint.Get());
 }
@@ -104,6 +107,31 @@ void BuildManager::SwitchTab(bool isOn, int target) {
   if (!isOn) return;
   nowSwitchIndex = target;
   SwitchCameraPoint(CameraPointOf(target));
+  if (panelOpen_) SeeTab(target);
+}
+
+void BuildManager::SeeTab(int index) {
+  hf::Node* tab = tabs ? tabs->GetChild(index) : nullptr;
+  BuildTab* buildTab = tab ? tab->GetComponent<BuildTab>() : nullptr;
+  if (!buildTab || !tab->ActiveInHierarchy()) return;
+  buildTab->Seen();
+  const FurnitureType type = buildTab->furnitureType;
+  if (std::erase_if(newFurnitureList, [type](const LevelRewardInfo& e) { return e.furnitureType == type; }) > 0)
+    hf::Prefs::SetRecord(Data::NewFurniture, Serialization<LevelRewardInfo>(newFurnitureList));
+}
+
+bool BuildManager::SelectedType(FurnitureType& out) const {
+  hf::Node* tab = tabs ? tabs->GetChild(nowSwitchIndex) : nullptr;
+  BuildTab* buildTab = tab ? tab->GetComponent<BuildTab>() : nullptr;
+  if (!buildTab) return false;
+  out = buildTab->furnitureType;
+  return true;
+}
+
+const UnlockedRewardInfo* BuildManager::RecordOf(FurnitureType type) const {
+  for (const UnlockedRewardInfo& record : unlockedFurnitureList)
+    if (record.furnitureType == type) return &record;
+  return nullptr;
 }
 
 void BuildManager::SwitchCameraPoint(hf::Node* target) {

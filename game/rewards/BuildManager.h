@@ -3,7 +3,9 @@
 // variant of every owned type into the room, shows the tabs of owned types,
 // has the furniture lists build themselves, marks new furniture, glides the
 // camera to the selected area, slides the furniture panel in and out and stores
-// every choice at once.
+// every choice at once. A tab the player has looked at with the panel open
+// loses its mark and its type's pieces stop being new (their items keep their
+// marks for the rest of the visit).
 
 #include <vector>
 
@@ -44,6 +46,12 @@ class BuildManager : public Singleton<BuildManager> {
   int nowSwitchIndex = 0;
 
   hf::Node* SwitchEffect() const { return switchEffect.Get(); }
+  /// From the start of an opening to the start of the closing.
+  bool IsPanelOpen() const { return panelOpen_; }
+  /// The type of the selected tab; false when the selected tab has none.
+  bool SelectedType(FurnitureType& out) const;
+  /// The ownership record of `type`, or null.
+  const UnlockedRewardInfo* RecordOf(FurnitureType type) const;
 
   /// Slides the panel in and takes the camera to the selected area.
   void OpenSwitchFurniture();
@@ -70,4 +78,7 @@ class BuildManager : public Singleton<BuildManager> {
 
  private:
   hf::Node* CameraPointOf(int area) const;
+  /// The player has looked at tab `index` with the panel open: its type is no longer new.
+  void SeeTab(int index);
+  bool panelOpen_ = false;
 };

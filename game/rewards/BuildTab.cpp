@@ -35,6 +35,11 @@ void BuildTab::HandleUnlockedNum(FurnitureType type, int target) {
   }
 }
 
+void BuildTab::Seen() {
+  newUnlockedNum = 0;
+  if (hf::Node* tip = GetNode()->Find("Tip")) tip->SetActive(false);
+}
+
 void BuildTab::LateUpdate() {
   // Followed every frame rather than from the toggle's handler: a toggle group
   // may settle which tab is on without telling anyone.

@@ -1,7 +1,7 @@
 #pragma once
 // One tab of the furniture panel: a click sound, the furniture list it shows
-// while it is on, and a wobbling "Tip" while its type has furniture the player
-// has not looked at yet.
+// while it is on, and a "Tip" mark while its type has furniture the player has
+// not looked at yet (the list seen, or every new piece picked).
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/rewards/FurnitureRecords.h"
@@ -29,6 +29,8 @@ class BuildTab : public hf::Component {
 
   /// Handler of OnHandleNewBuild: +1 per new piece announced, -1 per piece looked at.
   void HandleUnlockedNum(FurnitureType type, int target);
+  /// The player has looked at this tab's list: nothing of it counts as new any more.
+  void Seen();
 
   hf::Toggle* GetToggle() const;
   void Validate(hf::ValidationReport& report) const override;

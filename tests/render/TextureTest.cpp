@@ -127,6 +127,63 @@ TEST(GeneratedTexture, NamesDescribeSizeAndPattern) {
   }
 }
 
+// Rounded squares for sliced panels: white everywhere, the shape in the alpha, the edge
+// one pixel in from the texture's edge (two and a softness in for a shadow).
+TEST(GeneratedTexture, RoundedSquaresKeepTheirShapeInsideTheSliceBorder) {
+  struct Probe {
+    const char* where;
+    int x, y;
+    float lo, hi;  // alpha
+  };
+  struct Case {
+    const char* name;
+    int side, border;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      // Radius 8: border 9, a 20-pixel square with the edge between pixels 0 and 1.
+      {"gen:round:8", 20, 9,
+       {{"middle", 10, 10, 1, 1},
+        {"outer column", 0, 10, 0, 0},
+        {"inner column", 1, 10, 1, 1},
+        {"corner, outside the arc", 1, 1, 0, 0},
+        {"on the arc", 3, 3, 0.4f, 0.95f},
+        {"inside the arc", 5, 5, 1, 1},
+        {"top right corner", 19, 19, 0, 0}}},
+      // Softness 4: the edge 5 pixels in, faded from 1 four pixels inside to 0 four outside.
+      {"gen:round:8:4", 36, 17,
+       {{"middle", 18, 18, 1, 1},
+        {"texture edge", 0, 18, 0, 0},
+        {"just inside the edge", 5, 18, 0.5f, 0.7f},
+        {"just outside the edge", 4, 18, 0.3f, 0.5f},
+        {"past the fade", 9, 18, 1, 1}}},
+      {"gen:round:8@64", 64, 9, {{"middle", 32, 32, 1, 1}, {"inner column", 1, 32, 1, 1}}},
+      {"gen:round:8:0", 20, 9, {{"outer column", 0, 10, 0, 0}}},
+      // An outline 3 pixels wide: opaque from pixel 1 to 3, clear farther in.
+      {"gen:ring:8:3", 20, 9,
+       {{"outer column", 0, 10, 0, 0},
+        {"in the band", 2, 10, 1, 1},
+        {"inside the band", 6, 10, 0, 0},
+        {"middle", 10, 10, 0, 0},
+        {"band round the corner", 3, 3, 0.4f, 0.95f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = GenerateTextureOrDie(c.name);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width, c.side);
+    EXPECT_EQ(t->height, c.side);
+    EXPECT_EQ(t->sliceBorder, c.border);
+    EXPECT_EQ(t->wrap, TextureWrap::Clamp) << "a sliced edge must not pick up the far side";
+    for (const Probe& p : c.probes) {
+      Color px = t->GetPixel(p.x, p.y);
+      EXPECT_GE(px.a, p.lo - 1e-3f) << p.where;
+      EXPECT_LE(px.a, p.hi + 1e-3f) << p.where;
+      EXPECT_EQ(px.r, 1.0f) << p.where << ": white, so the image's colour shows as authored";
+    }
+  }
+}
+
 TEST(GeneratedTexture, NoiseIsSeededTilesAndStaysBetweenItsColours) {
   std::string err;
   auto a = GenerateTexture("gen:noise:#000000:#ffffff:4:42@64", err);
@@ -174,6 +231,8 @@ TEST(GeneratedTexture, PixelsStayTheSameForTheSameName) {
       {"gen:noise:#D9A384:#B86B4B80:24:3@200x120", 0xe5eaa3f71c74dfaull},
       {"gen:noise:#000000:#ffffff:3:-5@7", 0x573295c95c89f53dull},
       {"gen:noise:#000000:#ffffff:300:9@64x32", 0xa59f61d668ec7b32ull},  // a lattice finer than the texture
+      {"gen:round:24", 0x354c13c0dd7c2023ull},
+      {"gen:round:24:12", 0x33d0e3589812ded3ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +256,10 @@ TEST(GeneratedTexture, BadNamesSayWhatIsWrong) {
       {"gen:plaid:#ffffff", "unknown kind \"plaid\""},
       {"gen:solid:#ffffff@0", "bad size \"0\""},
       {"gen:solid:#ffffff@4x", "bad size \"4x\""},
+      {"gen:round:0", "expected RADIUS (a whole number above 0), found \"0\""},
+      {"gen:round:8:soft", "expected SOFTNESS (a whole number above 0), found \"soft\""},
+      {"gen:round", "expected gen:round:RADIUS[:SOFTNESS]"},
+      {"gen:ring:8", "expected gen:ring:RADIUS:WIDTH"},
   };
   for (const Case& c : cases) {
     std::string err;

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleSwitch.h"
 #include "ui/UiTestScene.h"
 
 using namespace hf;
@@ -304,6 +305,68 @@ TEST_F(Controls, SliderValuesKeepToTheirRange) {
   }
   s->SetValue(99);
   EXPECT_EQ(s->Value(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+class SwitchTest : public Controls {
+ protected:
+  // A 200 x 100 track with an 80 x 80 knob: 10 units from the ends, so the knob travels 50 each way.
+  Toggle* toggle = nullptr;
+  ToggleSwitch* look = nullptr;
+  RectTransform* knob = nullptr;
+  Text* on = nullptr;
+  Text* off = nullptr;
+  void SetUp() override {
+    Image* track = AddImage(root, "Switch", {0, 0}, {200, 100});
+    toggle = track->GetNode()->AddComponent<Toggle>();
+    knob = AddImage(track->GetNode(), "Knob", {0, 0}, {80, 80})->GetRectTransform();
+    on = AddRect(track->GetNode(), "On", {})->GetNode()->AddComponent<Text>();
+    off = AddRect(track->GetNode(), "Off", {})->GetNode()->AddComponent<Text>();
+    look = track->GetNode()->AddComponent<ToggleSwitch>();
+    look->knob = knob;
+    look->track = track;
+    look->onLabel = on;
+    look->offLabel = off;
+    look->onColor = {0, 1, 0, 1};
+    look->offColor = {0.5f, 0.5f, 0.5f, 1};
+    look->seconds = 0.2f;
+    engine.Step();
+  }
+  Color TrackColor() const { return look->track->GetColor(); }
+};
+
+TEST_F(SwitchTest, AClickSlidesTheKnobToTheOtherEndAndRecoloursTheTrack) {
+  EXPECT_NEAR(knob->AnchoredPosition().x, -50, 1e-3f) << "off: at the left end";
+  EXPECT_EQ(TrackColor(), look->offColor);
+  EXPECT_EQ(off->OwnerAlpha(), 1);
+  EXPECT_EQ(on->OwnerAlpha(), 0);
+
+  Tap(engine, kCentre);
+  ASSERT_TRUE(toggle->IsOn());
+  engine.Step();
+  float x = knob->AnchoredPosition().x;
+  EXPECT_GT(x, -50) << "on its way";
+  EXPECT_LT(x, 50) << "not there in one frame";
+  engine.RunSeconds(0.25);
+  EXPECT_NEAR(knob->AnchoredPosition().x, 50, 1e-3f) << "on: at the right end";
+  EXPECT_EQ(TrackColor(), look->onColor);
+  EXPECT_EQ(on->OwnerAlpha(), 1);
+  EXPECT_EQ(off->OwnerAlpha(), 0);
+
+  Tap(engine, kCentre);
+  engine.RunSeconds(0.25);
+  EXPECT_NEAR(knob->AnchoredPosition().x, -50, 1e-3f) << "off again";
+}
+
+TEST_F(SwitchTest, AStateSetWhileHiddenShowsAtOnceWhenShown) {
+  toggle->GetNode()->SetActive(false);
+  toggle->SetIsOnWithoutNotify(true);
+  toggle->GetNode()->SetActive(true);
+  EXPECT_NEAR(knob->AnchoredPosition().x, 50, 1e-3f);
+  EXPECT_EQ(TrackColor(), look->onColor);
 }
 
 }  // namespace

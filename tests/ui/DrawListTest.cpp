@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -276,6 +277,118 @@ TEST(DrawList, AnImageFilledToNothingIsNotListed) {
   const UiDrawList list = UiSystem::Get().BuildDrawList();
   ASSERT_NE(ItemOf(list, "Bar"), nullptr);
   EXPECT_TRUE(ItemOf(list, "Bar")->filled);
+}
+
+}  // namespace
+
+namespace {
+
+struct SliceCase {
+  const char* name;
+  UiRect rect;
+  Vector4 border;
+  std::vector<float> xs, ys;  // where the slices fall
+};
+
+// Distinct coordinates along one axis, in order.
+std::vector<float> Cuts(const std::vector<UiVertex>& v, bool alongX) {
+  std::vector<float> out;
+  for (const UiVertex& p : v) {
+    float c = alongX ? p.position.x : p.position.y;
+    if (std::none_of(out.begin(), out.end(), [c](float o) { return std::fabs(o - c) < 1e-3f; })) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void PrintTo(const SliceCase& c, std::ostream* os) { *os << c.name; }
+
+class SliceCases : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(SliceCases, CornersKeepTheirSizeAndTheRestStretches) {
+  const SliceCase& c = GetParam();
+  std::vector<UiVertex> v;
+  // A sprite whose border is a quarter of it on every side.
+  const Vector4 uvBorder{0.25f, 0.25f, 0.25f, 0.25f};
+  BuildSlicedTriangles(c.rect, {0, 0, 1, 1}, c.border, uvBorder, Matrix4::Identity(), true, v);
+  ASSERT_EQ(v.size() % 3, 0u);
+  EXPECT_EQ(Cuts(v, true), c.xs);
+  EXPECT_EQ(Cuts(v, false), c.ys);
+  float area = 0;
+  for (size_t i = 0; i + 2 < v.size(); i += 3) {
+    Vector2 a{v[i].position.x, v[i].position.y}, b{v[i + 1].position.x, v[i + 1].position.y},
+        d{v[i + 2].position.x, v[i + 2].position.y};
+    area += TriangleArea(a, b, d);
+  }
+  EXPECT_NEAR(area, c.rect.width * c.rect.height, 0.5f) << "the parts cover the rectangle once";
+  // The corners show the sprite's corners: the first cut in from each edge is a quarter of the sprite.
+  for (const UiVertex& p : v) {
+    if (c.xs.size() == 4 && std::fabs(p.position.x - c.xs[1]) < 1e-3f) {
+      EXPECT_NEAR(p.uv.x, 0.25f, 1e-5f);
+    }
+    if (std::fabs(p.position.x - c.rect.x) < 1e-3f) {
+      EXPECT_NEAR(p.uv.x, 0, 1e-5f);
+    }
+    if (c.ys.size() == 4 && std::fabs(p.position.y - c.ys[2]) < 1e-3f) {
+      EXPECT_NEAR(p.uv.y, 0.75f, 1e-5f);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sliced, SliceCases,
+    ::testing::Values(SliceCase{"wide panel", {0, 0, 400, 100}, {20, 20, 20, 20}, {0, 20, 380, 400}, {0, 20, 80, 100}},
+                      SliceCase{"uneven borders", {10, 10, 200, 200}, {10, 30, 40, 20}, {10, 20, 170, 210},
+                                {10, 40, 190, 210}},
+                      // Borders wider than the bar shrink together: round ends, no middle column.
+                      SliceCase{"narrow bar", {0, 0, 30, 100}, {20, 20, 20, 20}, {0, 15, 30}, {0, 15, 85, 100}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(DrawList, ASlicedImageKeepsTheSpritesBorderTimesItsScale) {
+  Engine engine;
+  Canvas* canvas = MakeCanvas(engine, "Canvas");
+  Image* panel = AddImage(canvas->GetNode(), "Panel", {0, 0}, {400, 200});
+  std::string err;
+  panel->SetSprite(LoadSprite("gen:round:8", err));  // 20 pixels, border 9
+  ASSERT_TRUE(panel->GetSprite()) << err;
+  EXPECT_EQ(panel->GetSprite()->border, (Vector4{9, 9, 9, 9}));
+  panel->SetType(ImageType::Sliced);
+  panel->sliceScale = 2;
+  // The list is kept: the item points into it.
+  UiDrawList list = UiSystem::Get().BuildDrawList();
+  const UiDrawItem* item = ItemOf(list, "Panel");
+  ASSERT_NE(item, nullptr);
+  // The panel spans 340..740 x 860..1060 on screen; its corners are 18 units.
+  EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{340, 358, 722, 740}));
+  EXPECT_EQ(Cuts(item->vertices, false), (std::vector<float>{860, 878, 1042, 1060}));
+
+  // Filled to 40 % from the left, it is the same shape cut at 340 + 160 (the rounded start kept).
+  panel->SetType(ImageType::Filled);
+  panel->SetFillMethod(FillMethod::Horizontal);
+  panel->SetFillAmount(0.4f);
+  list = UiSystem::Get().BuildDrawList();
+  item = ItemOf(list, "Panel");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{340, 358, 500}));
+  EXPECT_EQ(Cuts(item->vertices, false), (std::vector<float>{860, 878, 1042, 1060}));
+  // From the right: the rounded end is the right one.
+  panel->SetFillOrigin(1);
+  list = UiSystem::Get().BuildDrawList();
+  item = ItemOf(list, "Panel");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(Cuts(item->vertices, true), (std::vector<float>{580, 722, 740}));
+
+  // A simple image of the same sprite is one stretched quad.
+  panel->SetType(ImageType::Simple);
+  list = UiSystem::Get().BuildDrawList();
+  item = ItemOf(list, "Panel");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->vertices.size(), 6u);
 }
 
 }  // namespace

@@ -56,3 +56,45 @@ TEST(LayoutGroup, AColumnThatFitsItsContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tabs in a grid of lines: hidden ones take no place, each line is centred on its own.
+TEST(LayoutGroup, ChildrenWrapIntoCentredLinesOfTheirCount) {
+  Engine engine;
+  Canvas* canvas = hftest::MakeCanvas(engine, "Canvas");
+  // 1000 x 400, its top-left corner at (40, 1800) on screen.
+  RectTransform* grid = hftest::AddRect(canvas->GetNode(), "Tabs", {{0, 0}, {0, 0}, {0, 1}, {40, 1800}, {1000, 400}});
+  auto* layout = grid->GetNode()->AddComponent<LayoutGroup>();
+  layout->perLine = 4;
+  layout->spacing = 10;
+  layout->lineSpacing = 20;
+  layout->paddingTop = 5;
+  layout->childAlignment = TextAnchor::UpperCenter;
+  std::vector<Image*> tabs;
+  for (int i = 0; i < 7; ++i) tabs.push_back(hftest::AddImage(grid->GetNode(), "Tab" + std::to_string(i), {0, 0}, {100, 150}));
+  tabs[1]->GetNode()->SetActive(false);
+
+  struct Want {
+    int tab;
+    float x, y;  // bottom-left corner on screen
+  };
+  // Six shown: four in the first line (430 wide, from 285), two in the second (210 wide, from 395).
+  const float firstTop = 1800 - 5, secondTop = firstTop - 150 - 20;
+  for (const Want& w : std::vector<Want>{{0, 40 + 285, firstTop - 150},
+                                         {2, 40 + 395, firstTop - 150},
+                                         {4, 40 + 615, firstTop - 150},
+                                         {5, 40 + 395, secondTop - 150},
+                                         {6, 40 + 505, secondTop - 150}}) {
+    UiRect r = tabs[static_cast<size_t>(w.tab)]->GetRectTransform()->ScreenRect();
+    EXPECT_NEAR(r.x, w.x, 0.01f) << "tab " << w.tab;
+    EXPECT_NEAR(r.y, w.y, 0.01f) << "tab " << w.tab;
+  }
+
+  // Showing the hidden tab pushes the others along, into the next line too.
+  tabs[1]->GetNode()->SetActive(true);
+  UiSystem::Get().Layout();
+  EXPECT_NEAR(tabs[4]->GetRectTransform()->ScreenRect().y, secondTop - 150, 0.01f);
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 """The loading scene: title, house, progress bar, the transition cover and the managers of the run."""
 
 from .nodes import node
-from .ui import image, rect, stretch, text_node, ui
+from .ui import face_rect, image, rect, rounded, shadow_image, stretch, text_node, ui
 from .rooms import ROOM_TEXTURES
 
 
@@ -17,10 +17,11 @@ def house_icon(name, rt, wall, roof, door, scale=None):
 
 
 def loading_scene():
-    bar = ui("Bar", rect((0.5, 0), pos=(0, 520), size=(820, 86)), [image("#5a3d26")], children=[
-        ui("Track", stretch(10), [image("#f7efe1", raycast=False)]),
-        ui("Fill", stretch(10), [image("#f08a3c", raycast=False, imageType="Filled", fillMethod="Horizontal",
-                                       fillOrigin=0, fillAmount=0)]),
+    bar = ui("Bar", rect((0.5, 0), pos=(0, 520), size=(850, 116)), [shadow_image(43)], children=[
+        ui("Rim", face_rect(43), [rounded("#5a3d26", 43, raycast=False)]),
+        ui("Track", face_rect(43, inset=10), [rounded("#f7efe1", 33, raycast=False)]),
+        ui("Fill", face_rect(43, inset=10), [rounded("#f08a3c", 33, raycast=False, imageType="Filled",
+                                                     fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
         text_node("Percent", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -20), size=(400, 100)), "0%", 64, "#5a3d26",
                   bold=True),
     ])
@@ -28,16 +29,17 @@ def loading_scene():
                   children=[
                       ui("Background", stretch(), [image("#f6e6cc")]),
                       ui("Ground", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 760)), [image("#a8d08d")]),
-                      ui("Sun", rect((1, 1), pos=(-110, -130), size=(150, 150)), [image("#ffd35c")], rot=(0, 0, 45)),
+                      ui("Sun", rect((1, 1), pos=(-110, -130), size=(150, 150)), [rounded("#ffd35c", 75)]),
                       text_node("Title", rect((0.5, 1), pos=(0, -330), size=(1000, 200)), "Home Fix", 150,
                                 "#5a3d26", bold=True, term="Loading/Title"),
                       text_node("Tagline", rect((0.5, 1), pos=(0, -470), size=(1000, 100)),
-                                "Fix up every room of the house", 52, "#8a6240", term="Loading/Tagline"),
+                                "Fix up every room of the house", 52, "#8a6240", bold=True,
+                                term="Loading/Tagline"),
                       house_icon("House", rect(pos=(0, 130), size=(400, 400)), "#fdfaf3", "#c8553d", "#8a6240",
                                  scale=(1.25, 1.25, 1)),
                       bar,
                       text_node("Loading", rect((0.5, 0), pos=(0, 650), size=(800, 90)), "Loading...", 56, "#5a3d26",
-                                term="Loading/Loading"),
+                                bold=True, term="Loading/Loading"),
                   ])
     transition = node("TransitionAnim", [
         {"type": "Animator", "controller": "Transition", "unscaledTime": True}, {"type": "TransitionAnim"}],

@@ -1,7 +1,8 @@
 """The level's menu canvas: top bar, hints, game over, the photograph, level completed, settings."""
 
 from .nodes import node
-from .ui import button, call, image, panel, rect, skip_button, stretch, text_node, ui
+from .ui import (INK, INK_SOFT, RADIUS, button, call, face_rect, image, outlined, panel, rect, rounded,
+                 shadow_image, shadow_rect, skip_button, stretch, text_node, ui)
 
 
 def game_over():
@@ -17,7 +18,8 @@ def game_over():
                   border="#ffffffb0", active=False, children=[
                       text_node("Label", stretch(14), "", 46, "#ffe08a", bold=True, term="Lose/Burnt")]),
         ]),
-        ui("Btn", rect(pos=(0, -260), size=(620, 190)), scale=0, children=[
+        # Clear of the reason under the banner, however far the banner drops.
+        ui("Btn", rect(pos=(0, -310), size=(620, 190)), scale=0, children=[
             button("NextBtn", stretch(), "#43a857", "Next", 72, term="GameOver/Next", interactable=False,
                    calls=[call("../../..", "MenuManager", "ShowInterstitialAdNext")],
                    extra=[{"type": "CanvasGroup", "alpha": 0}], active=False),
@@ -41,12 +43,12 @@ def done_slider():
     return ui("LevelDoneAnim", rect((0.5, 0), pos=(0, 760), size=(820, 56)),
               [{"type": "Slider", "interactable": False, "value": 0, "fillRect": "Fill", "tint": False}],
               active=False, children=[
-                  ui("Background", stretch(), [image("#2b3240d0")]),
+                  ui("Background", stretch(), [rounded("#2b3240d0", 28)]),
                   ui("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, -14), pos=(7, 0)),
-                     [image("#ffd35c", raycast=False)]),
+                     [rounded("#ffd35c", 21, raycast=False)]),
                   # On a dark backing: the room behind may be light.
                   ui("LabelBack", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 12), size=(560, 88)),
-                     [image("#1e2633d8", raycast=False)]),
+                     [rounded("#1e2633d8", 44, raycast=False)]),
                   text_node("Label", rect((0.5, 1), pivot=(0.5, 0), pos=(0, 16), size=(820, 80)),
                             "Taking a photo...", 52, bold=True, term="LevelCompleted/Photo"),
               ])
@@ -59,8 +61,10 @@ def level_completed():
             panel("Banner", stretch(), "#f5b335", children=[
                 text_node("Label", stretch(16), "Room complete!", 96, "#4a2a05", bold=True,
                           term="LevelCompleted/Title")])]),
-        ui("Photo", rect(pos=(0, -20), size=(780, 860)), [image("#fdfdf8")], scale=0, rot=(0, 0, 2),
+        ui("Photo", rect(pos=(0, -20), size=(780, 860)), [rounded("#fdfdf8", 16)], scale=0, rot=(0, 0, 2),
            children=[
+               ui("Shadow", shadow_rect(16, 10), [shadow_image(16, raycast=False)]),
+               ui("Card", stretch(), [rounded("#fdfdf8", 16, raycast=False)]),
                ui("Image", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(720, 720)),
                   [{"type": "RawImage", "color": "#ffffff", "raycastTarget": False}]),
                text_node("Caption", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(720, 80)), "", 48,
@@ -71,18 +75,30 @@ def level_completed():
     ])
 
 
+SWITCH_ON = "#43a857"
+SWITCH_OFF = "#d5dae0"
+
+
 def toggle_row(name, text, term, y):
+    """A setting and its switch: a pill that is green with the knob at the right while on, light grey with
+    the knob at the left while off, its word on the free side in a colour that reads on either."""
+    track = (220, 110)
+    knob = 90
     return ui(name, rect((0.5, 1), pos=(0, y), size=(720, 130)), children=[
-        text_node("Label", rect((0, 0.5), pivot=(0, 0.5), size=(400, 110)), text, 60, "#33404f", "MiddleLeft",
+        text_node("Label", rect((0, 0.5), pivot=(0, 0.5), size=(420, 110)), text, 60, INK, "MiddleLeft",
                   bold=True, term=term),
-        ui("Toggle", rect((1, 0.5), pivot=(1, 0.5), size=(220, 110)),
-           [image("#b8c0c8"), {"type": "Toggle", "isOn": True, "graphic": "Checkmark", "targetGraphic": "."}],
+        ui("Toggle", rect((1, 0.5), pivot=(1, 0.5), size=track),
+           [shadow_image(55, "#0000002e"), {"type": "Toggle", "isOn": True, "targetGraphic": "Track"},
+            {"type": "ToggleSwitch", "knob": "Knob", "track": "Track", "onColor": SWITCH_ON, "offColor": SWITCH_OFF,
+             "onLabel": "On", "offLabel": "Off"}],
            children=[
-               text_node("Off", stretch(), "Off", 48, "#55606b", bold=True, term="Settings/Off"),
-               # The canvas group lets the toggle hide the "On" label with its green.
-               ui("Checkmark", stretch(8), [image("#43a857", raycast=False),
-                                            {"type": "CanvasGroup", "blocksRaycasts": False}], children=[
-                   text_node("On", stretch(), "On", 48, bold=True, term="Settings/On")]),
+               ui("Track", face_rect(55, 3), [rounded(SWITCH_ON, 55, raycast=False)]),
+               text_node("On", rect((0, 0), (0.6, 1), pos=(8, 3), size=(0, 0)), "On", 44, bold=True,
+                         term="Settings/On"),
+               text_node("Off", rect((0.4, 0), (1, 1), pos=(-8, 3), size=(0, 0)), "Off", 44, "#3b4754", bold=True,
+                         term="Settings/Off"),
+               ui("Knob", rect(pos=(0, 3), size=(knob, knob)), [shadow_image(45, "#00000040", raycast=False)],
+                  children=[ui("Face", face_rect(45, 2), [rounded("#ffffff", 45, raycast=False)])]),
            ]),
     ])
 
@@ -91,19 +107,20 @@ def settings_detail():
     detail = "../SettingsDetail/Content"
     return ui("SettingsDetail", stretch(), active=False, children=[
         ui("Bg", stretch(), [image([0, 0, 0, 0])]),
-        ui("Content", rect(size=(860, 980)), [image("#3b4a5c")], scale=0, children=[
-            ui("Body", stretch(8), [image("#f4f1ea", raycast=False)]),
-            text_node("Title", rect((0.5, 1), pos=(0, -90), size=(760, 120)), "Settings", 80, "#33404f", bold=True,
+        ui("Content", rect(size=(860, 980)), [shadow_image(48)], scale=0, children=[
+            ui("Body", face_rect(48, 8), [rounded("#f7f4ee", 48, raycast=False)]),
+            text_node("Title", rect((0.5, 1), pos=(0, -90), size=(760, 120)), "Settings", 80, INK, bold=True,
                       term="Settings/Title"),
             toggle_row("Music", "Music", "Settings/Music", -250),
             toggle_row("Sound", "Sound", "Settings/Sound", -400),
-            text_node("LanguageLabel", rect((0.5, 1), pos=(0, -540), size=(720, 80)), "Language", 48, "#55606b",
-                      term="Settings/Language"),
+            text_node("LanguageLabel", rect((0.5, 1), pos=(0, -540), size=(720, 80)), "Language", 48, INK_SOFT,
+                      bold=True, term="Settings/Language"),
             ui("Language", rect((0.5, 1), pos=(0, -640), size=(720, 130)), children=[
-                button("Prev", rect((0, 0.5), pivot=(0, 0.5), size=(130, 110)), "#5b8bd6", "<", 64),
-                text_node("Current", rect(size=(420, 110)), "English", 56, "#33404f", bold=True,
+                ui("Well", rect(size=(480, 110)), [rounded("#e9e4da", 55, raycast=False)]),
+                button("Prev", rect((0, 0.5), pivot=(0, 0.5), size=(130, 130)), "#5b8bd6", "\u2039", 80, radius=57),
+                text_node("Current", rect(size=(420, 110)), "English", 56, INK, bold=True,
                           term="Settings/CurrentLanguage"),
-                button("Next", rect((1, 0.5), pivot=(1, 0.5), size=(130, 110)), "#5b8bd6", ">", 64),
+                button("Next", rect((1, 0.5), pivot=(1, 0.5), size=(130, 130)), "#5b8bd6", "\u203a", 80, radius=57),
             ]),
             button("Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 70), size=(460, 150)), "#f08a3c", "Close", 64,
                    term="Settings/Close", calls=[call("../../../Settings", "SettingsManager", "CloseDetail")]),
@@ -114,7 +131,7 @@ def settings_detail():
 def build_button():
     b = button("Build", rect((0, 1), pivot=(0, 1), pos=(40, -60), size=(320, 130)), "#f08a3c", "Decorate", 56,
                term="Menu/Build", calls=[call("..", "MenuManager", "GotoBuild")])
-    b["children"].append(ui("Tip", rect((1, 1), pos=(-6, -6), size=(64, 64)),
+    b["children"].append(ui("Tip", rect((1, 1), pos=(-14, -12), size=(44, 44)),
                             [image("#ffffff", raycast=False, sprite="icons/IconTip.png")], active=False))
     return b
 
@@ -123,17 +140,14 @@ def task_hint():
     """The line of what to do while a task is played: in the top bar, in place of the build button and the
     room label (both hidden meanwhile), where no task has controls."""
     # From the left edge to just short of the settings button, on any screen width.
-    return ui("TaskHint", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-170, -60), size=(-420, 130)),
-              [image("#ffd23f", raycast=False)],
-              active=False, children=[
-                  ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
-                  text_node("Label", stretch(16), "", 42, bold=True, term="Menu/TapHint")])
+    return outlined("TaskHint", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-170, -60), size=(-420, 130)), "#ffd23f",
+                    "#1e2633e8", radius=36, active=False,
+                    children=[text_node("Label", stretch(18), "", 42, bold=True, term="Menu/TapHint")])
 
 
 def hint_label(name, rt, text, term):
-    return ui(name, rt, [image("#ffd23f", raycast=False)], children=[
-        ui("Back", stretch(5), [image("#1e2633e8", raycast=False)]),
-        text_node("Label", stretch(14), text, 50, bold=True, term=term)])
+    return outlined(name, rt, "#ffd23f", "#1e2633e8", radius=36,
+                    children=[text_node("Label", stretch(16), text, 50, bold=True, term=term)])
 
 
 def first_hints():
@@ -167,7 +181,8 @@ def menu_canvas():
                         "soundBtn": detail + "/Sound/Toggle", "prevBtn": detail + "/Language/Prev",
                         "nextBtn": detail + "/Language/Next", "detailPage": "../SettingsDetail"}
     menu = ui("Menu", stretch(), [{"type": "MenuManager"}], children=[
-        ui("RoomLabel", rect((0.5, 1), pos=(0, -125), size=(300, 96)), [image("#1e263380", raycast=False)], children=[
+        ui("RoomLabel", rect((0.5, 1), pos=(0, -125), size=(300, 96)), [rounded("#1e263380", 48, raycast=False)],
+           children=[
             text_node("Label", stretch(), "", 52, bold=True, term="Menu/Room")]),
         build_button(),
         button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(320, 130)), "#5b8bd6", "Settings", 56,

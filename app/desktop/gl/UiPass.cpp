@@ -84,7 +84,7 @@ void UiPass::DrawItem(const UiDrawItem& item, const Matrix4* viewProj) {
   canvas_.SetViewProj(nullptr);
 }
 
-void DrawAdOverlay(Canvas2D& canvas, int width, int height) {
+void DrawAdOverlay(Canvas2D& canvas, GpuCache& cache, int width, int height) {
   AdNetwork* ads = AdNetwork::Find();
   if (!ads) return;
   std::optional<AdShowing> showing = ads->CurrentShowing();
@@ -92,16 +92,21 @@ void DrawAdOverlay(Canvas2D& canvas, int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height), u = std::min(w, h) / 1080.0f;
   bool rewarded = showing->kind == AdKind::Rewarded;
   canvas.DrawRect(0, 0, w, h, {0.05f, 0.06f, 0.09f, 0.97f});
+  GLuint round = cache.TextureId(AdRoundTexture());
+  auto rounded = [&](float x, float y, float rw, float rh, float radius, Color c) {
+    canvas.DrawTriangles(AdRoundedRect({x, y, rw, rh}, radius), round, c, false);
+  };
   // The advertisement itself: a card with its kind and unit.
   float cw = w * 0.8f, ch = h * 0.42f, cx = (w - cw) * 0.5f, cy = h * 0.3f;
   Color card = rewarded ? Color{0.93f, 0.62f, 0.16f, 1} : Color{0.20f, 0.52f, 0.86f, 1};
-  canvas.DrawRect(cx, cy, cw, ch, card);
-  canvas.DrawRect(cx, cy + ch - 16 * u, cw, 16 * u, {1, 1, 1, 0.25f});
+  rounded(cx, cy - 12 * u, cw, ch, 48 * u, {0, 0, 0, 0.35f});
+  rounded(cx, cy, cw, ch, 48 * u, card);
   int big = std::max(8, static_cast<int>(96 * u)), mid = std::max(8, static_cast<int>(52 * u)),
       small = std::max(8, static_cast<int>(34 * u));
+  // Bold, as every label of the game is.
   canvas.DrawText(rewarded ? "Rewarded video" : "Advertisement", cx, cy + ch * 0.45f, cw, ch * 0.3f, big,
-             Color::White(), 1, 1, false);
-  canvas.DrawText(showing->unitId, cx, cy + 20 * u, cw, ch * 0.2f, small, {1, 1, 1, 0.75f}, 1, 1, false);
+                  Color::White(), 1, 1, false, 1);
+  canvas.DrawText(showing->unitId, cx, cy + 20 * u, cw, ch * 0.2f, small, {1, 1, 1, 0.8f}, 1, 1, false, 1);
   // The countdown, then what happens next.
   std::string status;
   if (showing->secondsLeft > 0) {
@@ -110,16 +115,17 @@ void DrawAdOverlay(Canvas2D& canvas, int width, int height) {
   } else {
     status = rewarded && showing->rewardEarned ? "Reward earned - close to continue" : "Close to continue";
   }
-  canvas.DrawText(status, 0, cy - 180 * u, w, 120 * u, mid, Color::White(), 1, 1, false);
+  canvas.DrawText(status, 0, cy - 180 * u, w, 120 * u, mid, Color::White(), 1, 1, false, 1);
   if (showing->durationSeconds > 0) {
     float share = static_cast<float>(1.0 - showing->secondsLeft / showing->durationSeconds);
-    canvas.DrawRect(cx, cy - 40 * u, cw, 14 * u, {1, 1, 1, 0.2f});
-    canvas.DrawRect(cx, cy - 40 * u, cw * std::clamp(share, 0.0f, 1.0f), 14 * u, card);
+    rounded(cx, cy - 48 * u, cw, 20 * u, 10 * u, {1, 1, 1, 0.2f});
+    float done = cw * std::clamp(share, 0.0f, 1.0f);
+    if (done >= 1) rounded(cx, cy - 48 * u, done, 20 * u, 10 * u, card);
   }
   UiRect close = AdCloseButtonRect(width, height);
-  canvas.DrawRect(close.x, close.y, close.width, close.height, {1, 1, 1, 0.9f});
-  canvas.DrawText("X", close.x, close.y, close.width, close.height, std::max(8, static_cast<int>(close.height * 0.6f)),
-             {0.1f, 0.1f, 0.12f, 1}, 1, 1, false);
+  rounded(close.x, close.y, close.width, close.height, close.width * 0.5f, {1, 1, 1, 0.92f});
+  canvas.DrawText("\xC3\x97", close.x, close.y, close.width, close.height,
+                  std::max(8, static_cast<int>(close.height * 0.7f)), {0.1f, 0.1f, 0.12f, 1}, 1, 1, false, 1);
 }
 
 }  // namespace hf::app

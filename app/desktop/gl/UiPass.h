@@ -41,6 +41,6 @@ class UiPass {
 };
 
 /// The advertisement showing, if any, over a screen of `width` x `height` pixels.
-void DrawAdOverlay(Canvas2D& canvas, int width, int height);
+void DrawAdOverlay(Canvas2D& canvas, GpuCache& cache, int width, int height);
 
 }  // namespace hf::app
