@@ -23,8 +23,9 @@ foreach(f index.html homefix-page.js)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/${f} ${HOMEFIX_WEB_OUT}/${f} COPYONLY)
 endforeach()
 
-# The content package: content/ and the fonts (cut down to the characters used).
-set(HOMEFIX_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+# The content package: content/ and the fonts, bold included (cut down to the characters used).
+set(HOMEFIX_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 file(GLOB_RECURSE HOMEFIX_CONTENT_FILES CONFIGURE_DEPENDS ${HOMEFIX_CONTENT_DIR}/*)
 # fontTools lives in Debian's own python, whatever python3 comes first on the path.
 find_program(HOMEFIX_PACKAGE_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the browser's content package: content/ at /content, and the two fonts the
+"""Makes the browser's content package: content/ at /content, and the fonts the
 text is drawn with at the paths the game opens them by, cut down to the characters
 the content uses (the Chinese one is 5 MB whole). Then emscripten's file packager
 writes homefix.data and the homefix-data.js that loads it.
