@@ -110,13 +110,18 @@ TEST_P(RoomTest, NoFurnitureStandsBetweenATaskAndItsCameras) {
     if (!status) continue;
     ++tasks;
     if (PlayCamera(*scene, *status)) ++withCamera;
-    // Just above where the task stands or hangs.
-    hf::Vector3 spot = task->Position() + hf::Vector3{0, 0.3f, 0};
-    std::vector<std::pair<const char*, hf::Vector3>> cameras = {{"the room camera", roomCamera->Position()}};
-    if (hf::Node* own = PlayCamera(*scene, *status)) cameras.emplace_back("its own camera", own->Position());
-    for (auto& [what, at] : cameras)
+    // The room camera sees a task from just above where it stands or hangs (the middle of one on
+    // the floor); its own camera sees it from lower still.
+    struct View {
+      const char* what;
+      hf::Vector3 from, to;
+    };
+    std::vector<View> views = {{"the room camera", roomCamera->Position(), task->Position() + hf::Vector3{0, 0.6f, 0}}};
+    if (hf::Node* own = PlayCamera(*scene, *status))
+      views.push_back({"its own camera", own->Position(), task->Position() + hf::Vector3{0, 0.3f, 0}});
+    for (auto& v : views)
       for (auto& [name, box] : pieces)
-        EXPECT_FALSE(Crosses(at, spot, box)) << name << " hides " << task->Name() << " from " << what;
+        EXPECT_FALSE(Crosses(v.from, v.to, box)) << name << " hides " << task->Name() << " from " << v.what;
   }
   EXPECT_GT(tasks, 0);
   EXPECT_GT(withCamera, 0) << "no task's own camera was found";

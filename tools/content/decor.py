@@ -305,17 +305,26 @@ def small_plant(c, pos, trailing=False, name="SmallPlant"):
         rnd = random.Random(17 if trailing else 19)
         m = meshgen.Mesh()
         if trailing:
-            for i in range(16):
-                a = rnd.uniform(0, 360)
-                r = rnd.uniform(0.02, 0.11)
-                y = rnd.uniform(-0.22, 0.1) if i % 2 else rnd.uniform(0.05, 0.14)
-                m.merge(meshgen.sphere(1, 6, 3, squash=(0.03, 0.012, 0.045)).moved(
-                    (math.cos(math.radians(a)) * r, 0.1 + y, -abs(math.sin(math.radians(a))) * r),
-                    rot=(rnd.uniform(-40, 40), a, 0)))
+            # Three vines over the pot's rim and down the front, a leaf every few centimetres.
+            for a, length in ((-40, 0.26), (15, 0.34), (65, 0.2)):
+                x0, z0 = math.sin(math.radians(a)) * 0.05, -math.cos(math.radians(a)) * 0.05
+                steps = int(length / 0.04)
+                for i in range(steps + 1):
+                    t = i / steps
+                    x = x0 + math.sin(math.radians(a)) * 0.03 * t
+                    z = z0 - 0.03 * t - 0.02
+                    y = 0.1 - length * t
+                    m.merge(meshgen.sphere(1, 6, 2, squash=(0.028, 0.012, 0.04)).moved(
+                        (x + (0.012 if i % 2 else -0.012), y, z), rot=(rnd.uniform(-50, -20), rnd.uniform(-40, 40), 0)))
+                m.merge(meshgen.cylinder(0.003, length, 4, caps=False).moved((x0, 0.1 - length, z0 - 0.035)))
+            for i in range(6):
+                a = i * 60 + rnd.uniform(-15, 15)
+                m.merge(meshgen.sphere(1, 6, 2, squash=(0.03, 0.012, 0.045)).moved((0, 0.1, 0.035)).moved(
+                    (0, 0.0, 0), rot=(rnd.uniform(-30, 0), a, 0)))
         else:
             for i in range(9):
                 a = i * 40
-                m.merge(meshgen.sphere(1, 6, 3, squash=(0.025, 0.06, 0.015)).moved(
+                m.merge(meshgen.sphere(1, 6, 2, squash=(0.025, 0.06, 0.015)).moved(
                     (0, 0.05, 0.025)).moved((0, 0.07, 0), rot=(rnd.uniform(15, 45), a, 0)))
         return m
     return node(name, pos=pos, children=[
@@ -423,7 +432,7 @@ def basket_plant(c):
         for i in range(16):
             a, b = rnd.uniform(0, 360), rnd.uniform(-10, 70)
             r = rnd.uniform(0.16, 0.24)
-            m.merge(meshgen.sphere(1, 6, 3, squash=(0.05, 0.02, 0.09)).moved(
+            m.merge(meshgen.sphere(1, 6, 2, squash=(0.05, 0.02, 0.09)).moved(
                 (0, 0, r)).moved((0, 0, 0), rot=(-b, a, 0)))
         return m
     return [shape("Basket", "Basket", lambda: meshgen.lathe(

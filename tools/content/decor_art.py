@@ -115,22 +115,36 @@ ROUND_CELL = 256
 
 
 def rug_medallion(w, h):
-    """A classic rug: a field with a medallion, a border of bands and corner pieces."""
-    c = Canvas(w, h, "#b4473a", wrap=False)
-    c.rect(6, 6, w - 6, h - 6, "#f1e3c8", radius=4)
-    c.rect(16, 16, w - 16, h - 16, "#22395a", radius=3)
-    c.rect(26, 26, w - 26, h - 26, "#b4473a", radius=2)
+    """A classic rug: a field of small flowers in rows, a round medallion of petals, quarter medallions
+    in the corners and a border of bands with a running line of dots."""
+    red, navy, cream, gold = "#a8403a", "#27395a", "#f1e3c8", "#e2b56a"
+    c = Canvas(w, h, navy, wrap=False)
+    c.rect(8, 8, w - 8, h - 8, cream, radius=3)
+    c.rect(14, 14, w - 14, h - 14, navy, radius=2)
+    for i in range(30):
+        x = 20 + i * (w - 40) / 29
+        for y in (11, h - 11):
+            c.circle(x, y, 2.2, red if i % 2 else gold)
+    for i in range(20):
+        y = 20 + i * (h - 40) / 19
+        for x in (11, w - 11):
+            c.circle(x, y, 2.2, red if i % 2 else gold)
+    c.rect(26, 26, w - 26, h - 26, red, radius=2)
+    for gx in range(10):
+        for gy in range(6):
+            c.petals(40 + gx * (w - 80) / 9, 40 + gy * (h - 80) / 5, 6, 4, shade(red, 0.25), angle=45)
     cx, cy = w / 2, h / 2
-    c.polygon([(cx - 90, cy), (cx, cy - 70), (cx + 90, cy), (cx, cy + 70)], "#f1e3c8")
-    c.polygon([(cx - 70, cy), (cx, cy - 54), (cx + 70, cy), (cx, cy + 54)], "#22395a")
-    c.petals(cx, cy, 30, 8, "#e9b872", centre="#b4473a")
-    for x, y in ((40, 40), (w - 40, 40), (40, h - 40), (w - 40, h - 40)):
-        c.circle(x, y, 14, "#e9b872")
-        c.circle(x, y, 6, "#22395a")
-    for i in range(24):
-        x = 22 + i * (w - 44) / 23
-        c.circle(x, 11, 2.5, "#22395a")
-        c.circle(x, h - 11, 2.5, "#22395a")
+    c.circle(cx, cy, 64, cream)
+    c.circle(cx, cy, 57, navy)
+    c.petals(cx, cy, 48, 8, red, centre=gold)
+    c.petals(cx, cy, 26, 8, cream, angle=22.5)
+    c.circle(cx, cy, 9, navy)
+    for x, y in ((26, 26), (w - 26, 26), (26, h - 26), (w - 26, h - 26)):
+        c.circle(x, y, 34, cream)
+        c.circle(x, y, 28, navy)
+        c.petals(x, y, 20, 6, gold)
+    for box in ((0, 0, w, 8), (0, h - 8, w, h), (0, 0, 8, h), (w - 8, 0, w, h)):
+        c.rect(*box, navy)
     return c
 
 

@@ -228,8 +228,10 @@ class TaskView:
         self.cameras = [ROOM_CAMERA_POS] + ([tuple(pos[i] + off[i] for i in range(3))] if off else [])
         side, front = _turn((1, 0, 0), rot[1]), _turn((0, 0, 1), rot[1])
         h = self.half
-        # Just above where it stands or hangs, whatever its surface.
-        foot = (pos[0], pos[1] + 0.3, pos[2])
+        # Whatever its surface, the room camera sees it from just above where it stands or hangs
+        # (its middle, for one on the floor) and its own camera sees it from lower still.
+        self.room_points = [(pos[0], pos[1] + 0.6, pos[2])]
+        self.own_points = [(pos[0], pos[1] + 0.3, pos[2])]
         if self.surface in ("floor", "table"):
             base = (pos[0], pos[1] + 0.05, pos[2])
             self.points = [(pos[0], pos[1] + 0.3, pos[2])] + [
@@ -242,7 +244,6 @@ class TaskView:
             self.top = pos[1] + h
             self.points = [tuple(pos[i] + s * h * side[i] + (t * h if i == 1 else 0) for i in range(3))
                            for s in (-1, 0, 1) for t in (-1, 0, 1)]
-        self.points.append(foot)
 
     def spot_taken(self, item, box):
         """On the task's own spot, or (hanging) on the stretch of wall about a wall task."""
@@ -262,7 +263,11 @@ class TaskView:
 
     def hidden_by(self, box):
         """Whether the box stands between either camera and any point of the task it looks at."""
-        return any(_segment_hits(cam, p, box) for cam in self.cameras for p in self.points)
+        for i, cam in enumerate(self.cameras):
+            for p in self.points + (self.room_points if i == 0 else self.own_points):
+                if _segment_hits(cam, p, box):
+                    return True
+        return False
 
 
 def furnish(groups, placed, colors):

@@ -421,6 +421,18 @@ def study(c, rnd, f, z0, arts):
     return groups + wall_art_groups(c, rnd, f, arts)
 
 
+def high_decor(c, rnd, f, theme, arts):
+    """Something high on the back wall, over what stands against it: a picture, or in a kitchen a clock."""
+    if theme == "kitchen":
+        item = wall_item("HighClock", decor.clock(c))
+    elif rnd.random() < 0.5:
+        item = wall_item("HighArt", [decor.framed_art(c, 0.9, 0.65, arts[0], c["wood2"])])
+    else:
+        item = wall_item("HighArt", [decor.framed_art(c, 0.5, 0.62, arts[0], "#2f3437", pos=(-0.32, 0, 0), name="Left"),
+                                     decor.framed_art(c, 0.5, 0.62, arts[1], "#2f3437", pos=(0.32, 0, 0), name="Right")])
+    return single(item, [on_back(z * f, 2.75) for z in (0.0, 0.7, -0.7, 1.4, -1.4)])
+
+
 def room(level, theme, placed):
     """One level's room: the shell and what of its theme's furniture leaves the tasks alone."""
     rnd = random.Random(1000 + level)
@@ -441,6 +453,7 @@ def room(level, theme, placed):
     # A rug under each table task's table, where nothing is done on the floor near it.
     rugs = [single(rug_item("TaskRug%d" % (i + 1), decor.rect_rug(rnd.randrange(len(RECT_RUGS)), 2.2, 1.6)),
                    [((pos[0], 0, pos[2]), rot[1])]) for i, (k, pos, rot) in enumerate(placed) if k["surface"] == "table"]
+    groups.append(high_decor(c, rnd, flip, theme, arts))
     pieces = furnish(rugs + groups, placed, c)
     return node("Room", [{"type": "RoomTheme", "theme": theme}],
                 children=shell(theme, c, column) + [node("Furniture", children=pieces)])
