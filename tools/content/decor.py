@@ -8,7 +8,7 @@ import random
 
 import meshgen
 
-from .furniture import bar_handle, cloud_mesh, curtain_mesh, hill_mesh, lamp
+from .furniture import bar_handle, cloud_mesh, curtain_mesh, hill_mesh
 from .furniture import clock as wall_clock
 from .nodes import mm_key, node, rbox, shape
 from .room_textures import art_uv, rug_uv
@@ -18,10 +18,6 @@ from . import decor_art
 def _box(size, center=(0, 0, 0), radius=0.0, steps=1, rot=None):
     m = meshgen.rounded_box(size, radius=min([radius] + [v / 2 for v in size]), steps=steps)
     return m.moved(center, rot or (0, 0, 0))
-
-
-def _key(*values):
-    return "_".join(mm_key(v) if isinstance(v, float) else str(v) for v in values)
 
 
 def glow(name, radius, pos, color="#fff3cf"):
@@ -402,10 +398,6 @@ def globe(c, pos):
 
 
 # ---------------------------------------------------------------- standing pieces
-
-def floor_lamp(c):
-    return lamp(c)
-
 
 def snake_plant(c):
     def build():

@@ -2,7 +2,6 @@
 atlas, so that every frame shares one material and every rug another."""
 
 import math
-import random
 
 from .painter import Canvas, mix, shade
 

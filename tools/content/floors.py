@@ -5,7 +5,7 @@ wall."""
 import math
 import random
 
-from .painter import Canvas, mix, shade
+from .painter import Canvas, shade
 
 
 def planks(s, seed, rows=8, lengths=(0.5, 0.75, 1.0)):
@@ -55,25 +55,28 @@ def chevron(s, seed, columns=4, boards=8):
     return c
 
 
-def parquet(s, seed, squares=4, slats=3):
+def squares(s, n):
+    """(i, j, x0, y0, side) of an n x n grid of squares across a tile s pixels wide."""
+    q = s / n
+    return [(i, j, i * q, j * q, q) for i in range(n) for j in range(n)]
+
+
+def parquet(s, seed, count=4, slats=3):
     """Squares of short slats, each square turned across its neighbours."""
     rnd = random.Random(seed)
     c = Canvas(s, s, "#e9dcc8")
-    q = s / squares
     tones = ["#f1e4d0", "#e6d6bd", "#ecdcc4", "#dfcdb2", "#f4e9d8"]
-    for i in range(squares):
-        for j in range(squares):
-            x0, y0 = i * q, j * q
-            for k in range(slats):
-                col = rnd.choice(tones)
-                if (i + j) % 2 == 0:
-                    c.box(x0, y0 + k * q / slats, x0 + q, y0 + (k + 1) * q / slats, col)
-                    c.box(x0, y0 + k * q / slats, x0 + q, y0 + k * q / slats + 1.5, "#a8957a")
-                else:
-                    c.box(x0 + k * q / slats, y0, x0 + (k + 1) * q / slats, y0 + q, col)
-                    c.box(x0 + k * q / slats, y0, x0 + k * q / slats + 1.5, y0 + q, "#a8957a")
-            c.box(x0, y0, x0 + q, y0 + 2, "#98866c")
-            c.box(x0, y0, x0 + 2, y0 + q, "#98866c")
+    for i, j, x0, y0, q in squares(s, count):
+        for k in range(slats):
+            col = rnd.choice(tones)
+            if (i + j) % 2 == 0:
+                c.box(x0, y0 + k * q / slats, x0 + q, y0 + (k + 1) * q / slats, col)
+                c.box(x0, y0 + k * q / slats, x0 + q, y0 + k * q / slats + 1.5, "#a8957a")
+            else:
+                c.box(x0 + k * q / slats, y0, x0 + (k + 1) * q / slats, y0 + q, col)
+                c.box(x0 + k * q / slats, y0, x0 + k * q / slats + 1.5, y0 + q, "#a8957a")
+        c.box(x0, y0, x0 + q, y0 + 2, "#98866c")
+        c.box(x0, y0, x0 + 2, y0 + q, "#98866c")
     c.grain(seed + 1, 0.05, levels=3)
     return c
 
@@ -154,11 +157,9 @@ def terracotta(s, seed, cells=4):
     """Square clay tiles, each its own warm tone, with pale grout."""
     rnd = random.Random(seed)
     c = Canvas(s, s, "#e6ddd0")
-    q = s / cells
     tones = ["#f3e6d9", "#ecd9c6", "#f6ece2", "#e8d3bf", "#efe0cf"]
-    for i in range(cells):
-        for j in range(cells):
-            c.rect(i * q + 2, j * q + 2, (i + 1) * q - 2, (j + 1) * q - 2, rnd.choice(tones), radius=3)
+    for _, _, x0, y0, q in squares(s, cells):
+        c.rect(x0 + 2, y0 + 2, x0 + q - 2, y0 + q - 2, rnd.choice(tones), radius=3)
     return c
 
 

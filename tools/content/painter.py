@@ -2,6 +2,7 @@
 pattern repeats without seams, and a writer that stores the few colours they use as an indexed PNG."""
 
 import math
+import os
 import random
 import struct
 import zlib
@@ -239,7 +240,6 @@ def write_indexed_png(rel, w, h, pixels):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 3, 0, 0, 0))
     png += chunk(b"PLTE", bytes(palette)) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    import os
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:

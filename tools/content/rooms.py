@@ -12,7 +12,7 @@ from .furniture import (armchair, bed, bookshelf, chair, coffee_table, counter, 
                         lamp, nightstand, plant, sideboard, side_table, sofa, stool, table, tv_stand, wardrobe)
 from .nodes import mm_key, model, node, rbox, shape
 from .placement import Choice, Group, floor_item, furnish, rug_item, single, wall_item
-from .room_textures import ROOM_TEXTURES, WALL_REPEAT_M, wall_cell_uv  # noqa: F401 (the loading scene's list)
+from .room_textures import WALL_REPEAT_M, wall_cell_uv
 
 
 # Colours that go together, per room theme; a level takes one of its theme's by its number. The
@@ -133,24 +133,19 @@ def lower_wall(theme, c):
         return meshgen.merged(*[meshgen.rounded_box((0.05, height - 0.06, 0.02), radius=0.008, steps=1,
                                                     center=(x, 0, -0.01)) for x in xs])
 
-    def mouldings():
-        m = meshgen.Mesh()
-        n = 7
+    def along(n, build):
+        """n panels side by side across the wall, each build(x, w) at its middle x, w wide."""
         w = length / n
-        for i in range(n):
-            x = -length / 2 + w * (i + 0.5)
-            m.merge(meshgen.frame((w - 0.22, height - 0.3), (w - 0.3, height - 0.38), 0.018).moved((x, -0.02, -0.01)))
-        return m
+        return meshgen.merged(*[build(-length / 2 + w * (i + 0.5), w) for i in range(n)])
+
+    def mouldings():
+        return along(7, lambda x, w: meshgen.frame((w - 0.22, height - 0.3), (w - 0.3, height - 0.38), 0.018).moved(
+            (x, -0.02, -0.01)))
 
     def panels():
-        m = meshgen.Mesh()
-        n = 8
-        w = length / n
-        for i in range(n):
-            x = -length / 2 + w * (i + 0.5)
-            m.merge(meshgen.frame((w - 0.08, height - 0.2), (w - 0.2, height - 0.32), 0.03).moved((x, 0.0, -0.015)))
-            m.merge(meshgen.rounded_box((w - 0.24, height - 0.36, 0.02), radius=0.0, center=(x, 0.0, -0.02)))
-        return m
+        return along(8, lambda x, w: meshgen.merged(
+            meshgen.frame((w - 0.08, height - 0.2), (w - 0.2, height - 0.32), 0.03).moved((x, 0.0, -0.015)),
+            meshgen.rounded_box((w - 0.24, height - 0.36, 0.02), radius=0.0, center=(x, 0.0, -0.02))))
 
     parts = []
     for name, (pos, yaw) in (("Back", ((3.985, height / 2, 0), 90)), ("Left", ((0, height / 2, 3.985), 0)),
