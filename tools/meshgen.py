@@ -112,6 +112,14 @@ class Mesh:
         m.normals = _smooth_normals(m.positions, m.triangles, self.normals)
         return m
 
+    def with_uvs(self, fn):
+        """A copy whose texture coordinates are fn(position, uv): to point a shape into an atlas
+        cell, or to lay a texture from above."""
+        m = Mesh()
+        m.positions, m.normals, m.triangles = list(self.positions), list(self.normals), list(self.triangles)
+        m.uvs = [tuple(float(v) for v in fn(p, uv)) for p, uv in zip(self.positions, self.uvs)]
+        return m
+
 
 def _smooth_normals(positions, triangles, fallback):
     acc = [[0.0, 0.0, 0.0] for _ in positions]
@@ -245,6 +253,28 @@ def sheet(width, height, columns=16, rows=16, facing=(0, 0, -1)):
     for j in range(rows):
         for i in range(columns):
             m.quad(grid[j][i], grid[j][i + 1], grid[j + 1][i + 1], grid[j + 1][i], (0, 0, toward))
+    return m
+
+
+def tiled_sheet(width, height, repeat, uv_box=(0.0, 0.0, 1.0, 1.0)):
+    """A rectangle in the XY plane centred on the origin, facing -Z, cut into squares `repeat` on a
+    side from its bottom left; each square maps onto `uv_box` (u0, v0, u1, v1) whole, the part
+    squares at the top and right edges onto part of it. For a pattern kept in one cell of an atlas."""
+    m = Mesh()
+    u0, v0, u1, v1 = uv_box
+    x = 0.0
+    while x < width - 1e-6:
+        w = min(repeat, width - x)
+        y = 0.0
+        while y < height - 1e-6:
+            h = min(repeat, height - y)
+            corners = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+            ids = [m.vertex((cx - width / 2, cy - height / 2, 0), (0, 0, -1),
+                            (u0 + (u1 - u0) * (cx - x) / repeat, v0 + (v1 - v0) * (cy - y) / repeat))
+                   for cx, cy in corners]
+            m.quad(*ids, outward=(0, 0, -1))
+            y += h
+        x += w
     return m
 
 

@@ -80,39 +80,115 @@ def chair(c):
         rbox("Rail", (0.4, 0.05, 0.03), c["wood"], (0, 0.72, 0.225), 0.012)]
 
 
-def bed(c):
-    return legs(0.12, 0.04, c["wood2"], 0.78, 1.0) + [
-        rbox("Frame", (1.7, 0.28, 2.2), c["wood"], (0, 0.25, 0), 0.035),
-        rbox("Headboard", (1.8, 1.1, 0.09), c["wood2"], (0, 0.75, 1.08), 0.045, steps=3),
-        rbox("HeadPad", (1.5, 0.55, 0.07), c["accent"], (0, 0.98, 1.02), 0.05, steps=3),
-        rbox("Mattress", (1.6, 0.2, 2.1), "#f7f4ee", (0, 0.48, 0), 0.06, steps=3),
+def bed(c, w=1.7):
+    """A made bed, its head at local +Z: duvet turned down, pillows, a throw across the foot."""
+    single = w < 1.4
+    pillows = [(0.0,)] if single else [(-0.38,), (0.38,)]
+    parts = legs(0.12, 0.04, c["wood2"], w / 2 - 0.07, 1.0) + [
+        rbox("Frame", (w, 0.28, 2.2), c["wood"], (0, 0.25, 0), 0.035, steps=1),
+        rbox("Headboard", (w + 0.1, 1.1, 0.09), c["wood2"], (0, 0.75, 1.08), 0.045, steps=1),
+        rbox("HeadPad", (w - 0.2, 0.55, 0.07), c["accent"], (0, 0.98, 1.02), 0.05, steps=2),
+        rbox("Mattress", (w - 0.1, 0.2, 2.1), "#f7f4ee", (0, 0.48, 0), 0.06, steps=2),
         # Hangs over the mattress sides and the foot.
-        rbox("Blanket", (1.68, 0.26, 1.5), c["fabric"], (0, 0.49, -0.32), 0.04, steps=3),
-        rbox("Fold", (1.7, 0.07, 0.2), c["trim"], (0, 0.61, 0.46), 0.03, steps=3),
-        rbox("Pillow", (0.64, 0.15, 0.38), "#ffffff", (-0.38, 0.66, 0.8), 0.07, rot=(-12, 0, 0), steps=3),
-        rbox("Pillow2", (0.64, 0.15, 0.38), "#ffffff", (0.38, 0.66, 0.8), 0.07, rot=(-12, 0, 0), steps=3)]
+        rbox("Blanket", (w - 0.02, 0.26, 1.5), c["fabric"], (0, 0.49, -0.32), 0.04, steps=2),
+        rbox("Fold", (w, 0.07, 0.2), c["trim"], (0, 0.61, 0.46), 0.03, steps=2),
+        rbox("Throw", (w + 0.06, 0.06, 0.5), c["accent2"], (0, 0.63, -0.72), 0.025, steps=2)]
+    for i, (x,) in enumerate(pillows):
+        parts.append(rbox("Pillow%d" % i, (0.64, 0.15, 0.38), "#ffffff", (x, 0.66, 0.8), 0.07, rot=(-12, 0, 0), steps=2))
+    parts.append(rbox("Cushion", (0.4, 0.34, 0.12), c["accent2"], (0.12 if single else -0.1, 0.74, 0.6), 0.05,
+                      rot=(-20, 0, 6), steps=2))
+    return parts
+
+
+def nightstand(c):
+    return legs(0.1, 0.02, c["wood2"], 0.2, 0.15) + [
+        rbox("Body", (0.5, 0.44, 0.42), c["wood"], (0, 0.32, 0), 0.015, steps=1),
+        rbox("Top", (0.54, 0.03, 0.45), c["wood2"], (0, 0.555, 0), 0.01, steps=1),
+        rbox("Drawer", (0.44, 0.16, 0.02), c["trim"], (0, 0.43, -0.215), 0.008, steps=1),
+        shape("Knob", "Knob", lambda: meshgen.sphere(0.018, 10, 5), "#c9a063", pos=(0, 0.43, -0.235))]
+
+
+def armchair(c, color=None):
+    body = color or c["fabric"]
+    return legs(0.1, 0.025, c["wood2"], 0.36, 0.32, "Foot") + [
+        rbox("Base", (0.9, 0.28, 0.82), body, (0, 0.24, 0), 0.05, steps=2),
+        rbox("Back", (0.9, 0.62, 0.2), body, (0, 0.68, 0.33), 0.08, steps=2),
+        rbox("ArmL", (0.18, 0.5, 0.84), body, (-0.4, 0.4, 0), 0.08, steps=2),
+        rbox("ArmR", (0.18, 0.5, 0.84), body, (0.4, 0.4, 0), 0.08, steps=2),
+        rbox("Seat", (0.6, 0.14, 0.64), c["accent"], (0, 0.44, -0.06), 0.06, steps=2),
+        rbox("Pillow", (0.36, 0.32, 0.12), c["accent2"], (0.0, 0.66, 0.16), 0.05, rot=(-15, 0, 8), steps=2)]
+
+
+def side_table(c):
+    return [shape("Foot", "SideTableFoot", lambda: meshgen.rounded_cylinder(0.17, 0.03, bevel=0.01, segments=20, steps=1),
+                  c["wood2"]),
+            shape("Post", "SideTablePost", lambda: meshgen.cylinder(0.028, 0.5, 12), c["wood2"], pos=(0, 0.03, 0)),
+            shape("Top", "SideTableTop", lambda: meshgen.rounded_cylinder(0.27, 0.035, bevel=0.012, segments=24, steps=2),
+                  c["wood"], pos=(0, 0.52, 0))]
+
+
+def sideboard(c, w=1.6):
+    parts = legs(0.14, 0.022, c["wood2"], w / 2 - 0.08, 0.16) + [
+        rbox("Body", (w, 0.6, 0.45), c["wood"], (0, 0.44, 0), 0.015, steps=1),
+        rbox("Top", (w + 0.04, 0.03, 0.48), c["wood2"], (0, 0.755, 0), 0.01, steps=1)]
+    doors = 3
+    dw = (w - 0.06) / doors
+    for i in range(doors):
+        x = -w / 2 + 0.03 + dw * (i + 0.5)
+        parts.append(rbox("Door%d" % i, (dw - 0.02, 0.52, 0.02), c["cabinet"], (x, 0.44, -0.226), 0.008, steps=1))
+        parts.append(shape("Knob%d" % i, "Knob", lambda: meshgen.sphere(0.018, 10, 5), "#c9a063",
+                           pos=(x + dw * 0.32, 0.5, -0.245)))
+    return parts
+
+
+def wardrobe(c):
+    return [rbox("Plinth", (1.12, 0.08, 0.56), c["wood2"], (0, 0.04, 0.01), 0.01, steps=1),
+            rbox("Body", (1.16, 1.98, 0.6), c["wood"], (0, 1.07, 0), 0.02, steps=1),
+            rbox("Crown", (1.22, 0.05, 0.64), c["wood2"], (0, 2.08, 0), 0.012, steps=1),
+            rbox("DoorL", (0.55, 1.84, 0.02), c["cabinet"], (-0.285, 1.08, -0.305), 0.01, steps=1),
+            rbox("DoorR", (0.55, 1.84, 0.02), c["cabinet"], (0.285, 1.08, -0.305), 0.01, steps=1),
+            bar_handle("HandleL", 0.4, "#c9a063", (-0.05, 1.15, -0.315), vertical=True),
+            bar_handle("HandleR", 0.4, "#c9a063", (0.05, 1.15, -0.315), vertical=True)]
+
+
+def filing_cabinet(c):
+    return [rbox("Body", (0.46, 0.72, 0.55), "#8a96a3", (0, 0.36, 0), 0.015, steps=1),
+            rbox("Drawer0", (0.42, 0.32, 0.02), "#9fabb7", (0, 0.54, -0.28), 0.008, steps=1),
+            rbox("Drawer1", (0.42, 0.32, 0.02), "#9fabb7", (0, 0.19, -0.28), 0.008, steps=1),
+            bar_handle("Handle0", 0.16, "#d9dde1", (0, 0.62, -0.29)),
+            bar_handle("Handle1", 0.16, "#d9dde1", (0, 0.27, -0.29))]
+
+
+def stool(c):
+    return legs(0.44, 0.02, c["wood2"], 0.13, 0.13) + [
+        shape("Seat", "StoolSeat", lambda: meshgen.rounded_cylinder(0.2, 0.05, bevel=0.015, segments=20, steps=2), c["wood"],
+              pos=(0, 0.44, 0)),
+        rbox("Rung", (0.3, 0.02, 0.02), c["wood2"], (0, 0.16, -0.13), 0.008, steps=1),
+        rbox("Rung2", (0.3, 0.02, 0.02), c["wood2"], (0, 0.16, 0.13), 0.008, steps=1)]
 
 
 def bookshelf(c):
-    # Open at the front, so the books show.
+    # Open at the front, so the books show; the books of a colour are one mesh.
     parts = [rbox("Back", (1.16, 1.96, 0.03), c["wood2"], (0, 1.0, 0.18), 0.01),
-             rbox("SideL", (0.05, 2.0, 0.4), c["wood"], (-0.575, 1.0, 0), 0.015),
-             rbox("SideR", (0.05, 2.0, 0.4), c["wood"], (0.575, 1.0, 0), 0.015),
-             rbox("Top", (1.24, 0.05, 0.42), c["wood"], (0, 1.99, 0), 0.015),
-             rbox("Bottom", (1.2, 0.1, 0.4), c["wood2"], (0, 0.05, 0), 0.012)]
-    rnd = random.Random(len(c["wood"]) + len(c["accent"]))
+             rbox("SideL", (0.05, 2.0, 0.4), c["wood"], (-0.575, 1.0, 0), 0.015, steps=1),
+             rbox("SideR", (0.05, 2.0, 0.4), c["wood"], (0.575, 1.0, 0), 0.015, steps=1),
+             rbox("Top", (1.24, 0.05, 0.42), c["wood"], (0, 1.99, 0), 0.015, steps=1),
+             rbox("Bottom", (1.2, 0.1, 0.4), c["wood2"], (0, 0.05, 0), 0.012, steps=1)]
+    rnd = random.Random(14)
+    colors = [c["accent"], c["accent2"], c["trim"], c["fabric"], c["wood2"]]
+    books = {}
     for s in range(4):
         y = 0.25 + s * 0.47
         parts.append(rbox("Shelf%d" % s, (1.12, 0.035, 0.38), c["wood"], (0, y - 0.05, -0.01), 0.01))
         x = -0.48
-        i = 0
         while x < 0.45:
             w = rnd.choice([0.06, 0.08, 0.1])
             h = rnd.choice([0.26, 0.3, 0.34])
-            color = rnd.choice([c["accent"], c["accent2"], c["trim"], c["fabric"], c["wood2"]])
-            parts.append(rbox("Book%d_%d" % (s, i), (w, h, 0.26), color, (x + w / 2, y + h / 2 - 0.03, -0.05), 0.008))
+            books.setdefault(rnd.randrange(len(colors)), []).append(
+                meshgen.rounded_box((w, h, 0.26), center=(x + w / 2, y + h / 2 - 0.03, -0.05)))
             x += w + 0.012
-            i += 1
+    for i, meshes in sorted(books.items()):
+        parts.append(shape("Books%d" % i, "ShelfBooks_%d" % i, lambda meshes=meshes: meshgen.merged(*meshes), colors[i]))
     return parts
 
 
@@ -205,22 +281,18 @@ def counter(c):
             bar_handle("Handle1", 0.14, "#c9ccd1", (-0.4, 0.66, -0.34), vertical=True),
             bar_handle("Handle2", 0.14, "#c9ccd1", (-0.2, 0.66, -0.34), vertical=True),
             bar_handle("Handle3", 0.14, "#c9ccd1", (0.4, 0.66, -0.34), vertical=True),
-            rbox("Microwave", (0.6, 0.35, 0.4), "#3b3f45", (-0.7, 1.125, 0.05), 0.04, steps=3),
-            rbox("MicrowaveDoor", (0.4, 0.26, 0.01), "", (-0.78, 1.125, -0.15), 0.02, material="gen:lit:#1f2328")]
+            # A kettle and a board rather than a microwave: a room's microwave is a task.
+            shape("Kettle", "Kettle", kettle_mesh, c["accent2"], pos=(-0.75, 0.95, 0.08)),
+            rbox("Board", (0.42, 0.025, 0.28), c["wood"], (-0.25, 0.962, 0.05), 0.008, rot=(0, 8, 0))]
 
 
-def rug(c, round_=False):
-    if round_:
-        return [shape("Rug", "RugRound", lambda: meshgen.rounded_cylinder(1.1, 0.02, bevel=0.008, segments=40),
-                      c["rug"]),
-                shape("Border", "RugRoundBorder", lambda: meshgen.rounded_cylinder(1.16, 0.012, bevel=0.005,
-                                                                                  segments=40), c["accent"])]
-    return [rbox("Rug", (2.6, 0.02, 1.8), c["rug"], (0, 0.012, 0), 0.008),
-            rbox("Border", (2.8, 0.012, 2.0), c["accent"], (0, 0.006, 0), 0.006),
-            shape("Pattern", "RugPattern", lambda: meshgen.merged(
-                meshgen.frame((2.2, 1.4), (2.06, 1.26), 0.004, radius=0.0),
-                meshgen.frame((0.9, 0.5), (0.8, 0.4), 0.004, radius=0.0)).moved(rot=(90, 0, 0)),
-                c["accent2"], pos=(0, 0.023, 0))]
+def kettle_mesh():
+    body = meshgen.lathe([(0.0, 0.0), (0.1, 0.0), (0.11, 0.03), (0.1, 0.16), (0.06, 0.21), (0.0, 0.21)], 20, caps=False)
+    knob = meshgen.sphere(0.02, 8, 4).moved((0, 0.22, 0))
+    spout = meshgen.capsule(0.018, 0.12, 8, 2).moved((0.09, 0.06, 0), rot=(0, 0, -55))
+    handle = meshgen.lathe([(0.07, -0.01), (0.085, -0.01), (0.085, 0.01), (0.07, 0.01)], 16, caps=False).moved(
+        (-0.02, 0.2, 0), rot=(90, 0, 0))
+    return meshgen.merged(body, knob, spout, handle)
 
 
 def curtain_mesh(width, height, folds):
@@ -239,37 +311,6 @@ def hill_mesh(width, height, depth=0.003):
 def cloud_mesh():
     return meshgen.merged(meshgen.sphere(1, 16, 6, squash=(0.12, 0.05, 0.003)),
                           meshgen.sphere(1, 16, 6, squash=(0.08, 0.06, 0.003)).moved((0.05, 0.03, -0.001)))
-
-
-def window(c):
-    return [shape("Frame", "WindowFrame", lambda: meshgen.frame((1.6, 1.3), (1.42, 1.12), 0.08, radius=0.015),
-                  c["trim"]),
-            rbox("Glass", (1.45, 1.15, 0.02), "", (0, 0, 0.0), 0.0, material="gen:unlit:#bfe3f5"),
-            # The view out: a green hill and two clouds, the frame hiding their edges.
-            shape("Hill", "WindowHill", lambda: hill_mesh(1.42, 0.3), "", pos=(0, -0.56, -0.012),
-                  material="gen:unlit:#9fd28a"),
-            shape("Cloud", "WindowCloud", cloud_mesh, "", pos=(-0.34, 0.3, -0.013), material="gen:unlit:#ffffff"),
-            shape("Cloud2", "WindowCloud", cloud_mesh, "", pos=(0.36, 0.4, -0.013), material="gen:unlit:#ffffff"),
-            rbox("Bar", (0.045, 1.14, 0.03), c["trim"], (0, 0, -0.03), 0.01),
-            rbox("Bar2", (1.44, 0.045, 0.03), c["trim"], (0, 0, -0.03), 0.01),
-            rbox("Sill", (1.76, 0.05, 0.16), c["trim"], (0, -0.68, -0.06), 0.015),
-            shape("Rod", "CurtainRod", lambda: meshgen.merged(
-                meshgen.cylinder(0.014, 2.3, 12).moved((1.15, 0, 0), rot=(0, 0, 90)),
-                meshgen.sphere(0.03, 12, 6).moved((-1.17, 0, 0)), meshgen.sphere(0.03, 12, 6).moved((1.17, 0, 0))),
-                c["wood2"], pos=(0, 0.8, -0.12)),
-            shape("CurtainL", "Curtain", lambda: curtain_mesh(0.4, 1.6, 4), c["curtain"], pos=(-0.95, -0.0, -0.1)),
-            shape("CurtainR", "Curtain", lambda: curtain_mesh(0.4, 1.6, 4), c["curtain"], pos=(0.95, -0.0, -0.1))]
-
-
-def picture(c, w=0.8, h=0.6):
-    return [shape("Frame", "PictureFrame_%s_%s" % (mm_key(w), mm_key(h)),
-                  lambda: meshgen.frame((w, h), (w - 0.1, h - 0.1), 0.05, radius=0.01), c["wood2"]),
-            rbox("Mat", (w - 0.1, h - 0.1, 0.02), "#f6f1e6", (0, 0, 0.005), 0.0),
-            rbox("Art", (w - 0.2, h - 0.2, 0.01), "", (0, 0, -0.01), 0.0, material="gen:unlit:" + c["art"]),
-            shape("Hill", "PictureHill_%s" % mm_key(w), lambda: hill_mesh(w - 0.2, (h - 0.2) * 0.4), "",
-                  pos=(0, -(h - 0.2) / 2, -0.016), material="gen:unlit:" + c["art2"]),
-            shape("Sun", "PictureSun", lambda: meshgen.sphere(0.055, 16, 6, squash=(1, 1, 0.1)), "#f9d56e",
-                  pos=(w * 0.2, h * 0.12, -0.02))]
 
 
 def clock(c):

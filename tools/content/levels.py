@@ -4,8 +4,8 @@ import os
 import random
 import sys
 
-from .rooms import THEMES, palette, room
-from .placement import SURFACES, clear_for_tasks, instance_set, place_tasks
+from .rooms import THEMES, room
+from .placement import SURFACES, instance_set, place_tasks
 
 
 LEVELS = 40
@@ -155,6 +155,6 @@ def level_scene(level, theme, kinds):
             "Level": {"children": [dict({"prefab": k["task"], "position": list(pos), "rotation": list(rot)},
                                         **instance_set(k, pos, rot)) for k, pos, rot in placed]},
         }},
-        clear_for_tasks(room(level, theme), placed, palette(level, theme)),
+        room(level, theme, placed),
     ] + [{"prefab": k["model"], "position": list(pos), "rotation": list(rot)} for k, pos, rot in placed
          if k.get("model")]}

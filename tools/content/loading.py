@@ -2,7 +2,7 @@
 
 from .nodes import node
 from .ui import face_rect, image, rect, rounded, shadow_image, stretch, text_node, ui
-from .rooms import ROOM_TEXTURES
+from .room_textures import ROOM_TEXTURES
 
 
 def house_icon(name, rt, wall, roof, door, scale=None):

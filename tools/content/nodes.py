@@ -42,6 +42,7 @@ def model(name, kind, color, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, material=
 # Meshes of the room's furniture and the hands, one file per shape and size; rewritten on each run.
 PROP_MESHES = "meshes/props"
 _props_written = set()
+_bounds = {}  # mesh file -> (lo, hi) of its vertices
 
 
 def mm_key(v):
@@ -52,8 +53,10 @@ def shape(name, key, build, color="", pos=(0, 0, 0), rot=None, material=None, ac
     """A node drawing the generated mesh `key` (built by `build()` the first time it is asked for)."""
     rel = "%s/%s.obj" % (PROP_MESHES, key)
     if rel not in _props_written:
-        meshgen.write_obj(rel, build(), key)
+        mesh = build()
+        meshgen.write_obj(rel, mesh, key)
         _props_written.add(rel)
+        _bounds[rel] = tuple(tuple(f(p[i] for p in mesh.positions) for i in range(3)) for f in (min, max))
     comp = {"type": "MeshRenderer", "mesh": rel, "materials": [material or mat(color)]}
     return node(name, [comp], children, pos=pos, rot=rot, active=active)
 
@@ -70,6 +73,33 @@ def rbox(name, size, color, pos=(0, 0, 0), radius=0.02, rot=None, material=None,
 def clear_prop_meshes():
     shutil.rmtree(os.path.join(ROOT, PROP_MESHES), ignore_errors=True)
     _props_written.clear()
+    _bounds.clear()
+
+
+def bounds(parts):
+    """(lo, hi) in the parts' own axes of every generated mesh they draw, children included."""
+    points = []
+
+    def corners(lo, hi):
+        return [(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1]) for z in (lo[2], hi[2])]
+
+    def walk(n):
+        pts = []
+        for c in n.get("components") or []:
+            if c.get("type") == "MeshRenderer" and c.get("mesh") in _bounds:
+                pts += corners(*_bounds[c["mesh"]])
+        for child in n.get("children", []):
+            pts += walk(child)
+        if not pts:
+            return []
+        m = meshgen.Mesh()
+        m.positions, m.normals, m.uvs = pts, [(0.0, 1.0, 0.0)] * len(pts), [(0.0, 0.0)] * len(pts)
+        scale = n.get("scale", (1, 1, 1))
+        return m.moved(n.get("position", (0, 0, 0)), n.get("rotation", (0, 0, 0)), scale).positions
+
+    for p in parts:
+        points += walk(p)
+    return tuple(tuple(f(p[i] for p in points) for i in range(3)) for f in (min, max))
 
 
 def on_layer(n, layer):

@@ -8,6 +8,7 @@ import random
 from .writer import ROOT
 from .level_base import ROOM_CAMERA_POS
 from .furniture import piece, table
+from .nodes import bounds
 
 
 # Spots a room offers, per surface: (x, y, z) of the task's origin and how many of the surface's
@@ -103,25 +104,6 @@ def place_tasks(level, kinds):
 TABLE_TOP = 0.785
 # Half the yaw a portrait (9:16) screen shows at rest, radians, less a margin.
 REST_HALF_VIEW = math.radians(16)
-# Floor pieces wider than the usual half metre, half width in metres.
-PIECE_HALF_WIDTH = {"Sofa": 1.15, "Bed": 1.0, "Counter": 1.3, "Desk": 0.8, "Table": 0.75, "CoffeeTable": 0.6,
-                    "Bookshelf": 0.6, "Dresser": 0.6, "TV": 0.7}
-
-
-# Heights of the standing pieces, metres: a piece hides a task only where the camera's line to it
-# passes lower than the piece's top.
-PIECE_HEIGHT = {"Sofa": 0.95, "Bed": 0.75, "Counter": 0.95, "Desk": 0.8, "Table": 0.8, "CoffeeTable": 0.5,
-                "Bookshelf": 2.0, "Dresser": 1.0, "TV": 1.2, "Fridge": 1.9, "Lamp": 1.65, "Plant": 1.2,
-                "Chair": 0.95, "ChairA": 0.95, "ChairB": 0.95, "Rug": 0.03}
-
-
-def _closest_on_segment(p, a, b):
-    """(distance in the floor plane from p to the segment a-b, the segment's share at the closest point)."""
-    ax, az = a[0], a[2]
-    dx, dz = b[0] - ax, b[2] - az
-    length = dx * dx + dz * dz
-    t = 0 if length == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[2] - az) * dz) / length))
-    return math.hypot(p[0] - (ax + t * dx), p[2] - (az + t * dz)), t
 
 
 def play_camera_offset(k, rot):
@@ -140,44 +122,197 @@ def play_camera_offset(k, rot):
     return (x * math.cos(yaw) + z * math.sin(yaw), y, -x * math.sin(yaw) + z * math.cos(yaw))
 
 
-def clear_for_tasks(room_node, placed, colors):
-    """Drops furniture standing where a task goes or hiding it from the room camera, and wall
-    pieces hanging where a wall task goes; puts a table under each table task."""
-    furniture = next(c for c in room_node["children"] if c["name"] == "Furniture")
-    # Each task's own camera, where its prefab has one.
-    task_cameras = []
-    for k, tpos, rot in placed:
+# Heights of the tasks that stand against the back wall, metres (others: BACK_TASK_TOP): a view to
+# their top must stay clear, and a picture hangs only well above it.
+TASK_TOP = {"FridgeOneDoor": 1.9, "FridgeTwoDoor": 1.9, "FridgeWide": 2.0, "Microwave": 1.35, "Stains": 1.0,
+            "SwitchFurniture": 1.1, "Cabinet": 1.1, "Fire": 1.15}
+BACK_TASK_TOP = 1.2
+
+
+class Item:
+    """A piece of furniture or decoration: its parts, the box they fill in its own axes ((x0, y0, z0),
+    (x1, y1, z1), the front toward -Z) and its layer: "floor" (stands on it), "rug" (lies flat under the
+    others) or "wall" (hangs; its back against the wall)."""
+
+    def __init__(self, name, parts, lo, hi, layer="floor"):
+        self.name, self.parts, self.lo, self.hi, self.layer = name, parts, lo, hi, layer
+
+
+def floor_item(name, parts):
+    lo, hi = bounds(parts)
+    return Item(name, parts, lo, hi)
+
+
+def wall_item(name, parts):
+    lo, hi = bounds(parts)
+    return Item(name, parts, lo, hi, "wall")
+
+
+def rug_item(name, parts):
+    lo, hi = bounds(parts)
+    return Item(name, parts, lo, hi, "rug")
+
+
+class Group:
+    """Items that go together (a bed and its night tables): each anchor (position, yaw) is tried in
+    turn, and the first where every required member is clear wins; the others join it where they are
+    clear too. Members: (item, position from the anchor in the anchor's axes, yaw from the anchor's,
+    required)."""
+
+    def __init__(self, anchors, members):
+        self.anchors, self.members = anchors, members
+
+
+class Choice:
+    """Groups in order of preference: the first that finds room is placed, the others not."""
+
+    def __init__(self, options):
+        self.options = options
+
+
+def single(item, spots):
+    return Group(spots, [(item, (0, 0, 0), 0, True)])
+
+
+def _turn(v, yaw):
+    a = math.radians(yaw)
+    return (v[0] * math.cos(a) + v[2] * math.sin(a), v[1], -v[0] * math.sin(a) + v[2] * math.cos(a))
+
+
+def world_box(item, pos, yaw):
+    """The item's box in room axes, as (lo, hi), standing at `pos` turned by `yaw`."""
+    xs, zs = [], []
+    for cx in (item.lo[0], item.hi[0]):
+        for cz in (item.lo[2], item.hi[2]):
+            x, _, z = _turn((cx, 0, cz), yaw)
+            xs.append(pos[0] + x)
+            zs.append(pos[2] + z)
+    return (min(xs), pos[1] + item.lo[1], min(zs)), (max(xs), pos[1] + item.hi[1], max(zs))
+
+
+def _overlap(a, b, margin=0.0):
+    return all(a[0][i] < b[1][i] + margin and b[0][i] < a[1][i] + margin for i in range(3))
+
+
+def _segment_hits(p, q, box, margin=0.03):
+    """Whether the segment p-q passes through the box grown by `margin` (slab test)."""
+    t0, t1 = 0.0, 1.0
+    for i in range(3):
+        lo, hi = box[0][i] - margin, box[1][i] + margin
+        d = q[i] - p[i]
+        if abs(d) < 1e-12:
+            if p[i] < lo or p[i] > hi:
+                return False
+            continue
+        a, b = (lo - p[i]) / d, (hi - p[i]) / d
+        if a > b:
+            a, b = b, a
+        t0, t1 = max(t0, a), min(t1, b)
+        if t0 > t1:
+            return False
+    return True
+
+
+def _rect_distance(box, x, z):
+    """Distance in the floor plane from (x, z) to the box's footprint (0 inside)."""
+    return math.hypot(max(box[0][0] - x, 0, x - box[1][0]), max(box[0][2] - z, 0, z - box[1][2]))
+
+
+class TaskView:
+    """What furniture must leave alone about one placed task: its spot, the points of it that the room
+    camera and its own camera look at, and (on a wall) the stretch of wall around it."""
+
+    def __init__(self, k, pos, rot):
+        self.pos, self.surface, self.half = pos, k["surface"], k["half"]
         off = play_camera_offset(k, rot)
-        task_cameras.append(None if off is None else (tpos[0] + off[0], tpos[1] + off[1], tpos[2] + off[2]))
-    keep = []
-    for p in furniture["children"]:
-        pos = p["position"]
-        half = PIECE_HALF_WIDTH.get(p["name"], 0.45)
-        height = PIECE_HEIGHT.get(p["name"], 1.0)
-        blocked = False
-        for (k, tpos, _), task_camera in zip(placed, task_cameras):
-            if pos[1] < 1.5:
-                if math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < half + k["half"] + 0.15:
-                    blocked = True  # on the task's own spot
-                    continue
-                # The room camera's and the task camera's lines to the middle of the task, and how
-                # high each runs over the piece.
-                centre_y = tpos[1] + (0 if k["surface"] in ("side", "corner") else 0.6)
-                for cam in [ROOM_CAMERA_POS] + ([task_camera] if task_camera else []):
-                    d, t = _closest_on_segment(pos, cam, tpos)
-                    line_y = cam[1] + t * (centre_y - cam[1])
-                    if d < half + k["half"] + 0.1 and line_y < height + 0.15:
-                        blocked = True
-            elif math.dist((pos[0], pos[2]), (tpos[0], tpos[2])) < k["half"] + 1.0 and k["surface"] != "floor":
-                blocked = True  # a picture or a clock where a wall task hangs
-        if not blocked:
-            keep.append(p)
+        self.cameras = [ROOM_CAMERA_POS] + ([tuple(pos[i] + off[i] for i in range(3))] if off else [])
+        side, front = _turn((1, 0, 0), rot[1]), _turn((0, 0, 1), rot[1])
+        h = self.half
+        # Whatever its surface, the room camera sees it from just above where it stands or hangs
+        # (its middle, for one on the floor) and its own camera sees it from lower still.
+        self.room_points = [(pos[0], pos[1] + 0.6, pos[2])]
+        self.own_points = [(pos[0], pos[1] + 0.3, pos[2])]
+        if self.surface in ("floor", "table"):
+            base = (pos[0], pos[1] + 0.05, pos[2])
+            self.points = [(pos[0], pos[1] + 0.3, pos[2])] + [
+                tuple(base[i] + s * h * axis[i] for i in range(3)) for axis in (side, front) for s in (-1, 1)]
+            self.top = pos[1] + 0.6
+        elif self.surface == "back":
+            self.top = TASK_TOP.get(k["task"], BACK_TASK_TOP)
+            self.points = [(pos[0], y, pos[2] + s * h * side[2]) for y in (0.6, self.top) for s in (-1, 0, 1)]
+        else:
+            self.top = pos[1] + h
+            self.points = [tuple(pos[i] + s * h * side[i] + (t * h if i == 1 else 0) for i in range(3))
+                           for s in (-1, 0, 1) for t in (-1, 0, 1)]
+
+    def spot_taken(self, item, box):
+        """On the task's own spot, or (hanging) on the stretch of wall about a wall task."""
+        x, _, z = self.pos
+        if item.layer == "rug":
+            # A rug may lie under a table task's table, never under what is done on the floor itself.
+            return self.surface in ("floor", "back") and _rect_distance(box, x, z) < self.half + 0.05
+        if item.layer == "floor":
+            return self.surface in ("floor", "table", "back") and _rect_distance(box, x, z) < self.half + 0.15
+        if self.surface in ("floor", "table"):
+            return False
+        if self.surface == "back":
+            # Behind the task and up to a little over its top, where its prompt shows.
+            return _rect_distance(box, x, z) < self.half + 0.35 and box[0][1] < self.top + 0.6
+        nearest = tuple(max(box[0][i], min(box[1][i], self.pos[i])) for i in range(3))
+        return math.dist(nearest, self.pos) < self.half + 0.45
+
+    def hidden_by(self, box):
+        """Whether the box stands between either camera and any point of the task it looks at."""
+        for i, cam in enumerate(self.cameras):
+            for p in self.points + (self.room_points if i == 0 else self.own_points):
+                if _segment_hits(cam, p, box):
+                    return True
+        return False
+
+
+def furnish(groups, placed, colors):
+    """The furniture of a room: table tasks get a table each, then every group takes the first of its
+    anchors where it stands clear of the tasks (their spots and their views) and of what is already
+    there; a group with no such anchor is left out. Returns the pieces' nodes."""
+    views = [TaskView(k, pos, rot) for k, pos, rot in placed]
+    kept = []  # (item, box)
+    nodes = []
     for i, (k, tpos, rot) in enumerate(placed):
         if k["surface"] == "table":
-            keep.append(piece("TaskTable%d" % (i + 1), (tpos[0], 0, tpos[2]), rot[1],
-                              table(colors, max(1.0, 2 * k["half"] + 0.3), 0.8, TABLE_TOP - 0.035)))
-    furniture["children"] = keep
-    return room_node
+            w = max(1.0, 2 * k["half"] + 0.3)
+            item = floor_item("TaskTable%d" % (i + 1), table(colors, w, 0.8, TABLE_TOP - 0.035))
+            kept.append((item, world_box(item, (tpos[0], 0, tpos[2]), rot[1])))
+            nodes.append(piece(item.name, (tpos[0], 0, tpos[2]), rot[1], item.parts))
+
+    def clear(item, box):
+        for v in views:
+            if v.spot_taken(item, box) or (item.layer != "rug" and v.hidden_by(box)):
+                return False
+        # Rugs lie under the rest: they only keep clear of each other.
+        return not any(_overlap(box, obox, 0.02) for other, obox in kept
+                       if (item.layer == "rug") == (other.layer == "rug"))
+
+    def place(g):
+        if isinstance(g, Choice):
+            return any(place(option) for option in g.options)
+        for apos, ayaw in g.anchors:
+            spots = []
+            for item, rel, ryaw, required in g.members:
+                r = _turn(rel, ayaw)
+                pos = (apos[0] + r[0], apos[1] + r[1], apos[2] + r[2])
+                spots.append((item, pos, ayaw + ryaw, required, world_box(item, pos, ayaw + ryaw)))
+            if not all(clear(item, box) for item, _, _, required, box in spots if required):
+                continue
+            for item, pos, yaw, required, box in spots:
+                if required or clear(item, box):
+                    kept.append((item, box))
+                    nodes.append(piece(item.name, pos, yaw, item.parts))
+            return True
+        return False
+
+    for g in groups:
+        place(g)
+    return nodes
 
 
 # What swells when a task is won, for tasks without a model of their own in the room.

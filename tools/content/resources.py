@@ -1,22 +1,12 @@
 """Room materials, the sound table and the camera blends."""
 
 from .writer import write
-from .rooms import ROOM_TEXTURES
+from .rooms import THEME_PALETTES, THEMES
+from .room_textures import room_textures
 
 
 def materials():
-    write("materials/Room.json", {"color": "#ffffff", "look": "Lit", "textures": {"_MainTex": ROOM_TEXTURES[0]},
-                                  "mainTextureScale": [3, 2]})
-    floors = {
-        "FloorOak": "gen:stripes:#c99a62:#b58450:10:h",
-        "FloorWalnut": "gen:stripes:#8d5d3d:#7a4d31:10:h",
-        "FloorTile": "gen:checker:#ece8df:#cbc4b7:8",
-        "FloorCarpet": "gen:noise:#a3b0cc:#8391b3:16:3",
-        "FloorMint": "gen:checker:#d7efe3:#b5dcc8:6",
-    }
-    for name, tex in floors.items():
-        write("materials/%s.json" % name, {"color": "#ffffff", "look": "Lit", "textures": {"_MainTex": tex},
-                                           "mainTextureScale": [4, 4]})
+    room_textures(THEMES, THEME_PALETTES)
 
 
 # Volumes of the effects: the frequent clicks sit lower than the rare fanfares.
