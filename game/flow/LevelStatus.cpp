@@ -329,10 +329,7 @@ void LevelStatus::SkipGame(std::string target) {
     RunSkipSequence();
     return;
   }
-  hf::Ptr<LevelStatus> self(this);
-  hf::Tweens::Scale(GetNode(), 1, 2).OnComplete([self] {
-    if (LevelStatus* me = self.Get()) me->SetTappable(true);
-  });
+  hf::Tweens::Scale(GetNode(), 1, 2).OnComplete(WhileAlive([this] { SetTappable(true); }));
 }
 
 void LevelStatus::RunSkipSequence() {

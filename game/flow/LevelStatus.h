@@ -155,12 +155,10 @@ class LevelStatus : public hf::Component {
   /// the task was stopped.
   template <class F>
   std::function<void()> Live(F fn) {
-    hf::Ptr<LevelStatus> self(this);
     int generation = stopGeneration;
-    return [self, generation, fn = std::move(fn)]() mutable {
-      LevelStatus* me = self.Get();
-      if (me && me->stopGeneration == generation) fn();
-    };
+    return WhileAlive([this, generation, fn = std::move(fn)]() mutable {
+      if (stopGeneration == generation) fn();
+    });
   }
   /// A member function of the subclass bound the same way: Live(&Coffee::PourBeans).
   template <class T>

@@ -50,15 +50,12 @@ void SwitchFurniture::UndoneStatus() {
   Init();
   hf::Node* list = List();
   if (!list) return;
-  hf::Ptr<SwitchFurniture> self(this);
   const int n = list->ChildCount();
   for (int i = 0; i < n; ++i) {
     auto* toggle = list->GetChild(i)->GetComponent<hf::Toggle>();
     if (!toggle) continue;
     const bool isAd = i == n - 1;
-    toggle->onValueChanged.Add([self, i, isAd](bool isOn) {
-      if (SwitchFurniture* me = self.Get()) me->SwitchFurnitureModel(isOn, i, isAd);
-    });
+    toggle->onValueChanged.Add(WhileAlive([this, i, isAd](bool isOn) { SwitchFurnitureModel(isOn, i, isAd); }));
   }
 }
 
@@ -66,18 +63,13 @@ void SwitchFurniture::Init() {
   replaceBtn = ButtonAt(switchContent.Get(), "ReplaceBtn");
   adBtn = ButtonAt(switchContent.Get(), "AdBtn");
   if (hf::Node* effect = GetNode()->Find(kEffect)) switchBathtubEffect = effect->GetComponent<hf::ParticleEffect>();
-  hf::Ptr<SwitchFurniture> self(this);
-  if (hf::Button* confirm = replaceBtn.Get())
-    confirm->onClick.Add([self] {
-      if (SwitchFurniture* me = self.Get()) me->DoneSwitchFurniture();
-    });
+  if (hf::Button* confirm = replaceBtn.Get()) confirm->onClick.Add(WhileAlive(&SwitchFurniture::DoneSwitchFurniture));
   if (hf::Button* ad = adBtn.Get())
-    ad->onClick.Add([self] {
-      SwitchFurniture* me = self.Get();
-      if (!me || me->IsOver()) return;
+    ad->onClick.Add(WhileAlive([this] {
+      if (IsOver()) return;
       // Closed before the reward: nothing happens, the choice stays open.
-      AdService::ShowRewardedAd(me->Live(&SwitchFurniture::DoneSwitchFurniture));
-    });
+      AdService::ShowRewardedAd(Live(&SwitchFurniture::DoneSwitchFurniture));
+    }));
 }
 
 // ------------------------------------------------------------------ start: the panel slides up

@@ -37,10 +37,7 @@ void Fridge::GamePlay() {
   }
   if (hf::Node* list = itemList.Get()) {
     list->SetActive(true);
-    hf::Ptr<Fridge> self(this);
-    hf::Tweens::MoveLocalY(list, 0, 0.5f).SetDelay(0.75f).OnComplete([self] {
-      if (Fridge* me = self.Get()) me->BeginPlay();
-    });
+    hf::Tweens::MoveLocalY(list, 0, 0.5f).SetDelay(0.75f).OnComplete(WhileAlive(&Fridge::BeginPlay));
   }
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
 }
@@ -50,13 +47,8 @@ void Fridge::BeginPlay() {
   if (levelInfo.isDone || !IsActiveAndEnabled()) return;
   isPlay = true;
   Subscribe();
-  hf::Ptr<Fridge> self(this);
-  if (resetBtn) resetBtn->onClick.Add([self] {
-      if (Fridge* me = self.Get()) me->OpenResetStatus();
-    });
-  if (doneBtn) doneBtn->onClick.Add([self] {
-      if (Fridge* me = self.Get()) me->DoneNowItemBox();
-    });
+  if (resetBtn) resetBtn->onClick.Add(WhileAlive(&Fridge::OpenResetStatus));
+  if (doneBtn) doneBtn->onClick.Add(WhileAlive(&Fridge::DoneNowItemBox));
   if (FridgeItemList* list = List()) list->Init();
   SetBoxCollidersEnabled(true);
 }
@@ -253,17 +245,12 @@ void Fridge::LevelVictory(bool isVictory) {
   // Off the screen before the victory panel dims it: they take no clicks any more.
   SlideButton(doneBtn, kButtonOut);
   SlideButton(resetBtn, kButtonOut);
-  hf::Ptr<Fridge> self(this);
-  hf::Tweens::Timer(GetNode(), 1.5f).OnComplete([self] {
-    Fridge* me = self.Get();
-    if (!me) return;
-    me->DoneNowItemBox();
+  hf::Tweens::Timer(GetNode(), 1.5f).OnComplete(WhileAlive([this] {
+    DoneNowItemBox();
     // The win's punch swells the fridge's parts, drawers too, and puts each back where it found
     // it: it starts once the drawer is in, or it would hold the drawer out through the door.
-    hf::Tweens::Timer(me->GetNode(), FridgeBox::kPushSeconds).OnComplete([self] {
-      if (Fridge* fridge = self.Get()) fridge->PlayDoneEffect();
-    });
-  });
+    hf::Tweens::Timer(GetNode(), FridgeBox::kPushSeconds).OnComplete(WhileAlive([this] { PlayDoneEffect(); }));
+  }));
   SaveWin();
 }
 

@@ -59,10 +59,7 @@ void Microwave::GamePlay() {
   if (leftHand) hf::Tweens::MoveLocalZ(leftHand, -2, 0.5f).SetDelay(0.5f);
   if (HandController* hand = playerHand.Get())
     hf::Tweens::MoveLocalZ(hand->GetNode(), 2, 1).SetRelative().SetDelay(1);
-  hf::Ptr<Microwave> self(this);
-  auto inOven = [self] {
-    if (Microwave* me = self.Get()) me->HamburgerInOven();
-  };
+  auto inOven = WhileAlive(&Microwave::HamburgerInOven);
   if (rightHand) hf::Tweens::MoveLocal(rightHand, {-0.073f, 0.2597f, -0.07f}, 1).SetDelay(1).OnComplete(inOven);
   else Invoke("HamburgerInOven", 2, inOven);
   if (GameManager* game = GameManager::Instance()) game->SwitchTool(ToolType::Hamburger, 0.5f);
@@ -73,10 +70,7 @@ void Microwave::HamburgerInOven() {
   // Off the hand and into the room: it stays where the hand put it.
   if (hf::Node* burger = hamburgerParent.Get()) burger->SetParent(nullptr, true);
   if (rightHand) hf::Tweens::MoveLocalZ(rightHand, -2, 0.5f).SetRelative().SetDelay(0.5f);
-  hf::Ptr<Microwave> self(this);
-  auto closed = [self] {
-    if (Microwave* me = self.Get()) me->PlayCheckStorage();
-  };
+  auto closed = WhileAlive(&Microwave::PlayCheckStorage);
   if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 0, 0}, 0.5f).SetDelay(0.5f).OnComplete(closed);
   else Invoke("PlayCheckStorage", 1, closed);
 }
@@ -86,10 +80,7 @@ void Microwave::HamburgerInOven() {
 void Microwave::PlayCheckStorage() {
   isPlay = true;
   if (microwaveUi) microwaveUi->SetActive(true);
-  hf::Ptr<Microwave> self(this);
-  PowerGauge::Begin(storage.Get(), storageArrow.Get(), checkStorageBtn.Get(), [self] {
-    if (Microwave* me = self.Get()) me->CheckStorage();
-  });
+  PowerGauge::Begin(storage.Get(), storageArrow.Get(), checkStorageBtn.Get(), WhileAlive(&Microwave::CheckStorage));
 }
 
 void Microwave::CheckStorage() {
