@@ -47,6 +47,11 @@ std::string LevelStatus::StorageKey() const {
 void LevelStatus::Awake() {
   canvas = GetNode()->Find("Canvas");
   donePosition = GetNode()->Find("DonePosition");
+  if (GameManager* game = GameManager::Instance()) {
+    playerHand = game->PlayerHand();
+    leftHand = game->LeftHand();
+    rightHand = game->RightHand();
+  }
   // Every family's prompt keeps facing the player and on screen, whatever room it is placed in.
   if (hf::Node* prompt = canvas.Get())
     if (auto* c = prompt->GetComponent<hf::Canvas>(); c && c->IsWorldSpace() && !prompt->GetComponent<PromptPlacement>())
@@ -77,6 +82,8 @@ void LevelStatus::OnDisable() {
   BaseAction::OnPlayGame.Unsubscribe(this, &LevelStatus::PlayGame);
   BaseAction::OnOverGame.Unsubscribe(this, &LevelStatus::OverGame);
   BaseAction::OnSkipGame.Unsubscribe<LevelStatus>(this, &LevelStatus::SkipGame);
+  if (givesBackOwnCamera) BaseAction::OnLevelDone.Unsubscribe(this, &LevelStatus::GiveBackOwnCameraAtNext);
+  givesBackOwnCamera = false;
 }
 
 // ------------------------------------------------------------------ the tap and the start
@@ -105,13 +112,37 @@ void LevelStatus::OnPointerUp() {
 
 std::string LevelStatus::HintTerm() const { return std::string("Hint/") + TypeName(); }
 
-void LevelStatus::GamePlay() {
+void LevelStatus::HandOverToLevel() {
   SetTappable(false);
+  if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
+}
+
+void LevelStatus::GamePlay() {
+  HandOverToLevel();
   GameManager* game = GameManager::Instance();
   if (!game) return;
-  game->GamePlay(levelInfo.levelType, GetNode()->Name());
   if (isThereTool) game->SwitchTool(toolType, 0.5f);
   SetTaskCamera(playCamera.Get(), false);
+}
+
+void LevelStatus::GamePlayOnOwnCamera(OwnView afterWin) {
+  HandOverToLevel();
+  TurnOnOwnCamera();
+  if (afterWin == OwnView::GivenBackAtNext && !givesBackOwnCamera) {
+    BaseAction::OnLevelDone.Subscribe(this, &LevelStatus::GiveBackOwnCameraAtNext);
+    givesBackOwnCamera = true;
+  }
+}
+
+void LevelStatus::GiveBackOwnCameraAtNext(bool isOpen) {
+  // Next was pressed: the level manager turns the room camera back after 1 s; the
+  // task's own camera steps aside at that moment so the blend goes to the room.
+  if (isOpen || !IsOver()) return;
+  Invoke("ReleaseCamera", 1, [this] { ReleaseOwnCamera(); });
+}
+
+void LevelStatus::ReleaseOwnCamera() {
+  if (hf::Node* cam = playCamera.Get()) cam->SetActive(false);
 }
 
 void LevelStatus::SetTaskCamera(hf::Node* target, bool isAnim) {

@@ -77,7 +77,7 @@ class LevelStatus : public hf::Component {
  protected:
   // --- lifecycle steps subclasses may extend (run the base step first where it applies)
 
-  /// Finds the children "Canvas" and "DonePosition".
+  /// Finds the children "Canvas" and "DonePosition" and takes the hands from the game manager.
   void Awake() override;
   /// Reads the stored record; a task already done this cycle leaves the count and shows done.
   void Start() override;
@@ -93,7 +93,8 @@ class LevelStatus : public hf::Component {
 
   /// Called last in the skip sequence.
   virtual void SkipGame();
-  /// The start of play: hides the prompt, hands over to the level manager.
+  /// The start of play: hides the prompt, hands over to the level manager, gives the
+  /// hand its tool and takes the level manager's task camera to `playCamera`.
   virtual void GamePlay();
   /// The task ended and the view is back in the room: deactivates the node.
   virtual void GameDone();
@@ -179,13 +180,25 @@ class LevelStatus : public hf::Component {
   /// a taller screen keeps the width of the view.
   static float FieldOfViewForScreen(float designed);
 
-  // Every camera a task turns on gets its lens through these two, so every task view
-  // keeps its width on a taller screen.
+  /// What becomes of a task's own view once it is won.
+  enum class OwnView {
+    /// It stays on until the task goes (a view that outranks the room's holds until then).
+    KeptUntilDone,
+    /// It is let go when the player leaves through Next, as the room's camera comes back.
+    GivenBackAtNext,
+  };
+  /// The start of play, in place of GamePlay, for a family seen through its own view
+  /// rather than the level manager's camera: hides the prompt, hands over to the level
+  /// manager (no tool) and turns on `playCamera`, its lens (as the scene sets it) made
+  /// right for this screen.
+  void GamePlayOnOwnCamera(OwnView afterWin);
+  /// Turns the own view `playCamera` off.
+  void ReleaseOwnCamera();
+
+  // Every camera a task turns on gets its lens through this or GamePlayOnOwnCamera, so
+  // every task view keeps its width on a taller screen.
   /// The level manager's task camera to `target`, with `cameraFieldOfView` for this screen.
   void SetTaskCamera(hf::Node* target, bool isAnim);
-  /// Turns on `playCamera` itself, for a family seen through its own view rather than the
-  /// level manager's; its lens (as the scene sets it) is made right for this screen.
-  void TurnOnOwnCamera();
 
   /// Shows or hides the start prompt and switches the tap collider with it.
   void SetTappable(bool on);
@@ -201,10 +214,21 @@ class LevelStatus : public hf::Component {
   hf::Ptr<hf::Node> canvas;
   /// The model that gives a short scale punch when the task is won (may be unset).
   hf::Ptr<hf::Node> winModel;
+  /// The game manager's hands, as it has them when the task wakes (unset without one).
+  hf::Ptr<HandController> playerHand;
+  hf::Ptr<hf::Node> leftHand;
+  hf::Ptr<hf::Node> rightHand;
+  /// The player hand's node, or null.
+  hf::Node* PlayerHandNode() const { return playerHand ? playerHand->GetNode() : nullptr; }
 
  private:
   void LoadData();
   void LevelDone();
+  /// The first steps of every start: the prompt hidden, the level manager told.
+  void HandOverToLevel();
+  void TurnOnOwnCamera();
+  /// OnLevelDone while the own view waits to be given back at Next.
+  void GiveBackOwnCameraAtNext(bool isOpen);
   // Hub handlers.
   void PlayGame();
   void OverGame(std::string target);
@@ -228,6 +252,8 @@ class LevelStatus : public hf::Component {
   bool isPressed = false;
   /// The own camera's lens as the scene set it, once TurnOnOwnCamera has read it.
   std::optional<float> ownLensDesigned;
+  /// Subscribed to OnLevelDone to give the own view back at Next.
+  bool givesBackOwnCamera = false;
   int stopGeneration = 0;
   std::vector<OwnTween> ownTweens;
 };

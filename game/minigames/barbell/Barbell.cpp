@@ -6,9 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
-#include "game/foundation/BaseAction.h"
 #include "game/minigames/barbell/DumbbellPlate.h"
 #include "game/services/AudioManager.h"
 
@@ -21,13 +19,7 @@ DumbbellPlate* Barbell::CurrentPlate() const {
 // ------------------------------------------------------------------ start
 
 void Barbell::GamePlay() {
-  SetTappable(false);
-  if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  TurnOnOwnCamera();
-  if (!listening) {
-    BaseAction::OnLevelDone.Subscribe(this, &Barbell::LevelDoneNext);
-    listening = true;
-  }
+  GamePlayOnOwnCamera(OwnView::GivenBackAtNext);
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
   if (hf::Node* holder = gamePoint.Get())
     swing = Own(hf::Tweens::MoveLocalX(holder, kSwingTo, 1.5f).SetLoops(-1, hf::LoopType::Yoyo).SetAutoKill(false).Pause());
@@ -81,26 +73,14 @@ void Barbell::Victory() {
   if (messyModels) messyModels->SetActive(false);
 }
 
-void Barbell::LevelDoneNext(bool isOpen) {
-  // Next was pressed: the room camera turns back after 1 s; the task's camera steps aside then.
-  if (isOpen || !IsOver()) return;
-  Invoke("ReleaseCamera", 1, [this] { ReleaseCamera(); });
-}
-
-void Barbell::ReleaseCamera() {
-  if (hf::Node* cam = playCamera.Get()) cam->SetActive(false);
-}
-
 void Barbell::OnDisable() {
   LevelStatus::OnDisable();
-  if (listening) BaseAction::OnLevelDone.Unsubscribe(this, &Barbell::LevelDoneNext);
-  listening = false;
   if (hf::Node* holder = gamePoint.Get()) hf::Tweens::Kill(holder);
 }
 
 void Barbell::DoneChooseLevel() {
   LevelStatus::DoneChooseLevel();
-  ReleaseCamera();
+  ReleaseOwnCamera();
   if (tidyModels) tidyModels->SetActive(true);
 }
 

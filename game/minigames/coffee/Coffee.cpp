@@ -12,8 +12,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
-#include "game/flow/GameManager.h"
-#include "game/foundation/BaseAction.h"
 #include "game/minigames/coffee/BeanController.h"
 #include "game/minigames/gauge/PowerGauge.h"
 
@@ -42,14 +40,8 @@ int Coffee::ButtonCount() const {
 // ------------------------------------------------------------------ start
 
 void Coffee::GamePlay() {
-  SetTappable(false);
-  if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  TurnOnOwnCamera();
   // The view goes back to the room when the player leaves through Next.
-  if (!listening) {
-    BaseAction::OnLevelDone.Subscribe(this, &Coffee::LevelDoneNext);
-    listening = true;
-  }
+  GamePlayOnOwnCamera(OwnView::GivenBackAtNext);
   Invoke("ShowChoice", 0.5f, Live(&Coffee::ShowChoice));
 }
 
@@ -157,26 +149,9 @@ void Coffee::Victory() {
   if (coffeeUi) coffeeUi->SetActive(false);
 }
 
-void Coffee::LevelDoneNext(bool isOpen) {
-  // Next was pressed: the level manager turns the room camera back after 1 s; the
-  // task's own camera steps aside at that moment so the blend goes to the room.
-  if (isOpen || !IsOver()) return;
-  Invoke("ReleaseCamera", 1, [this] { ReleaseCamera(); });
-}
-
-void Coffee::ReleaseCamera() {
-  if (hf::Node* cam = playCamera.Get()) cam->SetActive(false);
-}
-
-void Coffee::OnDisable() {
-  LevelStatus::OnDisable();
-  if (listening) BaseAction::OnLevelDone.Unsubscribe(this, &Coffee::LevelDoneNext);
-  listening = false;
-}
-
 void Coffee::DoneChooseLevel() {
   LevelStatus::DoneChooseLevel();
-  ReleaseCamera();
+  ReleaseOwnCamera();
   if (mapCoffee) mapCoffee->SetActive(true);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/minigames/drag/BoardDragController.h"
 #include "game/services/AudioManager.h"
@@ -14,10 +13,6 @@
 
 void Board::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    leftHand = game->LeftHand();
-    rightHand = game->RightHand();
-  }
   dragBoardNum = curDragBoardNum = dragBoardParent ? dragBoardParent->ChildCount() : 0;
   audioSource = GetComponent<EffectSource>();
 }

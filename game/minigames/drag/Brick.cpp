@@ -4,7 +4,6 @@
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/minigames/drag/TileController.h"
 #include "game/minigames/drag/TileDragController.h"
@@ -25,7 +24,6 @@ std::vector<TileController*> Brick::OldTiles() const {
 
 void Brick::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) playerHand = game->PlayerHand();
   // Counted from the content: a count set by hand that disagrees would end the
   // knocking early or index past the new tiles.
   sceneKnockTileNum = knockTileNum;

@@ -6,7 +6,6 @@
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/services/AudioManager.h"
 
@@ -22,9 +21,8 @@ void Classify::Start() {
 }
 
 void Classify::GamePlay() {
-  SetTappable(false);
-  if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  TurnOnOwnCamera();
+  // Its view outranks the room's: it holds until the task goes.
+  GamePlayOnOwnCamera(OwnView::KeptUntilDone);
   isPlaying = true;
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
 }

@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/foundation/Utils.h"
 #include "game/services/AudioManager.h"
@@ -40,10 +39,6 @@ bool GarbageSweep::IsOwnPiece(const hf::Node* node) const {
 
 void GarbageSweep::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    playerHand = game->PlayerHand();
-    rightHand = game->RightHand();
-  }
 }
 
 void GarbageSweep::Start() {

@@ -43,11 +43,6 @@ hf::MeshRenderer* Microwave::BurgerMesh() const {
 
 void Microwave::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    playerHand = game->PlayerHand();
-    leftHand = game->LeftHand();
-    rightHand = game->RightHand();
-  }
   if (hf::Node* label = GetNode()->Find(kCountdownPath)) countdownText = label->GetComponent<hf::Text>();
 }
 

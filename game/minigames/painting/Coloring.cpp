@@ -39,10 +39,6 @@ void Coloring::FadePanel(int index, float alpha) {
 
 void Coloring::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    rightHand = game->RightHand();
-    leftHand = game->LeftHand();
-  }
 }
 
 // ------------------------------------------------------------------ start

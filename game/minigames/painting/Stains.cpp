@@ -10,7 +10,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/minigames/painting/PillowAnim.h"
 
@@ -47,10 +46,6 @@ hf::Collider* Stains::SurfaceCollider() const {
 
 void Stains::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    rightHand = game->RightHand();
-    leftHand = game->LeftHand();
-  }
 }
 
 // ------------------------------------------------------------------ start

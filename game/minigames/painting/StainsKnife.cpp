@@ -37,11 +37,6 @@ void StainsKnife::FadeChild(hf::Node* parent, int index, float alpha) {
 
 void StainsKnife::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    if (HandController* hand = game->PlayerHand()) playerHand = hand->GetNode();
-    rightHand = game->RightHand();
-    leftHand = game->LeftHand();
-  }
 }
 
 // ------------------------------------------------------------------ start: the choice
@@ -80,7 +75,7 @@ void StainsKnife::SwitchTool(int index) {
     else
       panel->SetActive(false);
   }
-  if (playerHand) Own(hf::Tweens::MoveLocalZ(playerHand, 2, 0.5f).SetRelative().SetDelay(0.5f));
+  if (hf::Node* hand = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(hand, 2, 0.5f).SetRelative().SetDelay(0.5f));
   if (hf::Collider* c = SurfaceCollider()) c->SetEnabled(true);
   if (stainsPaintable) stainsPaintable->SetEnabled(true);
   if (stainsUi) stainsUi->SetActive(true);

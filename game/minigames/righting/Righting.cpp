@@ -6,7 +6,6 @@
 #include "engine/core/Input.h"
 #include "engine/data/Validation.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/foundation/Utils.h"
 
@@ -29,10 +28,6 @@ float Righting::CurrentTilt() const {
 
 void Righting::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    leftHand = game->LeftHand();
-    rightHand = game->RightHand();
-  }
   if (hf::Node* frame = photoFrameModel.Get()) defaultRotate = frame->LocalEulerAngles();
 }
 

@@ -24,7 +24,6 @@ hf::Node* SpiderWeb::BroomWeb() const { return ClumpOf(playerHand.Get()); }
 
 void SpiderWeb::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) playerHand = game->PlayerHand();
 }
 
 void SpiderWeb::GamePlay() {

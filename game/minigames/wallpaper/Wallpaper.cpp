@@ -23,11 +23,6 @@ void Wallpaper::FadePanel(int index, float alpha) {
 
 void Wallpaper::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    playerHand = game->PlayerHand();
-    leftHand = game->LeftHand();
-    rightHand = game->RightHand();
-  }
 }
 
 // ------------------------------------------------------------------ start
