@@ -33,6 +33,8 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/HandController.h"
 
+class GameManager;
+
 /// Kind of task: a Choose task lets the player pick among variants.
 enum class LevelType : int32_t { Default = 0, Choose = 1 };
 HF_ENUM(LevelType, {"Default", LevelType::Default}, {"Choose", LevelType::Choose})
@@ -168,7 +170,28 @@ class LevelStatus : public hf::Component {
     return Live([me, method] { (me->*method)(); });
   }
 
-  /// Shared scene checks for the families.
+  /// Shared scene checks for the families; each fault names this task's type.
+  /// A field the scene must set: "<Type>.<field> is not set" on the task node, with `why`
+  /// in brackets when given. True when it is set.
+  template <class P>
+  bool ExpectSet(hf::ValidationReport& report, const P& value, const char* field, const char* why = nullptr) const {
+    if (value) return true;
+    FaultUnset(report, field, why);
+    return false;
+  }
+  /// "<Type>.<field> is not set" on the task node, for a field found missing another way.
+  void FaultUnset(hf::ValidationReport& report, const char* field, const char* why = nullptr) const;
+  /// `node`, the field `field`, must start hidden when set (play shows it; `why` says when).
+  void ExpectFieldHidden(hf::ValidationReport& report, const hf::Node* node, const char* field,
+                         const char* why = nullptr) const;
+  /// The same for a part of the task named by `what` rather than by a field.
+  void ExpectHidden(hf::ValidationReport& report, const hf::Node* node, const std::string& what,
+                    const char* why = nullptr) const;
+  /// The child at `path` (`purpose` says what it is) must be there and start hidden. It, or null.
+  const hf::Node* ExpectHiddenChild(hf::ValidationReport& report, const char* path, const char* purpose,
+                                    const char* why = nullptr) const;
+  /// Every level manager in this task's scene, for checks of what the task takes from it.
+  std::vector<GameManager*> SceneGameManagers() const;
   /// `node` must lie inside this task's node (it vanishes with the task once done).
   void ExpectInside(hf::ValidationReport& report, const hf::Node* node, const char* what) const;
   /// `node` must lie outside this task's node (it stays in the room once done).

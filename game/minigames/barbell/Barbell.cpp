@@ -89,12 +89,11 @@ void Barbell::DoneChooseLevel() {
 void Barbell::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Barbell.") + field + " is not set"); };
-  if (!tidyModels) unset("tidyModels");
-  else if (tidyModels->ActiveSelf()) report.Fault(tidyModels.Get(), "Barbell.tidyModels must start hidden");
-  if (!messyModels) unset("messyModels");
-  if (!barbell) unset("barbell");
-  if (!gamePoint) unset("gamePoint");
+  ExpectSet(report, tidyModels, "tidyModels");
+  ExpectFieldHidden(report, tidyModels.Get(), "tidyModels");
+  ExpectSet(report, messyModels, "messyModels");
+  ExpectSet(report, barbell, "barbell");
+  ExpectSet(report, gamePoint, "gamePoint");
   ExpectOutside(report, tidyModels.Get(), "tidyModels (the tidy look once done)");
   ExpectInside(report, messyModels.Get(), "messyModels");
   ExpectInside(report, barbell.Get(), "barbell");
@@ -110,7 +109,7 @@ void Barbell::Validate(hf::ValidationReport& report) const {
     const auto* p = plate->GetComponent<DumbbellPlate>();
     if (!p) report.Fault(plate, "Barbell.dumbbellPlateList: a plate needs a DumbbellPlate");
     else if (p->parent.Get() != this) report.Fault(plate, "DumbbellPlate.parent must be the task it belongs to");
-    if (i > 0 && plate->ActiveSelf()) report.Fault(plate, "Barbell: plates after the first must start hidden");
+    if (i > 0) ExpectHidden(report, plate, "plates after the first");
   }
   bool zone = false;
   for (const hf::Collider* c : self->GetComponentsInChildren<hf::Collider>(true))

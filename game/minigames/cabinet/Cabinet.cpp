@@ -82,7 +82,7 @@ void Cabinet::DoneDefaultLevel() {
 
 void Cabinet::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  if (!cabinetModel) report.Fault(GetNode(), "Cabinet.cabinetModel is not set");
+  ExpectSet(report, cabinetModel, "cabinetModel");
   ExpectOutside(report, cabinetModel.Get(), "cabinetModel");
 }
 

@@ -160,35 +160,30 @@ void Coffee::DoneChooseLevel() {
 void Coffee::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Coffee.") + field + " is not set"); };
-  auto hidden = [&](const hf::Node* node, const char* field) {
-    if (node && node->ActiveSelf()) report.Fault(node, std::string("Coffee.") + field + " must start hidden");
-  };
   auto clear = [&](const hf::Node* node, const char* field) {
     const hf::CanvasGroup* group = node ? node->GetComponent<hf::CanvasGroup>() : nullptr;
     if (!node) return;
     if (!group) report.Fault(node, std::string("Coffee.") + field + " needs a CanvasGroup to fade");
     else if (group->alpha != 0) report.Fault(node, std::string("Coffee.") + field + ": its canvas group must start at alpha 0");
   };
-  if (!coffeeUi) unset("coffeeUi");
-  hidden(coffeeUi.Get(), "coffeeUi");
-  if (!switchBeans) unset("switchBeans");
+  ExpectSet(report, coffeeUi, "coffeeUi");
+  ExpectFieldHidden(report, coffeeUi.Get(), "coffeeUi");
+  ExpectSet(report, switchBeans, "switchBeans");
   clear(switchBeans.Get(), "switchBeans");
-  if (!storage) unset("storage");
+  ExpectSet(report, storage, "storage");
   clear(storage.Get(), "storage");
-  if (!storageArrow) unset("storageArrow");
-  else if (!(storageArrow->anchoredPosition.x < kWindowLow))
+  if (ExpectSet(report, storageArrow, "storageArrow") && !(storageArrow->anchoredPosition.x < kWindowLow))
     report.Fault(storageArrow->GetNode(), "Coffee.storageArrow must start left of 400 (anchored X " +
                                               std::to_string(storageArrow->anchoredPosition.x) + ")");
-  if (!checkStorageBtn) unset("checkStorageBtn");
-  else hidden(checkStorageBtn->GetNode(), "checkStorageBtn");
-  if (!createBeanCanPos) unset("createBeanCanPos");
-  if (!createBeanPos) unset("createBeanPos");
-  if (!pourCoffee) unset("pourCoffee");
-  if (!gameCoffee) unset("gameCoffee");
-  hidden(gameCoffee.Get(), "gameCoffee");
-  if (!mapCoffee) unset("mapCoffee");
-  hidden(mapCoffee.Get(), "mapCoffee");
+  if (ExpectSet(report, checkStorageBtn, "checkStorageBtn"))
+    ExpectFieldHidden(report, checkStorageBtn->GetNode(), "checkStorageBtn");
+  ExpectSet(report, createBeanCanPos, "createBeanCanPos");
+  ExpectSet(report, createBeanPos, "createBeanPos");
+  ExpectSet(report, pourCoffee, "pourCoffee");
+  ExpectSet(report, gameCoffee, "gameCoffee");
+  ExpectFieldHidden(report, gameCoffee.Get(), "gameCoffee");
+  ExpectSet(report, mapCoffee, "mapCoffee");
+  ExpectFieldHidden(report, mapCoffee.Get(), "mapCoffee");
   ExpectOutside(report, mapCoffee.Get(), "mapCoffee (the finished coffee)");
   ExpectInside(report, coffeeUi.Get(), "coffeeUi");
   ExpectInside(report, createBeanCanPos.Get(), "createBeanCanPos");

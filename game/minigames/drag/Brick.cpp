@@ -123,9 +123,8 @@ void Brick::DoneDefaultLevel() {
 void Brick::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Brick.") + field + " is not set"); };
-  if (!tileTips) unset("tileTips");
-  if (!smokeEffect) unset("smokeEffect");
+  ExpectSet(report, tileTips, "tileTips");
+  ExpectSet(report, smokeEffect, "smokeEffect");
   ExpectInside(report, tileTips.Get(), "tileTips");
   ExpectOutside(report, doneTile.Get(), "doneTile (the bed)");
   const int oldTiles = static_cast<int>(OldTiles().size());
@@ -136,14 +135,14 @@ void Brick::Validate(hf::ValidationReport& report) const {
     report.Fault(self, "Brick.knockTileNum is " + std::to_string(knockSet) + " but there are " +
                            std::to_string(oldTiles) + " old tiles");
   const hf::Node* tiles = dragTileParent.Get();
-  if (!tiles) unset("dragTileParent");
-  else if (tiles->ChildCount() == 0) report.Fault(tiles, "Brick.dragTileParent holds no new tiles");
+  if (ExpectSet(report, tiles, "dragTileParent") && tiles->ChildCount() == 0)
+    report.Fault(tiles, "Brick.dragTileParent holds no new tiles");
   if (tiles && dragSet >= 0 && dragSet != tiles->ChildCount())
     report.Fault(self, "Brick.dragTileNum is " + std::to_string(dragSet) + " but dragTileParent holds " +
                            std::to_string(tiles->ChildCount()) + " tiles");
   const hf::Node* bed = doneTile.Get();
-  if (!bed) unset("doneTile");
-  else if (bed->ActiveSelf()) report.Fault(bed, "Brick.doneTile must start hidden (it shows when knocking is done)");
+  ExpectSet(report, bed, "doneTile");
+  ExpectFieldHidden(report, bed, "doneTile", "it shows when knocking is done");
   int free1 = 0, free2 = 0;
   for (int i = 0; bed && i < bed->ChildCount(); ++i) {
     const hf::Node* slot = bed->GetChild(i);

@@ -86,18 +86,16 @@ void Classify::DoneChooseLevel() {
 void Classify::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Classify.") + field + " is not set"); };
-  if (!list) unset("list");
-  if (!leftClassify) unset("leftClassify");
-  if (!rightClassify) unset("rightClassify");
-  if (!trayAnim) unset("trayAnim");
-  if (!tidyModels) unset("tidyModels");
-  else if (tidyModels->ActiveSelf()) report.Fault(tidyModels.Get(), "Classify.tidyModels must start hidden");
-  if (!messyModels) unset("messyModels");
+  ExpectSet(report, list, "list");
+  ExpectSet(report, leftClassify, "leftClassify");
+  ExpectSet(report, rightClassify, "rightClassify");
+  ExpectSet(report, trayAnim, "trayAnim");
+  ExpectSet(report, tidyModels, "tidyModels");
+  ExpectFieldHidden(report, tidyModels.Get(), "tidyModels");
+  ExpectSet(report, messyModels, "messyModels");
   ExpectOutside(report, tidyModels.Get(), "tidyModels");
   ExpectOutside(report, messyModels.Get(), "messyModels");
-  if (playCamera && playCamera->ActiveSelf())
-    report.Fault(playCamera.Get(), "Classify.playCamera must start hidden (the task shows its own view)");
+  ExpectFieldHidden(report, playCamera.Get(), "playCamera", "the task shows its own view");
   if (!list) return;
   if (list->ChildCount() == 0) report.Fault(list.Get(), "Classify.list holds no pairs");
   // Exactly two items per id, one for each holder: a lone item or a pair of one

@@ -361,16 +361,14 @@ const hf::Node* FindTagged(const hf::Node* node, const char* tag) {
 void Fridge::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  if (isOpenDoor && !doorRightModel) report.Fault(self, "Fridge.doorRightModel is not set (isOpenDoor is on)");
+  if (isOpenDoor) ExpectSet(report, doorRightModel, "doorRightModel", "isOpenDoor is on");
   CheckButton(doneBtn.Get(), "doneBtn", self, report);
   CheckButton(resetBtn.Get(), "resetBtn", self, report);
   if (itemBoxMinOffsetZ > itemBoxMaxOffsetZ)
     report.Fault(self, "Fridge.itemBoxMinOffsetZ is above itemBoxMaxOffsetZ");
 
   std::vector<int> capacities;
-  if (!fridgeBox) {
-    report.Fault(self, "Fridge.fridgeBox is not set");
-  } else {
+  if (ExpectSet(report, fridgeBox, "fridgeBox")) {
     if (fridgeBox->ChildCount() == 0) report.Fault(fridgeBox.Get(), "Fridge.fridgeBox: the fridge has no boxes");
     for (int i = 0; i < fridgeBox->ChildCount(); ++i) {
       const hf::Node* box = fridgeBox->GetChild(i);
@@ -385,11 +383,10 @@ void Fridge::Validate(hf::ValidationReport& report) const {
 
   std::vector<int> heights;
   bool countable = true;
-  if (!itemList) {
-    report.Fault(self, "Fridge.itemList is not set");
+  if (!ExpectSet(report, itemList, "itemList")) {
     countable = false;
   } else {
-    if (itemList->ActiveSelf()) report.Fault(itemList.Get(), "Fridge.itemList must start hidden (play shows it)");
+    ExpectFieldHidden(report, itemList.Get(), "itemList", "play shows it");
     const hf::Node* list = itemList->Find("List");
     if (!list || !list->GetComponent<FridgeItemList>()) {
       report.Fault(itemList.Get(), "Fridge.itemList needs a child \"List\" with a FridgeItemList");

@@ -123,16 +123,11 @@ void GarbageSweep::Victory() {
 
 void GarbageSweep::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  const hf::Node* self = GetNode();
   const std::string type = TypeName();
-  auto unset = [&](const char* field) { report.Fault(self, type + "." + field + " is not set"); };
-  if (!refusePos) unset("refusePos");
+  ExpectSet(report, refusePos, "refusePos");
   ExpectInside(report, refusePos.Get(), "refusePos");
   ExpectInside(report, refuseBin.Get(), "refuseBin");
-  if (!allGarbage) {
-    unset("allGarbage");
-    return;
-  }
+  if (!ExpectSet(report, allGarbage, "allGarbage")) return;
   ExpectInside(report, allGarbage.Get(), "allGarbage");
   if (allGarbage->ChildCount() == 0) report.Fault(allGarbage.Get(), type + ".allGarbage holds no rubbish");
   for (int i = 0; i < allGarbage->ChildCount(); ++i) {

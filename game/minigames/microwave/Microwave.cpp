@@ -154,38 +154,31 @@ void Microwave::SkipGame() { SetOvenRunning(false); }
 void Microwave::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Microwave.") + field + " is not set"); };
-  if (!doorModel) unset("doorModel");
-  if (!microwaveUi) unset("microwaveUi");
-  else if (microwaveUi->ActiveSelf())
-    report.Fault(microwaveUi.Get(), "Microwave.microwaveUi must start hidden (the gauge shows it)");
-  if (!storage) {
-    unset("storage");
-  } else if (auto* group = storage->GetComponent<hf::CanvasGroup>(); !group) {
-    report.Fault(storage.Get(), "Microwave.storage needs a CanvasGroup to fade the gauge");
-  } else if (group->alpha != 0) {
-    report.Fault(storage.Get(), "Microwave.storage: the gauge's canvas group must start at alpha 0");
+  ExpectSet(report, doorModel, "doorModel");
+  ExpectSet(report, microwaveUi, "microwaveUi");
+  ExpectFieldHidden(report, microwaveUi.Get(), "microwaveUi", "the gauge shows it");
+  if (ExpectSet(report, storage, "storage")) {
+    if (auto* group = storage->GetComponent<hf::CanvasGroup>(); !group)
+      report.Fault(storage.Get(), "Microwave.storage needs a CanvasGroup to fade the gauge");
+    else if (group->alpha != 0)
+      report.Fault(storage.Get(), "Microwave.storage: the gauge's canvas group must start at alpha 0");
   }
-  if (!storageArrow) unset("storageArrow");
-  else if (!(storageArrow->anchoredPosition.x >= 0 && storageArrow->anchoredPosition.x < kFewMax))
+  if (ExpectSet(report, storageArrow, "storageArrow") &&
+      !(storageArrow->anchoredPosition.x >= 0 && storageArrow->anchoredPosition.x < kFewMax))
     report.Fault(storageArrow->GetNode(), "Microwave.storageArrow must start between 0 and 410 (anchored X " +
                                               std::to_string(storageArrow->anchoredPosition.x) +
                                               "), so the sweep passes through all three zones");
-  if (!checkStorageBtn) unset("checkStorageBtn");
-  else if (checkStorageBtn->GetNode()->ActiveSelf())
-    report.Fault(checkStorageBtn->GetNode(), "Microwave.checkStorageBtn must start hidden (the gauge shows it)");
+  if (ExpectSet(report, checkStorageBtn, "checkStorageBtn"))
+    ExpectFieldHidden(report, checkStorageBtn->GetNode(), "checkStorageBtn", "the gauge shows it");
   if (hamburgerMaterials.size() < 3)
     report.Fault(self, "Microwave.hamburgerMaterials holds " + std::to_string(hamburgerMaterials.size()) +
                            " materials; it needs three (Few, Just, Many)");
   for (size_t i = 0; i < hamburgerMaterials.size(); ++i)
     if (!hamburgerMaterials[i]) report.Fault(self, "Microwave.hamburgerMaterials: entry " + std::to_string(i) + " is empty");
 
-  if (ovenLight && ovenLight->ActiveSelf())
-    report.Fault(ovenLight.Get(), "Microwave.ovenLight must start hidden (heating shows it)");
+  ExpectFieldHidden(report, ovenLight.Get(), "ovenLight", "heating shows it");
 
-  const hf::Node* play = self->Find(kPlayPath);
-  if (!play) report.Fault(self, "Microwave needs a child \"Play\" (shown while the oven runs)");
-  else if (play->ActiveSelf()) report.Fault(play, "Microwave: \"Play\" must start hidden");
+  ExpectHiddenChild(report, kPlayPath, "shown while the oven runs");
   const hf::Node* label = self->Find(kCountdownPath);
   if (!label || !label->GetComponent<hf::Text>())
     report.Fault(self, "Microwave needs a text label at \"Play/CountdownCanvas/Countdown\"");
@@ -193,10 +186,7 @@ void Microwave::Validate(hf::ValidationReport& report) const {
   if (!hamburgerMesh) {
     // Falls back on the hand's burger: look for it through the scene's level manager.
     bool found = false;
-    if (hf::Scene* scene = self->GetScene())
-      for (int r = 0; r < scene->RootCount() && !found; ++r)
-        for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true))
-          found = found || BurgerMeshOfHand(game->playerHand.Get()) != nullptr;
+    for (GameManager* game : SceneGameManagers()) found = found || BurgerMeshOfHand(game->playerHand.Get()) != nullptr;
     if (!found)
       report.Fault(self, "Microwave.hamburgerMesh is not set and the player hand has no burger with a mesh renderer");
   }
