@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 class FridgeItemParent;
 

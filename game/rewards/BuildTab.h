@@ -4,7 +4,7 @@
 // has not looked at yet.
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 namespace hf {
 class CanvasGroup;

@@ -1,4 +1,4 @@
-#include "game/rewards/SwitchFurniture.h"
+#include "game/minigames/furniture/SwitchFurniture.h"
 
 #include <string>
 
