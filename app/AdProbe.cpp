@@ -24,10 +24,9 @@ void AdProbe::Start() {
   ev.userEarnedReward = [this](const AdReward&) { Post("earned"); };
   ev.closed = [this] { Post("closed"); };
   ad_->SetEvents(std::move(ev));
-  Ptr<AdProbe> self(this);
-  button->onClick.Add([self] {
-    if (self && self->ad_) self->ad_->Load();
-  });
+  button->onClick.Add(WhileAlive([this] {
+    if (ad_) ad_->Load();
+  }));
 }
 
 void AdProbe::Update() {

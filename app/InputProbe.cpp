@@ -15,12 +15,7 @@ HF_REGISTER_COMPONENT(InputProbe)
 void InputProbe::Count(const std::string& what) { Prefs::SetInt(key + what, Prefs::GetInt(key + what) + 1); }
 
 void InputProbe::Start() {
-  if (auto* b = GetComponent<Button>()) {
-    Ptr<InputProbe> self(this);
-    b->onClick.Add([self] {
-      if (self) self->Count("Click");
-    });
-  }
+  if (auto* b = GetComponent<Button>()) b->onClick.Add(WhileAlive([this] { Count("Click"); }));
 }
 
 void InputProbe::OnPointerDown() {

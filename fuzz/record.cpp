@@ -8,8 +8,8 @@
 #include "engine/storage/JsonRecord.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/flow/LevelStatus.h"
+#include "game/foundation/FurnitureRecords.h"
 #include "game/foundation/Serialization.h"
-#include "game/rewards/FurnitureRecords.h"
 #include "game/services/SettingsManager.h"
 
 namespace {

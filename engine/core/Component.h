@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ComponentClass.h"
@@ -61,6 +62,20 @@ class Component : public Object {
   void CancelInvoke(std::string_view name);
   void CancelInvoke();
   bool IsInvoking(std::string_view name) const;
+
+  /// `fn` made safe to call later (a button's click, a tween's completion, another
+  /// thread's event): once this component is gone the call does nothing.
+  template <class F>
+  auto WhileAlive(F fn) const {
+    return [life = LifeToken(), fn = std::move(fn)](auto&&... args) mutable {
+      if (!life.expired()) fn(std::forward<decltype(args)>(args)...);
+    };
+  }
+  /// A member function bound the same way: WhileAlive(&Menu::Close).
+  template <class T, class... A>
+  auto WhileAlive(void (T::*method)(A...)) {
+    return WhileAlive([me = static_cast<T*>(this), method](A... args) { (me->*method)(std::forward<A>(args)...); });
+  }
 
  protected:
   friend class Engine;

@@ -15,13 +15,10 @@ void BalloonRise::OnEnable() {
   hf::Tweens::Kill(node);
   node->SetLocalPosition(rest - hf::Vector3{0, riseHeight, 0});
   node->SetLocalEulerAngles(restEuler);
-  hf::Ptr<BalloonRise> self(this);
   hf::Tweens::MoveLocal(node, rest, riseSeconds)
       .SetDelay(delay)
       .SetEase(hf::Ease::OutCubic)
-      .OnComplete([self] {
-        if (BalloonRise* me = self.Get()) me->Bob();
-      });
+      .OnComplete(WhileAlive(&BalloonRise::Bob));
 }
 
 void BalloonRise::Bob() {

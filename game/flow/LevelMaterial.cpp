@@ -6,10 +6,15 @@
 #include "engine/data/Validation.h"
 #include "engine/storage/Prefs.h"
 #include "game/foundation/Data.h"
+#include "game/foundation/LocalData.h"
 #include "game/foundation/Serialization.h"
 
 void LevelMaterial::Awake() {
   Singleton::Awake();
+  // A new cycle of the level list asks for a new texture, taken when the next level starts.
+  LocalData::onNewCycle = [] {
+    if (LevelMaterial* m = Instance()) m->SetIsSwitchMaterial(true);
+  };
   hf::Engine::Current().DontDestroyOnLoad(GetNode());
   for (int i = 0; i < static_cast<int>(allLevelTextures.size()); ++i) allLevelMaterials.push_back(i);
   Serialization<int> stored;

@@ -47,6 +47,11 @@ std::string LevelStatus::StorageKey() const {
 void LevelStatus::Awake() {
   canvas = GetNode()->Find("Canvas");
   donePosition = GetNode()->Find("DonePosition");
+  if (GameManager* game = GameManager::Instance()) {
+    playerHand = game->PlayerHand();
+    leftHand = game->LeftHand();
+    rightHand = game->RightHand();
+  }
   // Every family's prompt keeps facing the player and on screen, whatever room it is placed in.
   if (hf::Node* prompt = canvas.Get())
     if (auto* c = prompt->GetComponent<hf::Canvas>(); c && c->IsWorldSpace() && !prompt->GetComponent<PromptPlacement>())
@@ -77,6 +82,8 @@ void LevelStatus::OnDisable() {
   BaseAction::OnPlayGame.Unsubscribe(this, &LevelStatus::PlayGame);
   BaseAction::OnOverGame.Unsubscribe(this, &LevelStatus::OverGame);
   BaseAction::OnSkipGame.Unsubscribe<LevelStatus>(this, &LevelStatus::SkipGame);
+  if (givesBackOwnCamera) BaseAction::OnLevelDone.Unsubscribe(this, &LevelStatus::GiveBackOwnCameraAtNext);
+  givesBackOwnCamera = false;
 }
 
 // ------------------------------------------------------------------ the tap and the start
@@ -105,13 +112,37 @@ void LevelStatus::OnPointerUp() {
 
 std::string LevelStatus::HintTerm() const { return std::string("Hint/") + TypeName(); }
 
-void LevelStatus::GamePlay() {
+void LevelStatus::HandOverToLevel() {
   SetTappable(false);
+  if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
+}
+
+void LevelStatus::GamePlay() {
+  HandOverToLevel();
   GameManager* game = GameManager::Instance();
   if (!game) return;
-  game->GamePlay(levelInfo.levelType, GetNode()->Name());
   if (isThereTool) game->SwitchTool(toolType, 0.5f);
   SetTaskCamera(playCamera.Get(), false);
+}
+
+void LevelStatus::GamePlayOnOwnCamera(OwnView afterWin) {
+  HandOverToLevel();
+  TurnOnOwnCamera();
+  if (afterWin == OwnView::GivenBackAtNext && !givesBackOwnCamera) {
+    BaseAction::OnLevelDone.Subscribe(this, &LevelStatus::GiveBackOwnCameraAtNext);
+    givesBackOwnCamera = true;
+  }
+}
+
+void LevelStatus::GiveBackOwnCameraAtNext(bool isOpen) {
+  // Next was pressed: the level manager turns the room camera back after 1 s; the
+  // task's own camera steps aside at that moment so the blend goes to the room.
+  if (isOpen || !IsOver()) return;
+  Invoke("ReleaseCamera", 1, [this] { ReleaseOwnCamera(); });
+}
+
+void LevelStatus::ReleaseOwnCamera() {
+  if (hf::Node* cam = playCamera.Get()) cam->SetActive(false);
 }
 
 void LevelStatus::SetTaskCamera(hf::Node* target, bool isAnim) {
@@ -329,10 +360,7 @@ void LevelStatus::SkipGame(std::string target) {
     RunSkipSequence();
     return;
   }
-  hf::Ptr<LevelStatus> self(this);
-  hf::Tweens::Scale(GetNode(), 1, 2).OnComplete([self] {
-    if (LevelStatus* me = self.Get()) me->SetTappable(true);
-  });
+  hf::Tweens::Scale(GetNode(), 1, 2).OnComplete(WhileAlive([this] { SetTappable(true); }));
 }
 
 void LevelStatus::RunSkipSequence() {
@@ -360,16 +388,14 @@ void LevelStatus::Validate(hf::ValidationReport& report) const {
   if (!GetComponent<hf::BoxCollider>()) report.Fault(self, std::string(TypeName()) + " needs a BoxCollider for the tap");
   if (!self->Find("Canvas")) report.Fault(self, std::string(TypeName()) + " needs a child \"Canvas\" (the start prompt)");
   if (!self->Find("DonePosition")) report.Fault(self, std::string(TypeName()) + " needs a child \"DonePosition\"");
-  if (!playCamera) report.Fault(self, std::string(TypeName()) + ".playCamera is not set");
+  ExpectSet(report, playCamera, "playCamera");
   if (!(cameraFieldOfView > 0 && cameraFieldOfView < 180))
     report.Fault(self, std::string(TypeName()) + ".cameraFieldOfView must be between 0 and 180 degrees");
   if (static_cast<int>(toolType) < 0 || static_cast<int>(toolType) > 9)
     report.Fault(self, std::string(TypeName()) + ".toolType is not a tool");
   bool underLevel = false;
-  if (hf::Scene* scene = self->GetScene())
-    for (int r = 0; r < scene->RootCount() && !underLevel; ++r)
-      for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true))
-        if (game->levelParent && self->Parent() == game->levelParent.Get()) underLevel = true;
+  for (GameManager* game : SceneGameManagers())
+    if (game->levelParent && self->Parent() == game->levelParent.Get()) underLevel = true;
   if (!underLevel) report.Fault(self, std::string(TypeName()) + " is not a child of a GameManager's levelParent");
   if (!hf::Localization::HasTerm(HintTerm()))
     report.Fault(self, std::string(TypeName()) + ": the localization table has no term \"" + HintTerm() +
@@ -394,6 +420,43 @@ bool IsUnder(const hf::Node* node, const hf::Node* root) {
   return false;
 }
 }  // namespace
+
+std::vector<GameManager*> LevelStatus::SceneGameManagers() const {
+  std::vector<GameManager*> games;
+  if (hf::Scene* scene = GetNode()->GetScene())
+    for (int r = 0; r < scene->RootCount(); ++r)
+      for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true)) games.push_back(game);
+  return games;
+}
+
+namespace {
+std::string InBrackets(const char* why) { return why ? std::string(" (") + why + ")" : std::string(); }
+}  // namespace
+
+void LevelStatus::FaultUnset(hf::ValidationReport& report, const char* field, const char* why) const {
+  report.Fault(GetNode(), std::string(TypeName()) + "." + field + " is not set" + InBrackets(why));
+}
+
+void LevelStatus::ExpectFieldHidden(hf::ValidationReport& report, const hf::Node* node, const char* field,
+                                    const char* why) const {
+  if (node && node->ActiveSelf())
+    report.Fault(node, std::string(TypeName()) + "." + field + " must start hidden" + InBrackets(why));
+}
+
+void LevelStatus::ExpectHidden(hf::ValidationReport& report, const hf::Node* node, const std::string& what,
+                               const char* why) const {
+  if (node && node->ActiveSelf())
+    report.Fault(node, std::string(TypeName()) + ": " + what + " must start hidden" + InBrackets(why));
+}
+
+const hf::Node* LevelStatus::ExpectHiddenChild(hf::ValidationReport& report, const char* path, const char* purpose,
+                                               const char* why) const {
+  const hf::Node* child = GetNode()->Find(path);
+  if (!child)
+    report.Fault(GetNode(), std::string(TypeName()) + " needs a child \"" + path + "\"" + InBrackets(purpose));
+  ExpectHidden(report, child, std::string("\"") + path + "\"", why);
+  return child;
+}
 
 void LevelStatus::ExpectInside(hf::ValidationReport& report, const hf::Node* node, const char* what) const {
   if (node && !IsUnder(node, GetNode()))

@@ -33,6 +33,8 @@
 #include "engine/tween/Tween.h"
 #include "game/flow/HandController.h"
 
+class GameManager;
+
 /// Kind of task: a Choose task lets the player pick among variants.
 enum class LevelType : int32_t { Default = 0, Choose = 1 };
 HF_ENUM(LevelType, {"Default", LevelType::Default}, {"Choose", LevelType::Choose})
@@ -77,7 +79,7 @@ class LevelStatus : public hf::Component {
  protected:
   // --- lifecycle steps subclasses may extend (run the base step first where it applies)
 
-  /// Finds the children "Canvas" and "DonePosition".
+  /// Finds the children "Canvas" and "DonePosition" and takes the hands from the game manager.
   void Awake() override;
   /// Reads the stored record; a task already done this cycle leaves the count and shows done.
   void Start() override;
@@ -93,7 +95,8 @@ class LevelStatus : public hf::Component {
 
   /// Called last in the skip sequence.
   virtual void SkipGame();
-  /// The start of play: hides the prompt, hands over to the level manager.
+  /// The start of play: hides the prompt, hands over to the level manager, gives the
+  /// hand its tool and takes the level manager's task camera to `playCamera`.
   virtual void GamePlay();
   /// The task ended and the view is back in the room: deactivates the node.
   virtual void GameDone();
@@ -155,12 +158,10 @@ class LevelStatus : public hf::Component {
   /// the task was stopped.
   template <class F>
   std::function<void()> Live(F fn) {
-    hf::Ptr<LevelStatus> self(this);
     int generation = stopGeneration;
-    return [self, generation, fn = std::move(fn)]() mutable {
-      LevelStatus* me = self.Get();
-      if (me && me->stopGeneration == generation) fn();
-    };
+    return WhileAlive([this, generation, fn = std::move(fn)]() mutable {
+      if (stopGeneration == generation) fn();
+    });
   }
   /// A member function of the subclass bound the same way: Live(&Coffee::PourBeans).
   template <class T>
@@ -169,7 +170,28 @@ class LevelStatus : public hf::Component {
     return Live([me, method] { (me->*method)(); });
   }
 
-  /// Shared scene checks for the families.
+  /// Shared scene checks for the families; each fault names this task's type.
+  /// A field the scene must set: "<Type>.<field> is not set" on the task node, with `why`
+  /// in brackets when given. True when it is set.
+  template <class P>
+  bool ExpectSet(hf::ValidationReport& report, const P& value, const char* field, const char* why = nullptr) const {
+    if (value) return true;
+    FaultUnset(report, field, why);
+    return false;
+  }
+  /// "<Type>.<field> is not set" on the task node, for a field found missing another way.
+  void FaultUnset(hf::ValidationReport& report, const char* field, const char* why = nullptr) const;
+  /// `node`, the field `field`, must start hidden when set (play shows it; `why` says when).
+  void ExpectFieldHidden(hf::ValidationReport& report, const hf::Node* node, const char* field,
+                         const char* why = nullptr) const;
+  /// The same for a part of the task named by `what` rather than by a field.
+  void ExpectHidden(hf::ValidationReport& report, const hf::Node* node, const std::string& what,
+                    const char* why = nullptr) const;
+  /// The child at `path` (`purpose` says what it is) must be there and start hidden. It, or null.
+  const hf::Node* ExpectHiddenChild(hf::ValidationReport& report, const char* path, const char* purpose,
+                                    const char* why = nullptr) const;
+  /// Every level manager in this task's scene, for checks of what the task takes from it.
+  std::vector<GameManager*> SceneGameManagers() const;
   /// `node` must lie inside this task's node (it vanishes with the task once done).
   void ExpectInside(hf::ValidationReport& report, const hf::Node* node, const char* what) const;
   /// `node` must lie outside this task's node (it stays in the room once done).
@@ -181,13 +203,25 @@ class LevelStatus : public hf::Component {
   /// a taller screen keeps the width of the view.
   static float FieldOfViewForScreen(float designed);
 
-  // Every camera a task turns on gets its lens through these two, so every task view
-  // keeps its width on a taller screen.
+  /// What becomes of a task's own view once it is won.
+  enum class OwnView {
+    /// It stays on until the task goes (a view that outranks the room's holds until then).
+    KeptUntilDone,
+    /// It is let go when the player leaves through Next, as the room's camera comes back.
+    GivenBackAtNext,
+  };
+  /// The start of play, in place of GamePlay, for a family seen through its own view
+  /// rather than the level manager's camera: hides the prompt, hands over to the level
+  /// manager (no tool) and turns on `playCamera`, its lens (as the scene sets it) made
+  /// right for this screen.
+  void GamePlayOnOwnCamera(OwnView afterWin);
+  /// Turns the own view `playCamera` off.
+  void ReleaseOwnCamera();
+
+  // Every camera a task turns on gets its lens through this or GamePlayOnOwnCamera, so
+  // every task view keeps its width on a taller screen.
   /// The level manager's task camera to `target`, with `cameraFieldOfView` for this screen.
   void SetTaskCamera(hf::Node* target, bool isAnim);
-  /// Turns on `playCamera` itself, for a family seen through its own view rather than the
-  /// level manager's; its lens (as the scene sets it) is made right for this screen.
-  void TurnOnOwnCamera();
 
   /// Shows or hides the start prompt and switches the tap collider with it.
   void SetTappable(bool on);
@@ -203,10 +237,21 @@ class LevelStatus : public hf::Component {
   hf::Ptr<hf::Node> canvas;
   /// The model that gives a short scale punch when the task is won (may be unset).
   hf::Ptr<hf::Node> winModel;
+  /// The game manager's hands, as it has them when the task wakes (unset without one).
+  hf::Ptr<HandController> playerHand;
+  hf::Ptr<hf::Node> leftHand;
+  hf::Ptr<hf::Node> rightHand;
+  /// The player hand's node, or null.
+  hf::Node* PlayerHandNode() const { return playerHand ? playerHand->GetNode() : nullptr; }
 
  private:
   void LoadData();
   void LevelDone();
+  /// The first steps of every start: the prompt hidden, the level manager told.
+  void HandOverToLevel();
+  void TurnOnOwnCamera();
+  /// OnLevelDone while the own view waits to be given back at Next.
+  void GiveBackOwnCameraAtNext(bool isOpen);
   // Hub handlers.
   void PlayGame();
   void OverGame(std::string target);
@@ -230,6 +275,8 @@ class LevelStatus : public hf::Component {
   bool isPressed = false;
   /// The own camera's lens as the scene set it, once TurnOnOwnCamera has read it.
   std::optional<float> ownLensDesigned;
+  /// Subscribed to OnLevelDone to give the own view back at Next.
+  bool givesBackOwnCamera = false;
   int stopGeneration = 0;
   std::vector<OwnTween> ownTweens;
 };

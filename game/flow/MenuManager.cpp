@@ -77,11 +77,7 @@ void MenuManager::Awake() {
   levelCompleted = Part("LevelCompleted");
   skipBtn = On<hf::Button>(Part("SkipBtn"));
 
-  hf::Ptr<MenuManager> self(this);
-  if (hf::Button* skip = skipBtn.Get())
-    skip->onClick.Add([self] {
-      if (MenuManager* me = self.Get()) me->ClickSkip();
-    });
+  if (hf::Button* skip = skipBtn.Get()) skip->onClick.Add(WhileAlive(&MenuManager::ClickSkip));
   WireButton(Part("GameOver/Btn/NextBtn"), "ShowInterstitialAdNext", &MenuManager::ShowInterstitialAdNext);
   WireButton(Part("GameOver/Btn/RestartBtn"), "ShowInterstitialAdRestart", &MenuManager::ShowInterstitialAdRestart);
   WireButton(Part("Build"), "GotoBuild", &MenuManager::GotoBuild);
@@ -93,10 +89,7 @@ void MenuManager::WireButton(hf::Node* node, const char* method, void (MenuManag
   // A scene that binds the call itself keeps it; wiring it here too would run it twice a click.
   for (const hf::UiCall& call : button->onClickCalls)
     if (call.method == method) return;
-  hf::Ptr<MenuManager> self(this);
-  button->onClick.Add([self, action] {
-    if (MenuManager* me = self.Get()) (me->*action)();
-  });
+  button->onClick.Add(WhileAlive(action));
 }
 
 void MenuManager::Start() {
@@ -116,7 +109,6 @@ void MenuManager::OnDisable() {
 
 void MenuManager::BuildGameOverAnim() {
   if (gameOverAnim.IsValid()) return;
-  hf::Ptr<MenuManager> self(this);
   hf::TweenSequence seq = hf::Tweens::Sequence();
   hf::Node* panel = gameOver.Get();
   if (auto* mask = On<hf::Image>(panel ? panel->Find("Mask") : nullptr))
@@ -125,12 +117,8 @@ void MenuManager::BuildGameOverAnim() {
     seq.Insert(1, hf::UiTweens::AnchorPos(title, {0, -800}, 0.5f).SetEase(hf::Ease::OutBack));
   if (hf::Node* btn = panel ? panel->Find("Btn") : nullptr)
     seq.Insert(1, hf::Tweens::Scale(btn, 1, 0.5f).SetEase(hf::Ease::OutBack));
-  gameOverAnim = seq.OnStart([self] {
-                      if (MenuManager* me = self.Get()) SetActive(me->gameOver.Get(), true);
-                    })
-                     .OnRewind([self] {
-                       if (MenuManager* me = self.Get()) me->ResetGameOver();
-                     })
+  gameOverAnim = seq.OnStart(WhileAlive([this] { SetActive(gameOver.Get(), true); }))
+                     .OnRewind(WhileAlive(&MenuManager::ResetGameOver))
                      .SetAutoKill(false)
                      .Pause();
 }
@@ -171,24 +159,16 @@ void MenuManager::ClickSkip() {
   // tap there would otherwise skip a task that is over or not yet begun.
   if (!isSkipShown || isDone) return;
   isDone = true;
-  hf::Ptr<MenuManager> self(this);
-  AdService::ShowRewardedAd(
-      [self] {
-        if (MenuManager* me = self.Get()) me->SkipAction();
-      },
-      // Closed without the reward: the task goes on, so its own end and the skip button must work again.
-      [self] {
-        if (MenuManager* me = self.Get()) me->isDone = false;
-      });
+  AdService::ShowRewardedAd(WhileAlive(&MenuManager::SkipAction),
+                            // Closed without the reward: the task goes on, so its own end and the skip
+                            // button must work again.
+                            WhileAlive([this] { isDone = false; }));
 }
 
 void MenuManager::SkipAction() {
-  hf::Ptr<MenuManager> self(this);
   isSkipShown = false;
   if (hf::CanvasGroup* group = SkipGroup())
-    hf::UiTweens::Fade(group, 0, 0.5f).OnComplete([self] {
-      if (MenuManager* me = self.Get()) me->isDone = false;
-    });
+    hf::UiTweens::Fade(group, 0, 0.5f).OnComplete(WhileAlive([this] { isDone = false; }));
   else
     isDone = false;
   HideTaskHint();
@@ -391,26 +371,22 @@ void MenuManager::LevelDoneAnim() {
   hf::Node* panel = levelCompleted.Get();
   if (auto* photo = On<hf::RawImage>(panel ? panel->Find("Photo/Image") : nullptr)) photo->SetTexture(photoTexture);
 
-  hf::Ptr<MenuManager> self(this);
   if (auto* go = On<hf::Button>(panel ? panel->Find("Continue") : nullptr))
-    go->onClick.Add([self] {
-      MenuManager* me = self.Get();
+    go->onClick.Add(WhileAlive([this] {
       // The progression already moved on when the last task was saved: this is the next level.
-      if (!me || me->continuePressed) return;
-      me->continuePressed = true;
+      if (continuePressed) return;
+      continuePressed = true;
       hf::SceneManager::Get().LoadSceneAsync(LocalData::GetLevelIndex());
-    });
+    }));
 
   hf::TweenSequence seq = hf::Tweens::Sequence();
   if (hf::Slider* slider = doneSlider.Get()) {
     seq.Insert(0, hf::UiTweens::Value(slider, 1, 2));
-    seq.Insert(2.5f, hf::UiTweens::Value(slider, 0, 2).OnComplete([self] {
-      MenuManager* me = self.Get();
-      if (!me) return;
-      if (me->doneSlider) me->doneSlider->GetNode()->SetActive(false);
-      SetActive(me->donePhotograph.Get(), true);
+    seq.Insert(2.5f, hf::UiTweens::Value(slider, 0, 2).OnComplete(WhileAlive([this] {
+      if (doneSlider) doneSlider->GetNode()->SetActive(false);
+      SetActive(donePhotograph.Get(), true);
       Play(AudioType::Photograph);
-    }));
+    })));
   }
   seq.Insert(5, hf::Tweens::Scale(GetNode(), 1, 0.5f).OnComplete([] { Play(AudioType::LevelDone); }));
   if (panel) {
@@ -421,12 +397,10 @@ void MenuManager::LevelDoneAnim() {
     if (hf::Node* photo = panel->Find("Photo")) seq.Insert(6, hf::Tweens::Scale(photo, 1, 0.5f).SetEase(hf::Ease::OutBack));
     if (hf::Node* go = panel->Find("Continue")) seq.Insert(6.5f, hf::Tweens::Scale(go, 1, 0.5f).SetEase(hf::Ease::OutBack));
   }
-  levelDoneAnim = seq.OnStart([self] {
-    MenuManager* me = self.Get();
-    if (!me) return;
-    if (me->doneSlider) me->doneSlider->GetNode()->SetActive(true);
-    SetActive(me->levelCompleted.Get(), true);
-  });
+  levelDoneAnim = seq.OnStart(WhileAlive([this] {
+    if (doneSlider) doneSlider->GetNode()->SetActive(true);
+    SetActive(levelCompleted.Get(), true);
+  }));
 }
 
 // ------------------------------------------------------------------ scene checks

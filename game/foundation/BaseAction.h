@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/AtomicShared.h"
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 class FridgeItemParent;
 

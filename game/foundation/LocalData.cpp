@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
-#include "game/flow/LevelMaterial.h"
 #include "game/foundation/Data.h"
 #include "game/foundation/Serialization.h"
 #include "game/foundation/Utils.h"
@@ -72,7 +71,7 @@ void LocalData::SetLevelIndex() {
     hf::Prefs::SetInt(Data::levelRounds, levelRounds);
     Utils::RandomList(levelList);
     hf::Prefs::SetRecord(Data::levelList, Serialization<int>(levelList));
-    if (LevelMaterial* m = LevelMaterial::Instance()) m->SetIsSwitchMaterial(true);
+    if (onNewCycle) onNewCycle();
   }
   hf::Prefs::SetInt(Data::levelIndex, curLevelIndex);
 }

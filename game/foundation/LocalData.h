@@ -18,4 +18,6 @@ struct LocalData {
   static int GetLevelIndex();
   /// Advances to the next level; the end of the list starts a new, reshuffled cycle.
   static void SetLevelIndex();
+  /// Called when a new cycle begins; set by what changes with the cycle (the room's texture).
+  static inline void (*onNewCycle)() = nullptr;
 };

@@ -52,10 +52,7 @@ void BuildContent::Init(FurnitureType type, UnlockedRewardInfo rewardInfos) {
       toggle->SetIsOn(true);
       nowIndex = i;
     }
-    hf::Ptr<BuildContent> self(this);
-    toggle->onValueChanged.Add([self, i](bool isOn) {
-      if (BuildContent* me = self.Get()) me->SwitchFurniture(isOn, i);
-    });
+    toggle->onValueChanged.Add(WhileAlive([this, i](bool isOn) { SwitchFurniture(isOn, i); }));
   }
 }
 

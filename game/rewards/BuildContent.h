@@ -5,7 +5,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 class BuildContent : public hf::Component {
   HF_COMPONENT(BuildContent, hf::Component)

@@ -7,7 +7,7 @@
 // whose model is hidden. Otherwise every ghost is hidden.
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 class BuildGhost : public hf::Component {
   HF_COMPONENT(BuildGhost, hf::Component)

@@ -15,16 +15,13 @@ void BuildItem::NewBuild() {
   }
   hf::Toggle* toggle = GetToggle();
   if (!toggle) return;
-  hf::Ptr<BuildItem> self(this);
-  toggle->onValueChanged.Add([self](bool isOn) {
-    BuildItem* item = self.Get();
-    if (!item || !isOn || item->isInit) return;
-    item->isInit = true;
-    BaseAction::HandleNewBuild(item->furnitureType, -1);
-    if (hf::Node* tip = item->GetNode()->Find("Tip")) tip->SetActive(false);
-    if (BuildManager* manager = BuildManager::Instance())
-      manager->RemoveNewBuild(item->furnitureType, item->buildIndex);
-  });
+  toggle->onValueChanged.Add(WhileAlive([this](bool isOn) {
+    if (!isOn || isInit) return;
+    isInit = true;
+    BaseAction::HandleNewBuild(furnitureType, -1);
+    if (hf::Node* tip = GetNode()->Find("Tip")) tip->SetActive(false);
+    if (BuildManager* manager = BuildManager::Instance()) manager->RemoveNewBuild(furnitureType, buildIndex);
+  }));
 }
 
 void BuildItem::Validate(hf::ValidationReport& report) const {

@@ -3,7 +3,7 @@
 // marker the player clears by picking it for the first time.
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 namespace hf {
 class Toggle;

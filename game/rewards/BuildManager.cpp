@@ -34,12 +34,8 @@ void BuildManager::Awake() {
   BaseAction::OnSwitchFurniture.Subscribe(this, &BuildManager::SaveData);
   if (hf::Node* tabList = tabs.Get())
     for (int i = 0; i < tabList->ChildCount(); ++i)
-      if (auto* toggle = tabList->GetChild(i)->GetComponent<hf::Toggle>()) {
-        hf::Ptr<BuildManager> self(this);
-        toggle->onValueChanged.Add([self, i](bool isOn) {
-          if (BuildManager* me = self.Get()) me->SwitchTab(isOn, i);
-        });
-      }
+      if (auto* toggle = tabList->GetChild(i)->GetComponent<hf::Toggle>())
+        toggle->onValueChanged.Add(WhileAlive([this, i](bool isOn) { SwitchTab(isOn, i); }));
 }
 
 void BuildManager::OnDisable() {
@@ -80,12 +76,12 @@ hf::Node* BuildManager::CameraPointOf(int area) const {
 void BuildManager::OpenSwitchFurniture() {
   if (!switchUiAnim.IsActive())
     if (hf::RectTransform* panel = switchContent.Get()) {
-      hf::Ptr<BuildManager> self(this);
-      switchUiAnim =
-          hf::UiTweens::AnchorPosY(panel, panel->Size().y / 2, 0.35f).SetAutoKill(false).Pause().OnComplete([self] {
-            if (BuildManager* me = self.Get())
-              if (hf::Node* close = me->closeBtn.Get()) close->SetActive(true);
-          });
+      switchUiAnim = hf::UiTweens::AnchorPosY(panel, panel->Size().y / 2, 0.35f)
+                         .SetAutoKill(false)
+                         .Pause()
+                         .OnComplete(WhileAlive([this] {
+                           if (hf::Node* close = closeBtn.Get()) close->SetActive(true);
+                         }));
     }
   switchUiAnim.PlayForward();
   panelOpen_ = true;

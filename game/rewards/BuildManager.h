@@ -12,8 +12,8 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/FurnitureRecords.h"
 #include "game/foundation/Singleton.h"
-#include "game/rewards/FurnitureRecords.h"
 
 class BuildManager : public Singleton<BuildManager> {
   HF_COMPONENT(BuildManager, Singleton<BuildManager>)

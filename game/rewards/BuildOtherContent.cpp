@@ -36,7 +36,6 @@ void BuildOtherContent::Init(FurnitureType type, UnlockedRewardInfo rewardInfos)
   hf::Node* list = content ? content->GetNode() : nullptr;
   if (!list) return;
   const IconManager* icons = IconManager::Instance();
-  hf::Ptr<BuildOtherContent> self(this);
   if (hf::Node* item = itemTemplate.Get()) {
     for (int p = 0; p < static_cast<int>(unlockedInfo.unlockedInfos.size()); ++p) {
       const LevelRewardInfo& entry = unlockedInfo.unlockedInfos[p];
@@ -44,9 +43,7 @@ void BuildOtherContent::Init(FurnitureType type, UnlockedRewardInfo rewardInfos)
       copy->SetName("Item" + std::to_string(p));
       copy->SetActive(true);
       if (auto* toggle = copy->GetComponent<hf::Toggle>())
-        toggle->onValueChanged.Add([self, p](bool) {
-          if (BuildOtherContent* me = self.Get()) me->SwitchFurniture(p);
-        });
+        toggle->onValueChanged.Add(WhileAlive([this, p](bool) { SwitchFurniture(p); }));
       if (hf::Node* icon = copy->Find("Icon"))
         if (auto* image = icon->GetComponent<hf::Image>(); image && icons)
           image->SetSprite(icons->GetIcon(entry.furnitureType, entry.index));

@@ -6,7 +6,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 class BuildOtherContent : public hf::Component {
   HF_COMPONENT(BuildOtherContent, hf::Component)

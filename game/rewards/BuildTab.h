@@ -4,7 +4,7 @@
 // not looked at yet (the list seen, or every new piece picked).
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 namespace hf {
 class CanvasGroup;

@@ -8,8 +8,8 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Sprite.h"
+#include "game/foundation/FurnitureRecords.h"
 #include "game/foundation/Singleton.h"
-#include "game/rewards/FurnitureRecords.h"
 
 class IconManager : public Singleton<IconManager> {
   HF_COMPONENT(IconManager, Singleton<IconManager>)

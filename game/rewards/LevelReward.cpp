@@ -52,18 +52,10 @@ void LevelReward::Awake() {
 
   if (hf::Node* ad = Part("AdBtn")) adBtn = ad->GetComponent<hf::Button>();
   if (hf::Node* no = Part("NoThanks")) noThanksBtn = no->GetComponent<hf::Button>();
-  hf::Ptr<LevelReward> self(this);
   // The advertisement may report after this scene has gone; the callback checks first.
   if (hf::Button* ad = adBtn.Get())
-    ad->onClick.Add([self] {
-      AdService::ShowRewardedAd([self] {
-        if (LevelReward* me = self.Get()) me->ReceiveReward();
-      });
-    });
-  if (hf::Button* no = noThanksBtn.Get())
-    no->onClick.Add([self] {
-      if (LevelReward* me = self.Get()) me->ClickNoThanks();
-    });
+    ad->onClick.Add(WhileAlive([this] { AdService::ShowRewardedAd(WhileAlive(&LevelReward::ReceiveReward)); }));
+  if (hf::Button* no = noThanksBtn.Get()) no->onClick.Add(WhileAlive(&LevelReward::ClickNoThanks));
 
   Serialization<LevelRewardInfo> fresh;
   if (hf::Prefs::GetRecord(Data::NewFurniture, fresh))
@@ -215,13 +207,11 @@ void LevelReward::CloseLevelReward() {
   if (!group) return;
   // A fade-in still waiting out its delay would bring the panel back after this.
   hf::Tweens::Kill(group);
-  hf::Ptr<LevelReward> self(this);
-  hf::UiTweens::Fade(group, 0, 0.5f).OnComplete([self] {
-    LevelReward* me = self.Get();
-    if (!me || !me->isReceiveReward) return;
-    me->isReceiveReward = false;
-    me->Init();
-  });
+  hf::UiTweens::Fade(group, 0, 0.5f).OnComplete(WhileAlive([this] {
+    if (!isReceiveReward) return;
+    isReceiveReward = false;
+    Init();
+  }));
 }
 
 // ------------------------------------------------------------------ records

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/rewards/FurnitureRecords.h"
+#include "game/foundation/FurnitureRecords.h"
 
 namespace hf {
 class Button;

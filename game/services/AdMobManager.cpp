@@ -102,16 +102,9 @@ class AdHandOff {
 namespace {
 
 /// The network's handler for one event: hands `work` to the main thread.
-std::function<void()> HandOver(const std::shared_ptr<AdHandOff>& handOff, hf::Ptr<AdMobManager> self,
-                               void (AdMobManager::*work)()) {
-  return [handOff, self, work] {
-    handOff->Post([self, work] {
-      AdsManager::QueueOnMainThread(
-          [self, work](std::any) {
-            if (AdMobManager* m = self.Get()) (m->*work)();
-          },
-          {}, 0);
-    });
+std::function<void()> HandOver(const std::shared_ptr<AdHandOff>& handOff, std::function<void()> work) {
+  return [handOff, work] {
+    handOff->Post([work] { AdsManager::QueueOnMainThread([work](std::any) { work(); }, {}, 0); });
   };
 }
 
@@ -149,34 +142,32 @@ void AdMobManager::Init() {
 
 void AdMobManager::RequestAndLoadRewardedAd() {
   rewardedAd = hf::AdNetwork::Get().CreateRewarded(UnitId(true));
-  hf::Ptr<AdMobManager> self(this);
   hf::RewardedAdEvents events;
-  events.loaded = HandOver(handOff_, self, &AdMobManager::HandleRewardedAdLoaded);
-  auto failed = HandOver(handOff_, self, &AdMobManager::HandleRewardedAdFailedToLoad);
+  events.loaded = HandOver(handOff_, WhileAlive(&AdMobManager::HandleRewardedAdLoaded));
+  auto failed = HandOver(handOff_, WhileAlive(&AdMobManager::HandleRewardedAdFailedToLoad));
   events.failedToLoad = [failed](const hf::AdError&) { failed(); };
-  events.opening = HandOver(handOff_, self, &AdMobManager::HandleRewardedAdOpening);
+  events.opening = HandOver(handOff_, WhileAlive(&AdMobManager::HandleRewardedAdOpening));
   // The flag is the one thing written on the network's thread; the trace line
   // still goes through the queue so that it is written on the main thread.
-  auto earnedTrace = HandOver(handOff_, self, &AdMobManager::TraceRewardEarnedOnMain);
+  auto earnedTrace = HandOver(handOff_, WhileAlive(&AdMobManager::TraceRewardEarnedOnMain));
   events.userEarnedReward = [earnedTrace](const hf::AdReward&) {
     AdsManager::MarkRewardEarned();
     earnedTrace();
   };
-  events.closed = HandOver(handOff_, self, &AdMobManager::HandleRewardedAdClosed);
+  events.closed = HandOver(handOff_, WhileAlive(&AdMobManager::HandleRewardedAdClosed));
   rewardedAd->SetEvents(std::move(events));
   rewardedAd->Load(hf::AdRequest{});
 }
 
 void AdMobManager::RequestAndLoadInterstitialAd() {
   interstitialAd = hf::AdNetwork::Get().CreateInterstitial(UnitId(false));
-  hf::Ptr<AdMobManager> self(this);
   hf::InterstitialAdEvents events;
   // Loaded and failed only feed the trace: a failed interstitial is not retried.
-  events.loaded = HandOver(handOff_, self, &AdMobManager::HandleInterstitialAdLoaded);
-  auto failed = HandOver(handOff_, self, &AdMobManager::HandleInterstitialAdFailedToLoad);
+  events.loaded = HandOver(handOff_, WhileAlive(&AdMobManager::HandleInterstitialAdLoaded));
+  auto failed = HandOver(handOff_, WhileAlive(&AdMobManager::HandleInterstitialAdFailedToLoad));
   events.failedToLoad = [failed](const hf::AdError&) { failed(); };
-  events.opening = HandOver(handOff_, self, &AdMobManager::HandleInterstitialAdOpening);
-  events.closed = HandOver(handOff_, self, &AdMobManager::HandleInterstitialAdClosed);
+  events.opening = HandOver(handOff_, WhileAlive(&AdMobManager::HandleInterstitialAdOpening));
+  events.closed = HandOver(handOff_, WhileAlive(&AdMobManager::HandleInterstitialAdClosed));
   interstitialAd->SetEvents(std::move(events));
   interstitialAd->Load(hf::AdRequest{});
 }

@@ -45,23 +45,10 @@ void SettingsManager::Start() {
   if (musicBtn) musicBtn->SetIsOn(settingsData.music);
   if (soundBtn) soundBtn->SetIsOn(settingsData.sound);
 
-  hf::Ptr<SettingsManager> self(this);
-  if (musicBtn)
-    musicBtn->onValueChanged.Add([self](bool) {
-      if (self) self->HandleSetting(SettingItem::Music);
-    });
-  if (soundBtn)
-    soundBtn->onValueChanged.Add([self](bool) {
-      if (self) self->HandleSetting(SettingItem::Sound);
-    });
-  if (prevBtn)
-    prevBtn->onClick.Add([self] {
-      if (self) self->SwitchLanguage(-1);
-    });
-  if (nextBtn)
-    nextBtn->onClick.Add([self] {
-      if (self) self->SwitchLanguage(1);
-    });
+  if (musicBtn) musicBtn->onValueChanged.Add(WhileAlive([this](bool) { HandleSetting(SettingItem::Music); }));
+  if (soundBtn) soundBtn->onValueChanged.Add(WhileAlive([this](bool) { HandleSetting(SettingItem::Sound); }));
+  if (prevBtn) prevBtn->onClick.Add(WhileAlive([this] { SwitchLanguage(-1); }));
+  if (nextBtn) nextBtn->onClick.Add(WhileAlive([this] { SwitchLanguage(1); }));
 
   SyncMusic();
 }

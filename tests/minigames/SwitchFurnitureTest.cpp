@@ -14,8 +14,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/AdService.h"
-#include "game/rewards/SwitchFurniture.h"
-#include "game/rewards/SwitchFurniturePlayer.h"
+#include "game/minigames/furniture/SwitchFurniture.h"
+#include "game/minigames/furniture/SwitchFurniturePlayer.h"
 #include "game/services/AudioManager.h"
 #include "minigames/MiniGameSupport.h"
 

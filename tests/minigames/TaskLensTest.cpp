@@ -13,7 +13,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
-#include "game/rewards/SwitchFurniture.h"
+#include "game/minigames/furniture/SwitchFurniture.h"
 #include "minigames/MiniGameSupport.h"
 
 using namespace hftest;

@@ -6,9 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
-#include "game/foundation/BaseAction.h"
 #include "game/minigames/barbell/DumbbellPlate.h"
 #include "game/services/AudioManager.h"
 
@@ -21,13 +19,7 @@ DumbbellPlate* Barbell::CurrentPlate() const {
 // ------------------------------------------------------------------ start
 
 void Barbell::GamePlay() {
-  SetTappable(false);
-  if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  TurnOnOwnCamera();
-  if (!listening) {
-    BaseAction::OnLevelDone.Subscribe(this, &Barbell::LevelDoneNext);
-    listening = true;
-  }
+  GamePlayOnOwnCamera(OwnView::GivenBackAtNext);
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
   if (hf::Node* holder = gamePoint.Get())
     swing = Own(hf::Tweens::MoveLocalX(holder, kSwingTo, 1.5f).SetLoops(-1, hf::LoopType::Yoyo).SetAutoKill(false).Pause());
@@ -81,26 +73,14 @@ void Barbell::Victory() {
   if (messyModels) messyModels->SetActive(false);
 }
 
-void Barbell::LevelDoneNext(bool isOpen) {
-  // Next was pressed: the room camera turns back after 1 s; the task's camera steps aside then.
-  if (isOpen || !IsOver()) return;
-  Invoke("ReleaseCamera", 1, [this] { ReleaseCamera(); });
-}
-
-void Barbell::ReleaseCamera() {
-  if (hf::Node* cam = playCamera.Get()) cam->SetActive(false);
-}
-
 void Barbell::OnDisable() {
   LevelStatus::OnDisable();
-  if (listening) BaseAction::OnLevelDone.Unsubscribe(this, &Barbell::LevelDoneNext);
-  listening = false;
   if (hf::Node* holder = gamePoint.Get()) hf::Tweens::Kill(holder);
 }
 
 void Barbell::DoneChooseLevel() {
   LevelStatus::DoneChooseLevel();
-  ReleaseCamera();
+  ReleaseOwnCamera();
   if (tidyModels) tidyModels->SetActive(true);
 }
 
@@ -109,12 +89,11 @@ void Barbell::DoneChooseLevel() {
 void Barbell::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Barbell.") + field + " is not set"); };
-  if (!tidyModels) unset("tidyModels");
-  else if (tidyModels->ActiveSelf()) report.Fault(tidyModels.Get(), "Barbell.tidyModels must start hidden");
-  if (!messyModels) unset("messyModels");
-  if (!barbell) unset("barbell");
-  if (!gamePoint) unset("gamePoint");
+  ExpectSet(report, tidyModels, "tidyModels");
+  ExpectFieldHidden(report, tidyModels.Get(), "tidyModels");
+  ExpectSet(report, messyModels, "messyModels");
+  ExpectSet(report, barbell, "barbell");
+  ExpectSet(report, gamePoint, "gamePoint");
   ExpectOutside(report, tidyModels.Get(), "tidyModels (the tidy look once done)");
   ExpectInside(report, messyModels.Get(), "messyModels");
   ExpectInside(report, barbell.Get(), "barbell");
@@ -130,7 +109,7 @@ void Barbell::Validate(hf::ValidationReport& report) const {
     const auto* p = plate->GetComponent<DumbbellPlate>();
     if (!p) report.Fault(plate, "Barbell.dumbbellPlateList: a plate needs a DumbbellPlate");
     else if (p->parent.Get() != this) report.Fault(plate, "DumbbellPlate.parent must be the task it belongs to");
-    if (i > 0 && plate->ActiveSelf()) report.Fault(plate, "Barbell: plates after the first must start hidden");
+    if (i > 0) ExpectHidden(report, plate, "plates after the first");
   }
   bool zone = false;
   for (const hf::Collider* c : self->GetComponentsInChildren<hf::Collider>(true))

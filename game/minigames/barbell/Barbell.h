@@ -66,11 +66,8 @@ class Barbell : public LevelStatus {
 
  private:
   void Victory();
-  void LevelDoneNext(bool isOpen);
-  void ReleaseCamera();
 
   int nowIndex = -1;
   bool isPlay = false;
-  bool listening = false;
   hf::Tween swing;
 };

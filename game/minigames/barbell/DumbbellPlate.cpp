@@ -19,15 +19,12 @@ void DumbbellPlate::OnTriggerEnter(hf::Collider* other) {
   isEnd = true;
   if (meshCollider) meshCollider->SetEnabled(false);
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioType::BarbellVictory);
-  hf::Ptr<DumbbellPlate> self(this);
   hf::Tweens::ShakeRotation(GetNode(), 0.125f, {0, 10, 0}, 10, 180, false)
       .SetLoops(4, hf::LoopType::Incremental)
-      .OnComplete([self] {
-        DumbbellPlate* me = self.Get();
-        if (!me) return;
-        me->GetNode()->SetLocalEulerAngles(hf::Vector3::Zero());
-        if (Barbell* game = me->parent.Get()) game->SetDumbbellPlate();
-      });
+      .OnComplete(WhileAlive([this] {
+        GetNode()->SetLocalEulerAngles(hf::Vector3::Zero());
+        if (Barbell* game = parent.Get()) game->SetDumbbellPlate();
+      }));
   hf::Tweens::MoveLocal(GetNode(), point, 0.5f);
   if (rigid) rigid->isKinematic = true;
 }

@@ -2,15 +2,12 @@
 
 #include "engine/core/Input.h"
 #include "engine/data/Validation.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 
 // ------------------------------------------------------------------ creation
 
 void Cabinet::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance())
-    if (HandController* hand = game->PlayerHand()) playerHand = hand->GetNode();
   if (hf::Node* cabinet = cabinetModel.Get()) {
     startPosition = cabinet->LocalPosition();
     startRotation = cabinet->LocalRotation();
@@ -22,7 +19,7 @@ void Cabinet::Awake() {
 void Cabinet::GamePlay() {
   LevelStatus::GamePlay();
   auto ready = Live([this] { isPlay = true; });
-  if (hf::Node* hand = playerHand.Get())
+  if (hf::Node* hand = PlayerHandNode())
     Own(hf::Tweens::Move(hand, GetNode()->TransformPoint(handTarget), 0.3f).SetDelay(1).OnComplete(ready));
   else
     Invoke("Ready", 1.3f, ready);
@@ -41,7 +38,7 @@ void Cabinet::Update() {
 void Cabinet::PlayTidyUp() {
   if (!tidyUpAnim.IsValid()) {
     hf::Node* cabinet = cabinetModel.Get();
-    hf::Node* hand = playerHand.Get();
+    hf::Node* hand = PlayerHandNode();
     tidyUpAnim = hf::Tweens::Sequence();
     if (cabinet) {
       tidyUpAnim.Insert(0, hf::Tweens::RotateLocal(cabinet, kTidyRotation, 0.5f));
@@ -67,7 +64,7 @@ void Cabinet::StopTidyUp() {
 
 void Cabinet::Victory() {
   if (!Win()) return;
-  if (hf::Node* hand = playerHand.Get()) Own(hf::Tweens::MoveLocalZ(hand, -2, 0.5f).SetRelative());
+  if (hf::Node* hand = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(hand, -2, 0.5f).SetRelative());
 }
 
 // ------------------------------------------------------------------ done look
@@ -85,7 +82,7 @@ void Cabinet::DoneDefaultLevel() {
 
 void Cabinet::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  if (!cabinetModel) report.Fault(GetNode(), "Cabinet.cabinetModel is not set");
+  ExpectSet(report, cabinetModel, "cabinetModel");
   ExpectOutside(report, cabinetModel.Get(), "cabinetModel");
 }
 

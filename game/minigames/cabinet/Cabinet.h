@@ -56,7 +56,6 @@ class Cabinet : public LevelStatus {
   void StopTidyUp();
   void Victory();
 
-  hf::Ptr<hf::Node> playerHand;
   bool isPlay = false;
   hf::TweenSequence tidyUpAnim;
   // The untidy pose the scene gives, so the tidy one is found from it however far the tidy-up got.

@@ -12,8 +12,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
-#include "game/flow/GameManager.h"
-#include "game/foundation/BaseAction.h"
 #include "game/minigames/coffee/BeanController.h"
 #include "game/minigames/gauge/PowerGauge.h"
 
@@ -42,14 +40,8 @@ int Coffee::ButtonCount() const {
 // ------------------------------------------------------------------ start
 
 void Coffee::GamePlay() {
-  SetTappable(false);
-  if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  TurnOnOwnCamera();
   // The view goes back to the room when the player leaves through Next.
-  if (!listening) {
-    BaseAction::OnLevelDone.Subscribe(this, &Coffee::LevelDoneNext);
-    listening = true;
-  }
+  GamePlayOnOwnCamera(OwnView::GivenBackAtNext);
   Invoke("ShowChoice", 0.5f, Live(&Coffee::ShowChoice));
 }
 
@@ -157,26 +149,9 @@ void Coffee::Victory() {
   if (coffeeUi) coffeeUi->SetActive(false);
 }
 
-void Coffee::LevelDoneNext(bool isOpen) {
-  // Next was pressed: the level manager turns the room camera back after 1 s; the
-  // task's own camera steps aside at that moment so the blend goes to the room.
-  if (isOpen || !IsOver()) return;
-  Invoke("ReleaseCamera", 1, [this] { ReleaseCamera(); });
-}
-
-void Coffee::ReleaseCamera() {
-  if (hf::Node* cam = playCamera.Get()) cam->SetActive(false);
-}
-
-void Coffee::OnDisable() {
-  LevelStatus::OnDisable();
-  if (listening) BaseAction::OnLevelDone.Unsubscribe(this, &Coffee::LevelDoneNext);
-  listening = false;
-}
-
 void Coffee::DoneChooseLevel() {
   LevelStatus::DoneChooseLevel();
-  ReleaseCamera();
+  ReleaseOwnCamera();
   if (mapCoffee) mapCoffee->SetActive(true);
 }
 
@@ -185,35 +160,30 @@ void Coffee::DoneChooseLevel() {
 void Coffee::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Coffee.") + field + " is not set"); };
-  auto hidden = [&](const hf::Node* node, const char* field) {
-    if (node && node->ActiveSelf()) report.Fault(node, std::string("Coffee.") + field + " must start hidden");
-  };
   auto clear = [&](const hf::Node* node, const char* field) {
     const hf::CanvasGroup* group = node ? node->GetComponent<hf::CanvasGroup>() : nullptr;
     if (!node) return;
     if (!group) report.Fault(node, std::string("Coffee.") + field + " needs a CanvasGroup to fade");
     else if (group->alpha != 0) report.Fault(node, std::string("Coffee.") + field + ": its canvas group must start at alpha 0");
   };
-  if (!coffeeUi) unset("coffeeUi");
-  hidden(coffeeUi.Get(), "coffeeUi");
-  if (!switchBeans) unset("switchBeans");
+  ExpectSet(report, coffeeUi, "coffeeUi");
+  ExpectFieldHidden(report, coffeeUi.Get(), "coffeeUi");
+  ExpectSet(report, switchBeans, "switchBeans");
   clear(switchBeans.Get(), "switchBeans");
-  if (!storage) unset("storage");
+  ExpectSet(report, storage, "storage");
   clear(storage.Get(), "storage");
-  if (!storageArrow) unset("storageArrow");
-  else if (!(storageArrow->anchoredPosition.x < kWindowLow))
+  if (ExpectSet(report, storageArrow, "storageArrow") && !(storageArrow->anchoredPosition.x < kWindowLow))
     report.Fault(storageArrow->GetNode(), "Coffee.storageArrow must start left of 400 (anchored X " +
                                               std::to_string(storageArrow->anchoredPosition.x) + ")");
-  if (!checkStorageBtn) unset("checkStorageBtn");
-  else hidden(checkStorageBtn->GetNode(), "checkStorageBtn");
-  if (!createBeanCanPos) unset("createBeanCanPos");
-  if (!createBeanPos) unset("createBeanPos");
-  if (!pourCoffee) unset("pourCoffee");
-  if (!gameCoffee) unset("gameCoffee");
-  hidden(gameCoffee.Get(), "gameCoffee");
-  if (!mapCoffee) unset("mapCoffee");
-  hidden(mapCoffee.Get(), "mapCoffee");
+  if (ExpectSet(report, checkStorageBtn, "checkStorageBtn"))
+    ExpectFieldHidden(report, checkStorageBtn->GetNode(), "checkStorageBtn");
+  ExpectSet(report, createBeanCanPos, "createBeanCanPos");
+  ExpectSet(report, createBeanPos, "createBeanPos");
+  ExpectSet(report, pourCoffee, "pourCoffee");
+  ExpectSet(report, gameCoffee, "gameCoffee");
+  ExpectFieldHidden(report, gameCoffee.Get(), "gameCoffee");
+  ExpectSet(report, mapCoffee, "mapCoffee");
+  ExpectFieldHidden(report, mapCoffee.Get(), "mapCoffee");
   ExpectOutside(report, mapCoffee.Get(), "mapCoffee (the finished coffee)");
   ExpectInside(report, coffeeUi.Get(), "coffeeUi");
   ExpectInside(report, createBeanCanPos.Get(), "createBeanCanPos");

@@ -8,7 +8,7 @@
 // Scene: the task node (under the level parent) carries this component, its
 // tap BoxCollider, "Canvas", "DonePosition" and the camera point `playCamera`,
 // a VirtualCamera on a node that starts inactive (the coffee is seen through
-// it; the task switches it on and lets it go again, see ReleaseCamera). The UI
+// it; the task switches it on and lets it go again after Next). The UI
 // belongs to the task: coffeeUi (hidden) holding switchBeans (a canvas group at
 // alpha 0, one Button child per bean kind) and storage (a canvas group at alpha
 // 0) with the arrow (left of 400) and the stop button (hidden). The can holder
@@ -89,7 +89,6 @@ class Coffee : public LevelStatus {
   std::optional<LevelType> RequiredLevelType() const override { return LevelType::Choose; }
 
  protected:
-  void OnDisable() override;
   void GamePlay() override;
   void DoneChooseLevel() override;
 
@@ -102,8 +101,6 @@ class Coffee : public LevelStatus {
   hf::Routine CreateBeans(bool isVictory);
   void FillCup();
   void Victory();
-  void LevelDoneNext(bool isOpen);
-  void ReleaseCamera();
   hf::Node* CanModel() const;
   int ButtonCount() const;
 
@@ -111,5 +108,4 @@ class Coffee : public LevelStatus {
   int nowSwitchBean = 0;
   bool isPlay = false;
   int beanCount = 0;
-  bool listening = false;
 };

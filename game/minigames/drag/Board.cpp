@@ -6,7 +6,6 @@
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/minigames/drag/BoardDragController.h"
 #include "game/services/AudioManager.h"
@@ -14,10 +13,6 @@
 
 void Board::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    leftHand = game->LeftHand();
-    rightHand = game->RightHand();
-  }
   dragBoardNum = curDragBoardNum = dragBoardParent ? dragBoardParent->ChildCount() : 0;
   audioSource = GetComponent<EffectSource>();
 }
@@ -124,12 +119,10 @@ void Board::DoneDefaultLevel() {
 void Board::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Board.") + field + " is not set"); };
   if (!GetComponent<EffectSource>()) report.Fault(self, "Board needs an EffectSource for the rubbing sound");
   if (direction != 1 && direction != -1) report.Fault(self, "Board.direction must be 1 or -1");
   const hf::Node* worn = wornModels.Get();
-  if (!worn) unset("wornModels");
-  else if (worn->ChildCount() == 0) report.Fault(worn, "Board.wornModels holds no worn boards");
+  if (ExpectSet(report, worn, "wornModels") && worn->ChildCount() == 0) report.Fault(worn, "Board.wornModels holds no worn boards");
   for (int i = 0; worn && i < worn->ChildCount(); ++i) {
     const hf::Node* b = worn->GetChild(i);
     auto* r = b->GetComponent<hf::SkinnedMeshRenderer>();
@@ -138,10 +131,10 @@ void Board::Validate(hf::ValidationReport& report) const {
   }
   const hf::Node* boards = dragBoardParent.Get();
   const hf::Node* slots = doneBoard.Get();
-  if (!boards) unset("dragBoardParent");
-  else if (boards->ChildCount() == 0) report.Fault(boards, "Board.dragBoardParent holds no new boards");
-  if (!slots) unset("doneBoard");
-  else if (slots->ActiveSelf()) report.Fault(slots, "Board.doneBoard must start hidden");
+  if (ExpectSet(report, boards, "dragBoardParent") && boards->ChildCount() == 0)
+    report.Fault(boards, "Board.dragBoardParent holds no new boards");
+  ExpectSet(report, slots, "doneBoard");
+  ExpectFieldHidden(report, slots, "doneBoard");
   for (int i = 0; slots && i < slots->ChildCount(); ++i) {
     const hf::Node* slot = slots->GetChild(i);
     if (slot->ChildCount() == 0 || slot->GetChild(0)->ActiveSelf())

@@ -63,8 +63,6 @@ class Board : public LevelStatus {
   void ShowTurn(int index);
   void StopRubSound();
 
-  hf::Ptr<hf::Node> leftHand;
-  hf::Ptr<hf::Node> rightHand;
   bool isPlay = false;
   int nowWornIndex = 0;
   hf::Vector2 lastDownPos;

@@ -4,7 +4,6 @@
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/minigames/drag/TileController.h"
 #include "game/minigames/drag/TileDragController.h"
@@ -25,7 +24,6 @@ std::vector<TileController*> Brick::OldTiles() const {
 
 void Brick::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) playerHand = game->PlayerHand();
   // Counted from the content: a count set by hand that disagrees would end the
   // knocking early or index past the new tiles.
   sceneKnockTileNum = knockTileNum;
@@ -125,9 +123,8 @@ void Brick::DoneDefaultLevel() {
 void Brick::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Brick.") + field + " is not set"); };
-  if (!tileTips) unset("tileTips");
-  if (!smokeEffect) unset("smokeEffect");
+  ExpectSet(report, tileTips, "tileTips");
+  ExpectSet(report, smokeEffect, "smokeEffect");
   ExpectInside(report, tileTips.Get(), "tileTips");
   ExpectOutside(report, doneTile.Get(), "doneTile (the bed)");
   const int oldTiles = static_cast<int>(OldTiles().size());
@@ -138,14 +135,14 @@ void Brick::Validate(hf::ValidationReport& report) const {
     report.Fault(self, "Brick.knockTileNum is " + std::to_string(knockSet) + " but there are " +
                            std::to_string(oldTiles) + " old tiles");
   const hf::Node* tiles = dragTileParent.Get();
-  if (!tiles) unset("dragTileParent");
-  else if (tiles->ChildCount() == 0) report.Fault(tiles, "Brick.dragTileParent holds no new tiles");
+  if (ExpectSet(report, tiles, "dragTileParent") && tiles->ChildCount() == 0)
+    report.Fault(tiles, "Brick.dragTileParent holds no new tiles");
   if (tiles && dragSet >= 0 && dragSet != tiles->ChildCount())
     report.Fault(self, "Brick.dragTileNum is " + std::to_string(dragSet) + " but dragTileParent holds " +
                            std::to_string(tiles->ChildCount()) + " tiles");
   const hf::Node* bed = doneTile.Get();
-  if (!bed) unset("doneTile");
-  else if (bed->ActiveSelf()) report.Fault(bed, "Brick.doneTile must start hidden (it shows when knocking is done)");
+  ExpectSet(report, bed, "doneTile");
+  ExpectFieldHidden(report, bed, "doneTile", "it shows when knocking is done");
   int free1 = 0, free2 = 0;
   for (int i = 0; bed && i < bed->ChildCount(); ++i) {
     const hf::Node* slot = bed->GetChild(i);

@@ -66,7 +66,6 @@ class Brick : public LevelStatus {
   void Knocked(hf::Ptr<hf::Node> tile);
   void ShowTurn(int index);
 
-  hf::Ptr<HandController> playerHand;
   /// The counts as the scene set them, for the scene check once they were taken from the content.
   int sceneKnockTileNum = -1;
   int sceneDragTileNum = -1;

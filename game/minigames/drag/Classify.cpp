@@ -6,7 +6,6 @@
 #include "engine/data/Validation.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/services/AudioManager.h"
 
@@ -22,9 +21,8 @@ void Classify::Start() {
 }
 
 void Classify::GamePlay() {
-  SetTappable(false);
-  if (GameManager* game = GameManager::Instance()) game->GamePlay(levelInfo.levelType, GetNode()->Name());
-  TurnOnOwnCamera();
+  // Its view outranks the room's: it holds until the task goes.
+  GamePlayOnOwnCamera(OwnView::KeptUntilDone);
   isPlaying = true;
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
 }
@@ -88,18 +86,16 @@ void Classify::DoneChooseLevel() {
 void Classify::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Classify.") + field + " is not set"); };
-  if (!list) unset("list");
-  if (!leftClassify) unset("leftClassify");
-  if (!rightClassify) unset("rightClassify");
-  if (!trayAnim) unset("trayAnim");
-  if (!tidyModels) unset("tidyModels");
-  else if (tidyModels->ActiveSelf()) report.Fault(tidyModels.Get(), "Classify.tidyModels must start hidden");
-  if (!messyModels) unset("messyModels");
+  ExpectSet(report, list, "list");
+  ExpectSet(report, leftClassify, "leftClassify");
+  ExpectSet(report, rightClassify, "rightClassify");
+  ExpectSet(report, trayAnim, "trayAnim");
+  ExpectSet(report, tidyModels, "tidyModels");
+  ExpectFieldHidden(report, tidyModels.Get(), "tidyModels");
+  ExpectSet(report, messyModels, "messyModels");
   ExpectOutside(report, tidyModels.Get(), "tidyModels");
   ExpectOutside(report, messyModels.Get(), "messyModels");
-  if (playCamera && playCamera->ActiveSelf())
-    report.Fault(playCamera.Get(), "Classify.playCamera must start hidden (the task shows its own view)");
+  ExpectFieldHidden(report, playCamera.Get(), "playCamera", "the task shows its own view");
   if (!list) return;
   if (list->ChildCount() == 0) report.Fault(list.Get(), "Classify.list holds no pairs");
   // Exactly two items per id, one for each holder: a lone item or a pair of one

@@ -76,17 +76,14 @@ void DragPiece::FillSlot(hf::Node* slot) {
 void DragPiece::SnapTo(hf::Node* slot, std::function<void()> placed) {
   if (hf::Collider* c = SlotCollider(slot)) c->SetEnabled(false);
   isSnapping = true;
-  hf::Ptr<DragPiece> self(this);
   hf::Ptr<hf::Node> target(slot);
-  hf::Tweens::Move(GetNode(), slot->Position(), 0.2f).OnComplete([self, target, placed] {
-    DragPiece* me = self.Get();
-    if (!me) return;
-    me->isSnapping = false;
+  hf::Tweens::Move(GetNode(), slot->Position(), 0.2f).OnComplete(WhileAlive([this, target, placed] {
+    isSnapping = false;
     hf::Node* s = target.Get();
     if (!s) return;
-    me->FillSlot(s);
+    FillSlot(s);
     if (placed) placed();
-  });
+  }));
 }
 
 hf::Vector3 DragPiece::AimOrigin(const hf::Node* slot) const {

@@ -45,12 +45,11 @@ void FixMirror::DoneChooseLevel() {
 
 void FixMirror::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  const hf::Node* self = GetNode();
   const hf::Node* frame = fixMirror.Get();
   const hf::Node* tray = dragMirrorParent.Get();
-  if (!frame) report.Fault(self, "FixMirror.fixMirror is not set");
-  if (!tray) report.Fault(self, "FixMirror.dragMirrorParent is not set");
-  else if (tray->ActiveSelf()) report.Fault(tray, "FixMirror.dragMirrorParent must start hidden (the tray slides in)");
+  ExpectSet(report, frame, "fixMirror");
+  ExpectSet(report, tray, "dragMirrorParent");
+  ExpectFieldHidden(report, tray, "dragMirrorParent", "the tray slides in");
   if (!frame || !tray) return;
   if (frame->ChildCount() == 0) report.Fault(frame, "FixMirror.fixMirror holds no places");
   // One piece for each place and one place for each piece, by name: a place

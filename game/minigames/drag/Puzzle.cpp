@@ -44,11 +44,10 @@ void Puzzle::DoneChooseLevel() {
 
 void Puzzle::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  const hf::Node* self = GetNode();
   const hf::Node* wall = fixWall.Get();
   const hf::Node* bricks = dragBrickParent.Get();
-  if (!wall) report.Fault(self, "Puzzle.fixWall is not set");
-  if (!bricks) report.Fault(self, "Puzzle.dragBrickParent is not set");
+  ExpectSet(report, wall, "fixWall");
+  ExpectSet(report, bricks, "dragBrickParent");
   if (!wall || !bricks) return;
   if (wall->ChildCount() == 0) report.Fault(wall, "Puzzle.fixWall holds no gaps");
   // A brick short and the last gap can never be filled; one over is never offered.
@@ -67,7 +66,7 @@ void Puzzle::Validate(hf::ValidationReport& report) const {
       report.Fault(brick, "Puzzle: every child of dragBrickParent needs a BrickDragController");
       continue;
     }
-    if (brick->ActiveSelf()) report.Fault(brick, "Puzzle: a brick must start hidden (it is offered in turn)");
+    ExpectHidden(report, brick, "a brick", "it is offered in turn");
     // Each brick must reach at least one gap.
     bool reaches = false;
     std::string why;

@@ -118,31 +118,28 @@ void Fire::DoneDefaultLevel() {
 
 void Fire::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Fire.") + field + " is not set"); };
   auto clear = [&](const hf::Node* node, const char* field) {
-    if (!node) return unset(field);
+    if (!ExpectSet(report, node, field)) return;
     const auto* group = node->GetComponent<hf::CanvasGroup>();
     if (!group) report.Fault(node, std::string("Fire.") + field + " needs a CanvasGroup to fade");
     else if (group->alpha != 0) report.Fault(node, std::string("Fire.") + field + ": its canvas group must start at alpha 0");
   };
-  if (!fireUi) unset("fireUi");
-  else if (fireUi->ActiveSelf()) report.Fault(fireUi.Get(), "Fire.fireUi must start hidden");
+  ExpectSet(report, fireUi, "fireUi");
+  ExpectFieldHidden(report, fireUi.Get(), "fireUi");
   clear(bar.Get(), "bar");
   clear(progress.Get(), "progress");
-  if (!progressActive) unset("progressActive");
-  if (!pointer) unset("pointer");
-  else if (pointer->anchoredPosition.y > kWindowLow)
+  ExpectSet(report, progressActive, "progressActive");
+  if (ExpectSet(report, pointer, "pointer") && pointer->anchoredPosition.y > kWindowLow)
     report.Fault(pointer->GetNode(), "Fire.pointer must start at the bottom of the bar (anchored Y " +
                                          std::to_string(pointer->anchoredPosition.y) + ")");
-  if (!fan) unset("fan");
-  else if (fan->ActiveSelf()) report.Fault(fan.Get(), "Fire.fan must start hidden (it shows when play starts)");
-  if (!smallFireEffect) unset("smallFireEffect");
-  if (!mediumFireEffect) unset("mediumFireEffect");
-  else if (mediumFireEffect->LocalScale() != hf::Vector3::Zero())
+  ExpectSet(report, fan, "fan");
+  ExpectFieldHidden(report, fan.Get(), "fan", "it shows when play starts");
+  ExpectSet(report, smallFireEffect, "smallFireEffect");
+  if (ExpectSet(report, mediumFireEffect, "mediumFireEffect") &&
+      mediumFireEffect->LocalScale() != hf::Vector3::Zero())
     report.Fault(mediumFireEffect.Get(), "Fire.mediumFireEffect must start at scale 0 (it grows with the progress)");
-  if (!bigFireEffect) unset("bigFireEffect");
-  else if (bigFireEffect->ActiveSelf() || bigFireEffect->LocalScale() != hf::Vector3::Zero())
+  if (ExpectSet(report, bigFireEffect, "bigFireEffect") &&
+      (bigFireEffect->ActiveSelf() || bigFireEffect->LocalScale() != hf::Vector3::Zero()))
     report.Fault(bigFireEffect.Get(), "Fire.bigFireEffect must start hidden and at scale 0");
   ExpectOutside(report, smallFireEffect.Get(), "smallFireEffect");
   ExpectOutside(report, mediumFireEffect.Get(), "mediumFireEffect");
@@ -150,7 +147,7 @@ void Fire::Validate(hf::ValidationReport& report) const {
   ExpectInside(report, fireUi.Get(), "fireUi");
   ExpectInside(report, fan.Get(), "fan");
   auto sound = [&](const hf::AudioSource* source, const char* field, bool loop) {
-    if (!source) return unset(field);
+    if (!ExpectSet(report, source, field)) return;
     if (!source->GetComponent<EffectSource>())
       report.Fault(source->GetNode(), std::string("Fire.") + field + " needs an EffectSource beside it (the sound switch)");
     if (source->loop != loop)

@@ -37,10 +37,7 @@ void Fridge::GamePlay() {
   }
   if (hf::Node* list = itemList.Get()) {
     list->SetActive(true);
-    hf::Ptr<Fridge> self(this);
-    hf::Tweens::MoveLocalY(list, 0, 0.5f).SetDelay(0.75f).OnComplete([self] {
-      if (Fridge* me = self.Get()) me->BeginPlay();
-    });
+    hf::Tweens::MoveLocalY(list, 0, 0.5f).SetDelay(0.75f).OnComplete(WhileAlive(&Fridge::BeginPlay));
   }
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
 }
@@ -50,13 +47,8 @@ void Fridge::BeginPlay() {
   if (levelInfo.isDone || !IsActiveAndEnabled()) return;
   isPlay = true;
   Subscribe();
-  hf::Ptr<Fridge> self(this);
-  if (resetBtn) resetBtn->onClick.Add([self] {
-      if (Fridge* me = self.Get()) me->OpenResetStatus();
-    });
-  if (doneBtn) doneBtn->onClick.Add([self] {
-      if (Fridge* me = self.Get()) me->DoneNowItemBox();
-    });
+  if (resetBtn) resetBtn->onClick.Add(WhileAlive(&Fridge::OpenResetStatus));
+  if (doneBtn) doneBtn->onClick.Add(WhileAlive(&Fridge::DoneNowItemBox));
   if (FridgeItemList* list = List()) list->Init();
   SetBoxCollidersEnabled(true);
 }
@@ -253,17 +245,12 @@ void Fridge::LevelVictory(bool isVictory) {
   // Off the screen before the victory panel dims it: they take no clicks any more.
   SlideButton(doneBtn, kButtonOut);
   SlideButton(resetBtn, kButtonOut);
-  hf::Ptr<Fridge> self(this);
-  hf::Tweens::Timer(GetNode(), 1.5f).OnComplete([self] {
-    Fridge* me = self.Get();
-    if (!me) return;
-    me->DoneNowItemBox();
+  hf::Tweens::Timer(GetNode(), 1.5f).OnComplete(WhileAlive([this] {
+    DoneNowItemBox();
     // The win's punch swells the fridge's parts, drawers too, and puts each back where it found
     // it: it starts once the drawer is in, or it would hold the drawer out through the door.
-    hf::Tweens::Timer(me->GetNode(), FridgeBox::kPushSeconds).OnComplete([self] {
-      if (Fridge* fridge = self.Get()) fridge->PlayDoneEffect();
-    });
-  });
+    hf::Tweens::Timer(GetNode(), FridgeBox::kPushSeconds).OnComplete(WhileAlive([this] { PlayDoneEffect(); }));
+  }));
   SaveWin();
 }
 
@@ -374,16 +361,14 @@ const hf::Node* FindTagged(const hf::Node* node, const char* tag) {
 void Fridge::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  if (isOpenDoor && !doorRightModel) report.Fault(self, "Fridge.doorRightModel is not set (isOpenDoor is on)");
+  if (isOpenDoor) ExpectSet(report, doorRightModel, "doorRightModel", "isOpenDoor is on");
   CheckButton(doneBtn.Get(), "doneBtn", self, report);
   CheckButton(resetBtn.Get(), "resetBtn", self, report);
   if (itemBoxMinOffsetZ > itemBoxMaxOffsetZ)
     report.Fault(self, "Fridge.itemBoxMinOffsetZ is above itemBoxMaxOffsetZ");
 
   std::vector<int> capacities;
-  if (!fridgeBox) {
-    report.Fault(self, "Fridge.fridgeBox is not set");
-  } else {
+  if (ExpectSet(report, fridgeBox, "fridgeBox")) {
     if (fridgeBox->ChildCount() == 0) report.Fault(fridgeBox.Get(), "Fridge.fridgeBox: the fridge has no boxes");
     for (int i = 0; i < fridgeBox->ChildCount(); ++i) {
       const hf::Node* box = fridgeBox->GetChild(i);
@@ -398,11 +383,10 @@ void Fridge::Validate(hf::ValidationReport& report) const {
 
   std::vector<int> heights;
   bool countable = true;
-  if (!itemList) {
-    report.Fault(self, "Fridge.itemList is not set");
+  if (!ExpectSet(report, itemList, "itemList")) {
     countable = false;
   } else {
-    if (itemList->ActiveSelf()) report.Fault(itemList.Get(), "Fridge.itemList must start hidden (play shows it)");
+    ExpectFieldHidden(report, itemList.Get(), "itemList", "play shows it");
     const hf::Node* list = itemList->Find("List");
     if (!list || !list->GetComponent<FridgeItemList>()) {
       report.Fault(itemList.Get(), "Fridge.itemList needs a child \"List\" with a FridgeItemList");

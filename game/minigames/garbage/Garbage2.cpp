@@ -39,10 +39,8 @@ void Garbage2::Pests() {
 void Garbage2::Validate(hf::ValidationReport& report) const {
   GarbageSweep::Validate(report);
   const hf::Node* self = GetNode();
-  if (!refuseBin) report.Fault(self, "Garbage2.refuseBin is not set (the pest task opens its bin)");
-  if (!pizza) {
-    report.Fault(self, "Garbage2.pizza is not set");
-  } else {
+  ExpectSet(report, refuseBin, "refuseBin", "the pest task opens its bin");
+  if (ExpectSet(report, pizza, "pizza")) {
     if (pizza->Name() != kPizza || !IsOwnPiece(pizza.Get()))
       report.Fault(pizza.Get(), "Garbage2.pizza must be the piece named \"Pizza\" among the rubbish");
     if (pizza->ChildCount() == 0) report.Fault(pizza.Get(), "Garbage2.pizza needs its base as child 0");
@@ -54,10 +52,7 @@ void Garbage2::Validate(hf::ValidationReport& report) const {
         report.Fault(part, "Garbage2: the pizza's loose parts must start kinematic (they ride with the pizza)");
     }
   }
-  if (!cockroaches) {
-    report.Fault(self, "Garbage2.cockroaches is not set");
-    return;
-  }
+  if (!ExpectSet(report, cockroaches, "cockroaches")) return;
   ExpectInside(report, cockroaches.Get(), "cockroaches");
   const hf::Node* parent = cockroaches->Parent();
   if (!parent || !parent->Parent() || !parent->Parent()->IsChildOf(self))

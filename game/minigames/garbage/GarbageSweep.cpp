@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/foundation/Utils.h"
 #include "game/services/AudioManager.h"
@@ -40,10 +39,6 @@ bool GarbageSweep::IsOwnPiece(const hf::Node* node) const {
 
 void GarbageSweep::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    playerHand = game->PlayerHand();
-    rightHand = game->RightHand();
-  }
 }
 
 void GarbageSweep::Start() {
@@ -128,16 +123,11 @@ void GarbageSweep::Victory() {
 
 void GarbageSweep::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  const hf::Node* self = GetNode();
   const std::string type = TypeName();
-  auto unset = [&](const char* field) { report.Fault(self, type + "." + field + " is not set"); };
-  if (!refusePos) unset("refusePos");
+  ExpectSet(report, refusePos, "refusePos");
   ExpectInside(report, refusePos.Get(), "refusePos");
   ExpectInside(report, refuseBin.Get(), "refuseBin");
-  if (!allGarbage) {
-    unset("allGarbage");
-    return;
-  }
+  if (!ExpectSet(report, allGarbage, "allGarbage")) return;
   ExpectInside(report, allGarbage.Get(), "allGarbage");
   if (allGarbage->ChildCount() == 0) report.Fault(allGarbage.Get(), type + ".allGarbage holds no rubbish");
   for (int i = 0; i < allGarbage->ChildCount(); ++i) {

@@ -73,8 +73,6 @@ class GarbageSweep : public LevelStatus {
   void ThrowGarbage(hf::Ptr<hf::Node> piece);
   void Victory();
 
-  hf::Ptr<HandController> playerHand;
-  hf::Ptr<hf::Node> rightHand;
   std::vector<hf::Ptr<hf::Node>> handleGarbage;
   int knockGarbageNum = 0;
   bool isMove = false;

@@ -43,11 +43,6 @@ hf::MeshRenderer* Microwave::BurgerMesh() const {
 
 void Microwave::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    playerHand = game->PlayerHand();
-    leftHand = game->LeftHand();
-    rightHand = game->RightHand();
-  }
   if (hf::Node* label = GetNode()->Find(kCountdownPath)) countdownText = label->GetComponent<hf::Text>();
 }
 
@@ -59,10 +54,7 @@ void Microwave::GamePlay() {
   if (leftHand) hf::Tweens::MoveLocalZ(leftHand, -2, 0.5f).SetDelay(0.5f);
   if (HandController* hand = playerHand.Get())
     hf::Tweens::MoveLocalZ(hand->GetNode(), 2, 1).SetRelative().SetDelay(1);
-  hf::Ptr<Microwave> self(this);
-  auto inOven = [self] {
-    if (Microwave* me = self.Get()) me->HamburgerInOven();
-  };
+  auto inOven = WhileAlive(&Microwave::HamburgerInOven);
   if (rightHand) hf::Tweens::MoveLocal(rightHand, {-0.073f, 0.2597f, -0.07f}, 1).SetDelay(1).OnComplete(inOven);
   else Invoke("HamburgerInOven", 2, inOven);
   if (GameManager* game = GameManager::Instance()) game->SwitchTool(ToolType::Hamburger, 0.5f);
@@ -73,10 +65,7 @@ void Microwave::HamburgerInOven() {
   // Off the hand and into the room: it stays where the hand put it.
   if (hf::Node* burger = hamburgerParent.Get()) burger->SetParent(nullptr, true);
   if (rightHand) hf::Tweens::MoveLocalZ(rightHand, -2, 0.5f).SetRelative().SetDelay(0.5f);
-  hf::Ptr<Microwave> self(this);
-  auto closed = [self] {
-    if (Microwave* me = self.Get()) me->PlayCheckStorage();
-  };
+  auto closed = WhileAlive(&Microwave::PlayCheckStorage);
   if (doorModel) hf::Tweens::RotateLocal(doorModel, {0, 0, 0}, 0.5f).SetDelay(0.5f).OnComplete(closed);
   else Invoke("PlayCheckStorage", 1, closed);
 }
@@ -86,10 +75,7 @@ void Microwave::HamburgerInOven() {
 void Microwave::PlayCheckStorage() {
   isPlay = true;
   if (microwaveUi) microwaveUi->SetActive(true);
-  hf::Ptr<Microwave> self(this);
-  PowerGauge::Begin(storage.Get(), storageArrow.Get(), checkStorageBtn.Get(), [self] {
-    if (Microwave* me = self.Get()) me->CheckStorage();
-  });
+  PowerGauge::Begin(storage.Get(), storageArrow.Get(), checkStorageBtn.Get(), WhileAlive(&Microwave::CheckStorage));
 }
 
 void Microwave::CheckStorage() {
@@ -168,38 +154,31 @@ void Microwave::SkipGame() { SetOvenRunning(false); }
 void Microwave::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Microwave.") + field + " is not set"); };
-  if (!doorModel) unset("doorModel");
-  if (!microwaveUi) unset("microwaveUi");
-  else if (microwaveUi->ActiveSelf())
-    report.Fault(microwaveUi.Get(), "Microwave.microwaveUi must start hidden (the gauge shows it)");
-  if (!storage) {
-    unset("storage");
-  } else if (auto* group = storage->GetComponent<hf::CanvasGroup>(); !group) {
-    report.Fault(storage.Get(), "Microwave.storage needs a CanvasGroup to fade the gauge");
-  } else if (group->alpha != 0) {
-    report.Fault(storage.Get(), "Microwave.storage: the gauge's canvas group must start at alpha 0");
+  ExpectSet(report, doorModel, "doorModel");
+  ExpectSet(report, microwaveUi, "microwaveUi");
+  ExpectFieldHidden(report, microwaveUi.Get(), "microwaveUi", "the gauge shows it");
+  if (ExpectSet(report, storage, "storage")) {
+    if (auto* group = storage->GetComponent<hf::CanvasGroup>(); !group)
+      report.Fault(storage.Get(), "Microwave.storage needs a CanvasGroup to fade the gauge");
+    else if (group->alpha != 0)
+      report.Fault(storage.Get(), "Microwave.storage: the gauge's canvas group must start at alpha 0");
   }
-  if (!storageArrow) unset("storageArrow");
-  else if (!(storageArrow->anchoredPosition.x >= 0 && storageArrow->anchoredPosition.x < kFewMax))
+  if (ExpectSet(report, storageArrow, "storageArrow") &&
+      !(storageArrow->anchoredPosition.x >= 0 && storageArrow->anchoredPosition.x < kFewMax))
     report.Fault(storageArrow->GetNode(), "Microwave.storageArrow must start between 0 and 410 (anchored X " +
                                               std::to_string(storageArrow->anchoredPosition.x) +
                                               "), so the sweep passes through all three zones");
-  if (!checkStorageBtn) unset("checkStorageBtn");
-  else if (checkStorageBtn->GetNode()->ActiveSelf())
-    report.Fault(checkStorageBtn->GetNode(), "Microwave.checkStorageBtn must start hidden (the gauge shows it)");
+  if (ExpectSet(report, checkStorageBtn, "checkStorageBtn"))
+    ExpectFieldHidden(report, checkStorageBtn->GetNode(), "checkStorageBtn", "the gauge shows it");
   if (hamburgerMaterials.size() < 3)
     report.Fault(self, "Microwave.hamburgerMaterials holds " + std::to_string(hamburgerMaterials.size()) +
                            " materials; it needs three (Few, Just, Many)");
   for (size_t i = 0; i < hamburgerMaterials.size(); ++i)
     if (!hamburgerMaterials[i]) report.Fault(self, "Microwave.hamburgerMaterials: entry " + std::to_string(i) + " is empty");
 
-  if (ovenLight && ovenLight->ActiveSelf())
-    report.Fault(ovenLight.Get(), "Microwave.ovenLight must start hidden (heating shows it)");
+  ExpectFieldHidden(report, ovenLight.Get(), "ovenLight", "heating shows it");
 
-  const hf::Node* play = self->Find(kPlayPath);
-  if (!play) report.Fault(self, "Microwave needs a child \"Play\" (shown while the oven runs)");
-  else if (play->ActiveSelf()) report.Fault(play, "Microwave: \"Play\" must start hidden");
+  ExpectHiddenChild(report, kPlayPath, "shown while the oven runs");
   const hf::Node* label = self->Find(kCountdownPath);
   if (!label || !label->GetComponent<hf::Text>())
     report.Fault(self, "Microwave needs a text label at \"Play/CountdownCanvas/Countdown\"");
@@ -207,10 +186,7 @@ void Microwave::Validate(hf::ValidationReport& report) const {
   if (!hamburgerMesh) {
     // Falls back on the hand's burger: look for it through the scene's level manager.
     bool found = false;
-    if (hf::Scene* scene = self->GetScene())
-      for (int r = 0; r < scene->RootCount() && !found; ++r)
-        for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true))
-          found = found || BurgerMeshOfHand(game->playerHand.Get()) != nullptr;
+    for (GameManager* game : SceneGameManagers()) found = found || BurgerMeshOfHand(game->playerHand.Get()) != nullptr;
     if (!found)
       report.Fault(self, "Microwave.hamburgerMesh is not set and the player hand has no burger with a mesh renderer");
   }

@@ -102,9 +102,6 @@ class Microwave : public LevelStatus {
   void SetOvenRunning(bool running);
 
   hf::Ptr<hf::Text> countdownText;
-  hf::Ptr<HandController> playerHand;
-  hf::Ptr<hf::Node> leftHand;
-  hf::Ptr<hf::Node> rightHand;
   bool isPlay = false;
   bool isCountdown = false;
   float countdown = kCountdown;

@@ -41,10 +41,6 @@ void Coloring::FadePanel(int index, float alpha) {
 
 void Coloring::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    rightHand = game->RightHand();
-    leftHand = game->LeftHand();
-  }
 }
 
 // ------------------------------------------------------------------ start
@@ -205,16 +201,9 @@ void Coloring::DoneDefaultLevel() {
 
 void Coloring::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Coloring.") + field + " is not set"); };
+  ExpectHiddenChild(report, kTool, "the painting tool", "the start shows it");
 
-  const hf::Node* tool = self->Find(kTool);
-  if (!tool) report.Fault(self, "Coloring needs a child \"Tool\" (the painting tool)");
-  else if (tool->ActiveSelf()) report.Fault(tool, "Coloring: \"Tool\" must start hidden (the start shows it)");
-
-  if (!wallPaintable) {
-    unset("wallPaintable");
-  } else {
+  if (ExpectSet(report, wallPaintable, "wallPaintable")) {
     const hf::Node* wall = wallPaintable->GetNode();
     ExpectInside(report, wall, "the damaged wall (wallPaintable)");
     if (!wall->CompareTag(kBroken)) report.Fault(wall, "Coloring.wallPaintable: its node must be tagged \"Broken\"");
@@ -226,10 +215,8 @@ void Coloring::Validate(hf::ValidationReport& report) const {
     PaintingProgress::ExpectSomethingToPaint(report, wallPaintable.Get(), "Coloring.wallPaintable");
   }
 
-  if (!coloringUi) {
-    unset("coloringUi");
-  } else {
-    if (coloringUi->ActiveSelf()) report.Fault(coloringUi.Get(), "Coloring.coloringUi must start hidden");
+  if (ExpectSet(report, coloringUi, "coloringUi")) {
+    ExpectFieldHidden(report, coloringUi.Get(), "coloringUi");
     ExpectAtLeast(report, size_t(coloringUi->ChildCount()), 2, "coloringUi (painting and brushing panels)");
     for (int i = 0; i < std::min(coloringUi->ChildCount(), 2); ++i) {
       const hf::Node* panel = coloringUi->GetChild(i);
@@ -239,20 +226,16 @@ void Coloring::Validate(hf::ValidationReport& report) const {
     }
   }
 
-  if (!coloringDefaultProgress) {
-    unset("coloringDefaultProgress");
-  } else {
+  if (ExpectSet(report, coloringDefaultProgress, "coloringDefaultProgress")) {
     auto* link = coloringDefaultProgress->GetComponent<hf::PaintFillLink>();
     if (!link || link->counter.Get() != Coverage())
       report.Fault(coloringDefaultProgress->GetNode(),
                    "Coloring.coloringDefaultProgress needs a PaintFillLink to the wall's PaintCoverage");
   }
-  if (!coloringCurrentProgress) unset("coloringCurrentProgress");
-  if (!progressBrush) unset("progressBrush");
+  ExpectSet(report, coloringCurrentProgress, "coloringCurrentProgress");
+  ExpectSet(report, progressBrush, "progressBrush");
 
-  if (!fixWall) {
-    unset("fixWall");
-  } else {
+  if (ExpectSet(report, fixWall, "fixWall")) {
     ExpectOutside(report, fixWall.Get(), "the strips (fixWall)");
     ExpectAtLeast(report, size_t(fixWall->ChildCount()), 1, "fixWall (strips)");
     for (int i = 0; i < fixWall->ChildCount(); ++i)

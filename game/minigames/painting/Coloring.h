@@ -94,8 +94,6 @@ class Coloring : public LevelStatus {
   hf::Node* Panel(int index) const;
   void FadePanel(int index, float alpha);
 
-  hf::Ptr<hf::Node> rightHand;
-  hf::Ptr<hf::Node> leftHand;
   bool isPlay = false;
   int nowProgress = 0;
   hf::TweenSequence brushWallAnim;

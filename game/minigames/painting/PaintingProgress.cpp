@@ -30,17 +30,10 @@ void PaintingProgress::ExpectSomethingToPaint(hf::ValidationReport& report, cons
                                          "is painted already), so rubbing could never fill the bar");
 }
 
-void PaintingProgress::ExpectRubbedSurface(hf::ValidationReport& report, const hf::Node* task, const char* type,
+void PaintingProgress::ExpectRubbedSurface(hf::ValidationReport& report, const char* type,
                                            const hf::PaintSurface* stainsPaintable, const hf::Node* model,
                                            const char* modelWhy) {
   const std::string name = type;
-  const hf::Node* tool = task->Find("Tool");
-  if (!tool) report.Fault(task, name + " needs a child \"Tool\" (the cleaning tool)");
-  else if (tool->ActiveSelf()) report.Fault(tool, name + ": \"Tool\" must start hidden (the start shows it)");
-  if (!stainsPaintable) {
-    report.Fault(task, name + ".stainsPaintable is not set");
-    return;
-  }
   const hf::Node* surface = stainsPaintable->GetNode();
   bool underModel = false;
   for (const hf::Node* n = surface; n && model; n = n->Parent()) underModel = underModel || n == model;

@@ -48,11 +48,11 @@ class PaintingProgress {
   /// texel, or everything that counts is painted already). `owner` names the task field.
   static void ExpectSomethingToPaint(hf::ValidationReport& report, const hf::PaintSurface* surface,
                                      const char* owner);
-  /// What a rubbed task (`type`: "Stains", "StainsKnife") asks of its hidden child "Tool" and of
-  /// its surface `stainsPaintable`: under `model` (`modelWhy` says why), tagged "Broken", with a
-  /// collider and a PaintCoverage beside it, all off at load, and something left to paint.
-  static void ExpectRubbedSurface(hf::ValidationReport& report, const hf::Node* task, const char* type,
-                                  const hf::PaintSurface* surface, const hf::Node* model, const char* modelWhy);
+  /// What a rubbed task (`type`: "Stains", "StainsKnife") asks of its surface `stainsPaintable`
+  /// (set): under `model` (`modelWhy` says why), tagged "Broken", with a collider and a
+  /// PaintCoverage beside it, all off at load, and something left to paint.
+  static void ExpectRubbedSurface(hf::ValidationReport& report, const char* type, const hf::PaintSurface* surface,
+                                  const hf::Node* model, const char* modelWhy);
 
  private:
   float defaultProgressNum = 0;

@@ -10,7 +10,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/minigames/painting/PillowAnim.h"
 
@@ -47,10 +46,6 @@ hf::Collider* Stains::SurfaceCollider() const {
 
 void Stains::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    rightHand = game->RightHand();
-    leftHand = game->LeftHand();
-  }
 }
 
 // ------------------------------------------------------------------ start
@@ -130,18 +125,16 @@ void Stains::DoneDefaultLevel() {
 void Stains::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Stains.") + field + " is not set"); };
 
-  if (!model) unset("model");
-  else ExpectInside(report, model.Get(), "the stains (model)");
-  PaintingProgress::ExpectRubbedSurface(report, self, "Stains", stainsPaintable.Get(), model.Get(),
-                                        "the stain model (model), which is hidden once done: paint is not stored, "
-                                        "so a surface left visible would show the stains again");
+  if (ExpectSet(report, model, "model")) ExpectInside(report, model.Get(), "the stains (model)");
+  ExpectHiddenChild(report, kTool, "the cleaning tool", "the start shows it");
+  if (ExpectSet(report, stainsPaintable, "stainsPaintable"))
+    PaintingProgress::ExpectRubbedSurface(report, "Stains", stainsPaintable.Get(), model.Get(),
+                                          "the stain model (model), which is hidden once done: paint is not stored, "
+                                          "so a surface left visible would show the stains again");
 
-  if (!stainsUi) {
-    unset("stainsUi");
-  } else {
-    if (stainsUi->ActiveSelf()) report.Fault(stainsUi.Get(), "Stains.stainsUi must start hidden");
+  if (ExpectSet(report, stainsUi, "stainsUi")) {
+    ExpectFieldHidden(report, stainsUi.Get(), "stainsUi");
     ExpectAtLeast(report, size_t(stainsUi->ChildCount()), 1, "stainsUi (progress panel)");
     if (stainsUi->ChildCount() > 0) {
       const hf::Node* panel = stainsUi->GetChild(0);
@@ -150,14 +143,12 @@ void Stains::Validate(hf::ValidationReport& report) const {
       else if (group->alpha != 0) report.Fault(panel, "Stains.stainsUi: the progress panel must start at alpha 0");
     }
   }
-  if (!defaultProgress) {
-    unset("defaultProgress");
-  } else {
+  if (ExpectSet(report, defaultProgress, "defaultProgress")) {
     auto* link = defaultProgress->GetComponent<hf::PaintFillLink>();
     if (!link || link->counter.Get() != Coverage())
       report.Fault(defaultProgress->GetNode(), "Stains.defaultProgress needs a PaintFillLink to the surface's PaintCoverage");
   }
-  if (!currentProgress) unset("currentProgress");
+  ExpectSet(report, currentProgress, "currentProgress");
 
   if (doneModelAnim) {
     ExpectOutside(report, doneModelAnim->GetNode(), "the finishing clip's player (doneModelAnim)");

@@ -78,8 +78,6 @@ class Stains : public LevelStatus {
   hf::Collider* SurfaceCollider() const;
   void ValidateFinalPoses(hf::ValidationReport& report) const;
 
-  hf::Ptr<hf::Node> rightHand;
-  hf::Ptr<hf::Node> leftHand;
   bool isPlay = false;
   PaintingProgress progress;
 };

@@ -37,11 +37,6 @@ void StainsKnife::FadeChild(hf::Node* parent, int index, float alpha) {
 
 void StainsKnife::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    if (HandController* hand = game->PlayerHand()) playerHand = hand->GetNode();
-    rightHand = game->RightHand();
-    leftHand = game->LeftHand();
-  }
 }
 
 // ------------------------------------------------------------------ start: the choice
@@ -80,7 +75,7 @@ void StainsKnife::SwitchTool(int index) {
     else
       panel->SetActive(false);
   }
-  if (playerHand) Own(hf::Tweens::MoveLocalZ(playerHand, 2, 0.5f).SetRelative().SetDelay(0.5f));
+  if (hf::Node* hand = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(hand, 2, 0.5f).SetRelative().SetDelay(0.5f));
   if (hf::Collider* c = SurfaceCollider()) c->SetEnabled(true);
   if (stainsPaintable) stainsPaintable->SetEnabled(true);
   if (stainsUi) stainsUi->SetActive(true);
@@ -165,18 +160,16 @@ void StainsKnife::DoneChooseLevel() {
 void StainsKnife::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("StainsKnife.") + field + " is not set"); };
 
-  if (!model) unset("model");
-  else ExpectInside(report, model.Get(), "the dirt (model)");
-  PaintingProgress::ExpectRubbedSurface(report, self, "StainsKnife", stainsPaintable.Get(), model.Get(),
-                                        "the dirt (model), which is hidden once done");
+  if (ExpectSet(report, model, "model")) ExpectInside(report, model.Get(), "the dirt (model)");
+  ExpectHiddenChild(report, kTool, "the cleaning tool", "the start shows it");
+  if (ExpectSet(report, stainsPaintable, "stainsPaintable"))
+    PaintingProgress::ExpectRubbedSurface(report, "StainsKnife", stainsPaintable.Get(), model.Get(),
+                                          "the dirt (model), which is hidden once done");
 
-  if (!uiParent) unset("uiParent");
-  else if (uiParent->ActiveSelf()) report.Fault(uiParent.Get(), "StainsKnife.uiParent must start hidden");
-  if (!switchTools) {
-    unset("switchTools");
-  } else {
+  ExpectSet(report, uiParent, "uiParent");
+  ExpectFieldHidden(report, uiParent.Get(), "uiParent");
+  if (ExpectSet(report, switchTools, "switchTools")) {
     const hf::Node* panel = switchTools.Get();
     if (auto* group = panel->GetComponent<hf::CanvasGroup>(); !group)
       report.Fault(panel, "StainsKnife.switchTools needs a CanvasGroup");
@@ -190,10 +183,8 @@ void StainsKnife::Validate(hf::ValidationReport& report) const {
       if (!panel->GetChild(i)->GetComponent<hf::Button>())
         report.Fault(panel->GetChild(i), "StainsKnife.switchTools: each child must be a Button");
   }
-  if (!stainsUi) {
-    unset("stainsUi");
-  } else {
-    if (stainsUi->ActiveSelf()) report.Fault(stainsUi.Get(), "StainsKnife.stainsUi must start hidden");
+  if (ExpectSet(report, stainsUi, "stainsUi")) {
+    ExpectFieldHidden(report, stainsUi.Get(), "stainsUi");
     ExpectAtLeast(report, size_t(stainsUi->ChildCount()), 2, "stainsUi (two panels)");
     for (int i = 0; i < std::min(stainsUi->ChildCount(), 2); ++i) {
       const hf::Node* panel = stainsUi->GetChild(i);
@@ -203,18 +194,15 @@ void StainsKnife::Validate(hf::ValidationReport& report) const {
         report.Fault(panel, "StainsKnife.stainsUi: the bar panel (child 1) must start at alpha 0 (the choice fades it in)");
     }
   }
-  if (!defaultProgress) {
-    unset("defaultProgress");
-  } else {
+  if (ExpectSet(report, defaultProgress, "defaultProgress")) {
     auto* link = defaultProgress->GetComponent<hf::PaintFillLink>();
     if (!link || link->counter.Get() != Coverage())
       report.Fault(defaultProgress->GetNode(),
                    "StainsKnife.defaultProgress needs a PaintFillLink to the surface's PaintCoverage");
   }
-  if (!currentProgress) unset("currentProgress");
-  if (!knifeModel) unset("knifeModel");
-  else ExpectOutside(report, knifeModel->GetNode(), "the knife (knifeModel)");
-  if (!rust) unset("rust");
+  ExpectSet(report, currentProgress, "currentProgress");
+  if (ExpectSet(report, knifeModel, "knifeModel")) ExpectOutside(report, knifeModel->GetNode(), "the knife (knifeModel)");
+  ExpectSet(report, rust, "rust");
   if (doneModelAnim && !doneModelAnim->FindClip(kDoneClip))
     report.Fault(doneModelAnim->GetNode(), "StainsKnife.doneModelAnim has no clip \"Take 001\"");
   if (!GetComponent<EffectSource>())

@@ -91,9 +91,6 @@ class StainsKnife : public LevelStatus {
   hf::Collider* SurfaceCollider() const;
   void FadeChild(hf::Node* parent, int index, float alpha);
 
-  hf::Ptr<hf::Node> playerHand;
-  hf::Ptr<hf::Node> rightHand;
-  hf::Ptr<hf::Node> leftHand;
   bool isPlay = false;
   bool isSwitchTool = false;
   int nowSwitchTool = 0;

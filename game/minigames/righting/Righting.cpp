@@ -6,7 +6,6 @@
 #include "engine/core/Input.h"
 #include "engine/data/Validation.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/MenuManager.h"
 #include "game/foundation/Utils.h"
 
@@ -29,10 +28,6 @@ float Righting::CurrentTilt() const {
 
 void Righting::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    leftHand = game->LeftHand();
-    rightHand = game->RightHand();
-  }
   if (hf::Node* frame = photoFrameModel.Get()) defaultRotate = frame->LocalEulerAngles();
 }
 
@@ -118,15 +113,12 @@ void Righting::DoneDefaultLevel() {
 void Righting::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Righting.") + field + " is not set"); };
-  if (!photoFrameModel) unset("photoFrameModel");
+  ExpectSet(report, photoFrameModel, "photoFrameModel");
   ExpectOutside(report, photoFrameModel.Get(), "photoFrameModel");
-  if (!rightHandDefaultParent) unset("rightHandDefaultParent");
-  if (!dottedLineTip) {
-    unset("dottedLineTip");
-  } else {
+  ExpectSet(report, rightHandDefaultParent, "rightHandDefaultParent");
+  if (ExpectSet(report, dottedLineTip, "dottedLineTip")) {
     ExpectInside(report, dottedLineTip.Get(), "dottedLineTip");
-    if (dottedLineTip->ActiveSelf() && dottedLineTip->IsChildOf(self)) report.Fault(dottedLineTip.Get(), "Righting.dottedLineTip must start hidden");
+    if (dottedLineTip->IsChildOf(self)) ExpectFieldHidden(report, dottedLineTip.Get(), "dottedLineTip");
   }
   if (!(doneRotate > kMinTilt && doneRotate < kMaxTilt))
     report.Fault(self, "Righting.doneRotate (" + Degrees(doneRotate) + ") lies outside the tilt range -55..35");

@@ -82,8 +82,6 @@ class Righting : public LevelStatus {
   void StopRighting();
   void ReleaseRightHand();
 
-  hf::Ptr<hf::Node> leftHand;
-  hf::Ptr<hf::Node> rightHand;
   bool isPlay = false;
   hf::Vector3 defaultRotate;
 };

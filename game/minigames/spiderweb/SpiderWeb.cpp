@@ -24,7 +24,6 @@ hf::Node* SpiderWeb::BroomWeb() const { return ClumpOf(playerHand.Get()); }
 
 void SpiderWeb::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) playerHand = game->PlayerHand();
 }
 
 void SpiderWeb::GamePlay() {
@@ -154,18 +153,13 @@ void SpiderWeb::SkipGame() {
 void SpiderWeb::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("SpiderWeb.") + field + " is not set"); };
-  if (!spiderWeb) {
-    unset("spiderWeb");
-  } else {
+  if (ExpectSet(report, spiderWeb, "spiderWeb")) {
     ExpectInside(report, spiderWeb->GetNode(), "spiderWeb");
     if (spiderWeb->BlendShapeCount() < 2)
       report.Fault(spiderWeb->GetNode(), "SpiderWeb.spiderWeb's mesh has " + std::to_string(spiderWeb->BlendShapeCount()) +
                                              " blend shapes; it needs two (swept at the top, at the bottom)");
   }
-  if (!spiders) {
-    unset("spiders");
-  } else {
+  if (ExpectSet(report, spiders, "spiders")) {
     ExpectInside(report, spiders.Get(), "spiders");
     for (int i = 0; i < spiders->ChildCount(); ++i) {
       const hf::Node* spider = spiders->GetChild(i);
@@ -186,15 +180,13 @@ void SpiderWeb::Validate(hf::ValidationReport& report) const {
     report.Fault(self, "SpiderWeb: the band from handMinPos (" + hf::FloatToJson(handMinPos).dump() + ") to handMaxPos (" +
                            hf::FloatToJson(handMaxPos).dump() + ") has no middle zone: it needs more than 0.3");
   // The clump of web on the broom, found through the scene's level manager.
-  if (hf::Scene* scene = self->GetScene())
-    for (int r = 0; r < scene->RootCount(); ++r)
-      for (GameManager* game : scene->GetRoot(r)->GetComponentsInChildren<GameManager>(true)) {
-        HandController* hand = game->playerHand.Get();
-        if (!hand || !hand->broom) continue;
-        hf::Node* clump = ClumpOf(hand);
-        if (!clump) report.Fault(hand->broom.Get(), "SpiderWeb: the broom has no child 0 (the clump of web it carries off)");
-        else if (clump->ActiveSelf()) report.Fault(clump, "SpiderWeb: the broom's child 0 (its clump of web) must start hidden");
-      }
+  for (GameManager* game : SceneGameManagers()) {
+    HandController* hand = game->playerHand.Get();
+    if (!hand || !hand->broom) continue;
+    hf::Node* clump = ClumpOf(hand);
+    if (!clump) report.Fault(hand->broom.Get(), "SpiderWeb: the broom has no child 0 (the clump of web it carries off)");
+    ExpectHidden(report, clump, "the broom's child 0 (its clump of web)");
+  }
 }
 
 HF_REGISTER_COMPONENT(SpiderWeb)

@@ -86,7 +86,6 @@ class SpiderWeb : public LevelStatus {
   void SetWeb(float top, float bottom);
   void WebSwept();
 
-  hf::Ptr<HandController> playerHand;
   int handleCount = 0;
   bool isPlay = false;
   bool isFirst = false;

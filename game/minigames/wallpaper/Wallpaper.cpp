@@ -23,11 +23,6 @@ void Wallpaper::FadePanel(int index, float alpha) {
 
 void Wallpaper::Awake() {
   LevelStatus::Awake();
-  if (GameManager* game = GameManager::Instance()) {
-    playerHand = game->PlayerHand();
-    leftHand = game->LeftHand();
-    rightHand = game->RightHand();
-  }
 }
 
 // ------------------------------------------------------------------ start
@@ -166,21 +161,15 @@ void Wallpaper::DoneDefaultLevel() {
 
 void Wallpaper::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
-  const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("Wallpaper.") + field + " is not set"); };
-  if (!wallpaperModel) {
-    unset("wallpaperModel");
-  } else {
+  if (ExpectSet(report, wallpaperModel, "wallpaperModel")) {
     ExpectInside(report, wallpaperModel->GetNode(), "the old paper (wallpaperModel)");
     if (wallpaperModel->BlendShapeCount() < 1)
       report.Fault(wallpaperModel->GetNode(), "Wallpaper.wallpaperModel: its mesh needs a blend shape (the tearing)");
     else if (!(wallpaperModel->GetBlendShapeWeight(0) < kTearStop))
       report.Fault(wallpaperModel->GetNode(), "Wallpaper.wallpaperModel: blend shape 0 must start below 80");
   }
-  if (!wallpaperUi) {
-    unset("wallpaperUi");
-  } else {
-    if (wallpaperUi->ActiveSelf()) report.Fault(wallpaperUi.Get(), "Wallpaper.wallpaperUi must start hidden");
+  if (ExpectSet(report, wallpaperUi, "wallpaperUi")) {
+    ExpectFieldHidden(report, wallpaperUi.Get(), "wallpaperUi");
     ExpectAtLeast(report, size_t(wallpaperUi->ChildCount()), 2, "wallpaperUi (tear and brush panels)");
     for (int i = 0; i < std::min(wallpaperUi->ChildCount(), 2); ++i) {
       const hf::Node* panel = wallpaperUi->GetChild(i);
@@ -189,10 +178,9 @@ void Wallpaper::Validate(hf::ValidationReport& report) const {
       else if (group->alpha != 0) report.Fault(panel, "Wallpaper.wallpaperUi: each panel must start at alpha 0");
     }
   }
-  if (!progressTear) unset("progressTear");
-  if (!progressBrush) unset("progressBrush");
-  if (!fixWall) unset("fixWall");
-  else ExpectOutside(report, fixWall.Get(), "the new paper (fixWall)");
+  ExpectSet(report, progressTear, "progressTear");
+  ExpectSet(report, progressBrush, "progressBrush");
+  if (ExpectSet(report, fixWall, "fixWall")) ExpectOutside(report, fixWall.Get(), "the new paper (fixWall)");
 }
 
 HF_REGISTER_COMPONENT(Wallpaper)

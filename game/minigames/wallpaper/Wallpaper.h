@@ -89,9 +89,6 @@ class Wallpaper : public LevelStatus {
   void BrushingDone();
   void FadePanel(int index, float alpha);
 
-  hf::Ptr<HandController> playerHand;
-  hf::Ptr<hf::Node> leftHand;
-  hf::Ptr<hf::Node> rightHand;
   bool isPlay = false;
   int nowProgress = 0;
   hf::TweenSequence tearAnim;

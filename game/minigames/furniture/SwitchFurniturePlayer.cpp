@@ -1,11 +1,11 @@
-#include "game/rewards/SwitchFurniturePlayer.h"
+#include "game/minigames/furniture/SwitchFurniturePlayer.h"
 
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
-#include "game/rewards/SwitchFurniture.h"
+#include "game/minigames/furniture/SwitchFurniture.h"
 
 namespace {
 // Seconds to wait for an advertisement to become ready before taking a free model, and

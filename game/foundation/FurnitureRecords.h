@@ -1,5 +1,5 @@
 #pragma once
-// Furniture records shared by the reward panel and the build screen.
+// Furniture records shared by the reward panel, the build screen and the event hub.
 
 #include <vector>
 

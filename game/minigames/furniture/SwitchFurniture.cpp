@@ -1,4 +1,4 @@
-#include "game/rewards/SwitchFurniture.h"
+#include "game/minigames/furniture/SwitchFurniture.h"
 
 #include <string>
 
@@ -50,15 +50,12 @@ void SwitchFurniture::UndoneStatus() {
   Init();
   hf::Node* list = List();
   if (!list) return;
-  hf::Ptr<SwitchFurniture> self(this);
   const int n = list->ChildCount();
   for (int i = 0; i < n; ++i) {
     auto* toggle = list->GetChild(i)->GetComponent<hf::Toggle>();
     if (!toggle) continue;
     const bool isAd = i == n - 1;
-    toggle->onValueChanged.Add([self, i, isAd](bool isOn) {
-      if (SwitchFurniture* me = self.Get()) me->SwitchFurnitureModel(isOn, i, isAd);
-    });
+    toggle->onValueChanged.Add(WhileAlive([this, i, isAd](bool isOn) { SwitchFurnitureModel(isOn, i, isAd); }));
   }
 }
 
@@ -66,18 +63,13 @@ void SwitchFurniture::Init() {
   replaceBtn = ButtonAt(switchContent.Get(), "ReplaceBtn");
   adBtn = ButtonAt(switchContent.Get(), "AdBtn");
   if (hf::Node* effect = GetNode()->Find(kEffect)) switchBathtubEffect = effect->GetComponent<hf::ParticleEffect>();
-  hf::Ptr<SwitchFurniture> self(this);
-  if (hf::Button* confirm = replaceBtn.Get())
-    confirm->onClick.Add([self] {
-      if (SwitchFurniture* me = self.Get()) me->DoneSwitchFurniture();
-    });
+  if (hf::Button* confirm = replaceBtn.Get()) confirm->onClick.Add(WhileAlive(&SwitchFurniture::DoneSwitchFurniture));
   if (hf::Button* ad = adBtn.Get())
-    ad->onClick.Add([self] {
-      SwitchFurniture* me = self.Get();
-      if (!me || me->IsOver()) return;
+    ad->onClick.Add(WhileAlive([this] {
+      if (IsOver()) return;
       // Closed before the reward: nothing happens, the choice stays open.
-      AdService::ShowRewardedAd(me->Live(&SwitchFurniture::DoneSwitchFurniture));
-    });
+      AdService::ShowRewardedAd(Live(&SwitchFurniture::DoneSwitchFurniture));
+    }));
 }
 
 // ------------------------------------------------------------------ start: the panel slides up
@@ -137,31 +129,22 @@ void SwitchFurniture::DoneChooseLevel() {
 void SwitchFurniture::Validate(hf::ValidationReport& report) const {
   LevelStatus::Validate(report);
   const hf::Node* self = GetNode();
-  auto unset = [&](const char* field) { report.Fault(self, std::string("SwitchFurniture.") + field + " is not set"); };
   if (!self->Find(kDefaultModel)) report.Fault(self, "SwitchFurniture needs a child \"DefaultModel\" (the old furniture)");
   const hf::Node* effect = self->Find(kEffect);
   if (!effect || !effect->GetComponent<hf::ParticleEffect>())
     report.Fault(self, "SwitchFurniture needs a child \"SwitchBathtubEffect\" with a ParticleEffect");
 
   int models = -1;
-  if (!switchNewModelList) {
-    unset("switchNewModelList");
-  } else {
+  if (ExpectSet(report, switchNewModelList, "switchNewModelList")) {
     ExpectOutside(report, switchNewModelList.Get(), "switchNewModelList");
     models = switchNewModelList->ChildCount();
     ExpectAtLeast(report, static_cast<size_t>(models), 2, "switchNewModelList");
-    for (int i = 0; i < models; ++i)
-      if (switchNewModelList->GetChild(i)->ActiveSelf())
-        report.Fault(switchNewModelList->GetChild(i), "SwitchFurniture: the new models must start hidden");
+    for (int i = 0; i < models; ++i) ExpectHidden(report, switchNewModelList->GetChild(i), "the new models");
   }
 
-  if (!switchContent) {
-    unset("switchContent");
-    return;
-  }
+  if (!ExpectSet(report, switchContent, "switchContent")) return;
   ExpectInside(report, switchContent->GetNode(), "switchContent");
-  if (switchContent->GetNode()->ActiveSelf())
-    report.Fault(switchContent->GetNode(), "SwitchFurniture.switchContent must start hidden (the tap shows it)");
+  ExpectFieldHidden(report, switchContent->GetNode(), "switchContent", "the tap shows it");
   if (switchContent->AnchoredPosition().y > -switchContent->Size().y / 2)
     report.Fault(switchContent->GetNode(), "SwitchFurniture.switchContent must start below the screen (anchored Y at "
                                            "most minus half its height)");
@@ -181,8 +164,8 @@ void SwitchFurniture::Validate(hf::ValidationReport& report) const {
     const hf::Node* n = switchContent->GetNode()->Find(name);
     if (!n || !n->GetComponent<hf::Button>())
       report.Fault(switchContent->GetNode(), std::string("SwitchFurniture.switchContent needs a button \"") + name + "\"");
-    else if (n->ActiveSelf())
-      report.Fault(n, std::string("SwitchFurniture: \"") + name + "\" must start hidden (the first pick shows one)");
+    else
+      ExpectHidden(report, n, std::string("\"") + name + "\"", "the first pick shows one");
   }
 }
 
