@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"MicrowaveRight", {"Microwave", "MicrowaveModel", {3.4f, 0, 0}, {0, 90, 0}}, "RightHand", 1.5},
         HandCase{"BoardLeft", {"Board", "BoardModel", {0.6f, 0, 0}, {0, 90, 0}}, "LeftHand", 1},
         HandCase{"ColoringLeft", {"Coloring", "ColoringModel", {3.0f, 1.6f, 3.96f}, {0, 0, 0}}, "LeftHand", 0.5},
+        // Back from the level manager's away-and-back, the idle hand leaves the corner.
+        HandCase{"ColoringPlayer", {"Coloring", "ColoringModel", {3.0f, 1.6f, 3.96f}, {0, 0, 0}}, "PlayerHand", 1.5},
         HandCase{"StainsLeft", {"Stains", "StainsModel", {3.4f, 0, 0}, {0, 90, 0}}, "LeftHand", 0.5},
         HandCase{"StainsKnifeLeft", {"StainsKnife", "StainsKnifeModel", {1.2f, 0.785f, 0}, {0, 90, 0}}, "LeftHand", 0.5},
         HandCase{"RightingLeft", {"Righting", "RightingModel", {3.95f, 1.6f, 0}, {0, 90, 0}}, "LeftHand", 1},

@@ -54,9 +54,7 @@ void Coloring::GamePlay() {
   if (hf::Node* putty = rightHand ? rightHand->Find(kPutty) : nullptr) putty->SetActive(true);
   // The right hand does the work here; the player's hand would only idle in the corner, so it leaves
   // once it has come back from the start.
-  if (GameManager* game = GameManager::Instance())
-    if (HandController* idle = game->PlayerHand())
-      Own(hf::Tweens::MoveLocalZ(idle->GetNode(), -2, 0.3f).SetRelative().SetDelay(1.05f));
+  if (hf::Node* idle = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(idle, -2, 0.3f).SetRelative().SetDelay(1.05f));
   if (rightHand)
     Own(hf::Tweens::MoveLocal(rightHand, rightHand->LocalPosition() + rightHandOffset, 0.5f)
             .SetDelay(0.5f)
