@@ -39,21 +39,25 @@ def write(rel, data):
         f.write(fmt(r(data)) + "\n")
 
 
-def write_png(rel, size, pixel):
-    """An RGBA PNG of size x size; pixel(x, y) gives (r, g, b, a) in 0..255, y down."""
+def png_bytes(width, height, pixel):
+    """An RGBA PNG file's bytes; pixel(x, y) gives (r, g, b, a) in 0..255 for row y from the top."""
     import struct
     import zlib
     raw = bytearray()
-    for y in range(size):
+    for y in range(height):
         raw.append(0)
-        for x in range(size):
-            raw.extend(pixel(x + 0.5, y + 0.5))
+        for x in range(width):
+            raw.extend(bytes(pixel(x, y)))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    return png + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+
+
+def write_png(rel, size, pixel):
+    """An RGBA PNG of size x size; pixel(x, y) gives (r, g, b, a) in 0..255, y down, at pixel centres."""
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(png_bytes(size, size, lambda x, y: pixel(x + 0.5, y + 0.5)))

@@ -9,15 +9,14 @@ Run through tools/make_content.py, or alone: python3 tools/families/painting.py
 import math
 import os
 import random
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import meshgen  # noqa: E402
 from make_content import button, image, mat, node, rect, stretch, text_node, ui  # noqa: E402
 from make_content import task_prompt  # noqa: E402
+from content.writer import png_bytes  # noqa: E402
 from make_content import write as write_json  # noqa: E402
 
 CONTENT = meshgen.CONTENT
@@ -43,21 +42,10 @@ def _hex(c):
 
 def write_png(rel, width, height, pixel):
     """content/<rel>: an RGBA PNG; pixel(x, y) gives (r, g, b, a) bytes for row y from the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(bytes(pixel(x, y)))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(png_bytes(width, height, pixel))
     return rel
 
 
