@@ -95,7 +95,13 @@ THEME_PALETTES = {
 THEMES = ["living", "bedroom", "kitchen", "study"]
 
 
+# The first rooms are all kitchens (their tasks are the easy ones): each of them its own colours.
+OPENING_PALETTES = {2: 3, 3: 2}
+
+
 def palette_index(level, theme):
+    if level in OPENING_PALETTES:
+        return OPENING_PALETTES[level] % len(THEME_PALETTES[theme])
     return ((level - 1) // len(THEMES)) % len(THEME_PALETTES[theme])
 
 
