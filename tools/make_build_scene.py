@@ -997,6 +997,17 @@ def room_static():
         solid("Door", "cube", (-2.97, 1.05, -1.75), (0.06, 2.1, 0.9), "#A0522D"),
         solid("DoorFrame", "cube", (-2.985, 1.1, -1.75), (0.04, 2.22, 1.06), trim),
         solid("DoorHandle", "sphere", (-2.92, 1.0, -1.45), (0.06, 0.06, 0.06), "#E5C07B"),
+        # A reading lamp on the nightstand and a small framed picture over it.
+        solid("LampBase", "cylinder", (-0.6, 0.62, 2.62), (0.16, 0.02, 0.16), "#B08D57"),
+        solid("LampStem", "cylinder", (-0.6, 0.76, 2.62), (0.03, 0.14, 0.03), "#B08D57"),
+        solid("LampShade", "cylinder", (-0.6, 0.98, 2.62), (0.3, 0.1, 0.3), "#FBEED2"),
+        solid("LampGlow", "cylinder", (-0.6, 0.875, 2.62), (0.26, 0.005, 0.26), "#FFF3CF", shadows=False,
+              look="unlit"),
+        solid("FrameSmall", "cube", (-0.62, 1.62, 2.975), (0.42, 0.52, 0.03), "#7B5235"),
+        solid("FrameMat", "cube", (-0.62, 1.62, 2.955), (0.34, 0.44, 0.02), "#F7F3EA", shadows=False),
+        solid("FrameSky", "cube", (-0.62, 1.65, 2.945), (0.26, 0.3, 0.01), "#AED6F1", shadows=False),
+        solid("FrameHill", "cube", (-0.62, 1.5, 2.94), (0.26, 0.08, 0.01), "#7FBF7F", shadows=False),
+        solid("FrameSun", "sphere", (-0.56, 1.72, 2.938), (0.07, 0.07, 0.01), "#F4D03F", shadows=False),
     ] + strips("Skirting", 0.06, 0.12, 0.04, trim) + strips("Cornice", CEILING - 0.05, 0.1, 0.06, trim, shadows=False)
         # Painted panelling under a rail, as in the levels' rooms, whatever paper is above it.
         + strips("Wainscot", 0.48, 0.96, 0.03, "#F2ECE2", shadows=False)
