@@ -462,6 +462,8 @@ def room(level, theme, placed):
     c = palette(level, theme)
     column = palette_index(level, theme)
     flip = 1 if rnd.random() < 0.5 else -1  # mirror the side pieces
+    if theme == "study" and column == 3:
+        flip = -flip  # so that not every study has its desk on the left
     z0 = round(rnd.uniform(-0.5, 0.5), 2)
     arts = list(range(len(ART_NAMES)))
     rnd.shuffle(arts)
