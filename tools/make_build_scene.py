@@ -18,6 +18,8 @@ import struct
 import zlib
 
 from content import ui as look
+from content import wallpapers
+from content.painter import write_canvas
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 
@@ -372,7 +374,11 @@ def bed_model(v):
              # One piece over the mattress's top and over its sides and foot, so no face of it lies in
              # a face of the mattress (they flickered through each other).
              part("cube", (0, 0.585, -0.36), (1.48, 0.17, 1.52), b, name="Blanket"),
-             part("cube", (0, 0.66, 0.75), (0.9, 0.14, 0.4), "#FFFFFF", name="Pillow"),
+             # The sheet turned down over the blanket's head end, a throw over its foot, two soft pillows.
+             part("cube", (0, 0.68, 0.33), (1.5, 0.03, 0.22), "#FFFFFF", name="Sheet"),
+             part("cube", (0, 0.68, -0.86), (1.5, 0.03, 0.46), shade(b, 0.72), name="Throw"),
+             part("sphere", (-0.34, 0.69, 0.78), (0.6, 0.17, 0.38), "#FFFFFF", name="PillowLeft"),
+             part("sphere", (0.34, 0.69, 0.78), (0.6, 0.17, 0.38), "#FFFFFF", name="PillowRight"),
              part("cube", (0, 0.75, 1.12), (1.56, v.get("head", 1.1), 0.1), f, name="Headboard")]
     for x in (-0.68, 0.68):
         for z in (-1.08, 1.08):
@@ -567,21 +573,22 @@ CATALOGUE = {
               "model": floor_model,
               "variants": [
                   {"name": "Oak", "pattern": "planks", "a": "#C89B6A", "b": "#B7865A", "planks": 5,
-                   "texture": "gen:stripes:#C89B6A:#B7865A:24"},
+                   "texture": "textures/rooms/Planks.png", "tint": "#D9A874", "repeat": (4.5, 4.5)},
                   {"name": "Chess", "pattern": "checker", "a": "#EDEDED", "b": "#3A3A3A",
                    "texture": "gen:checker:#EDEDED:#3A3A3A:12"},
                   {"name": "Ocean", "pattern": "planks", "a": "#7F9FD6", "b": "#6A89C2", "planks": 4,
                    "texture": "gen:noise:#7F9FD6:#5A79B0:10:7"},
                   {"name": "Maple", "pattern": "planks", "a": "#EAD3A8", "b": "#D6B987", "planks": 6,
-                   "texture": "gen:stripes:#EAD3A8:#D6B987:36"}]},
+                   "texture": "textures/rooms/WidePlanks.png", "tint": "#EBCB98", "repeat": (3.6, 3.6)}]},
     "Wall": {"pos": (0, 0, 0), "cam": (2.4, 1.2, -3.4), "effect": (-1.0, 2.4, 2.8),
              "model": wall_model,
              "variants": [
-                 {"name": "Cream", "pattern": "plain", "a": "#F3E9D2", "b": "#F3E9D2", "texture": "gen:solid:#F3E9D2"},
+                 {"name": "Cream", "pattern": "plain", "a": "#F3E9D2", "b": "#F3E9D2",
+                  "paper": ("damask", "#F6EEDC", "#EADBBE", "#DCC29A")},
                  {"name": "Mint", "pattern": "stripes", "a": "#DFF3E4", "b": "#A8DDB5",
-                  "texture": "gen:stripes:#DFF3E4:#A8DDB5:20"},
+                  "paper": ("regency", "#E4F4E8", "#B9E0C4", "#9CCDAA")},
                  {"name": "Rose", "pattern": "checker", "a": "#FBE3E8", "b": "#F4B6C2",
-                  "texture": "gen:checker:#FBE3E8:#F4B6C2:16"},
+                  "paper": ("gingham", "#FCEEF0", "#F4B6C2", "#E58FA3")},
                  {"name": "Brick", "pattern": "bricks", "a": "#E9D8C8", "b": "#C0704C",
                   "texture": "gen:noise:#D9A384:#B86B4B:24:3"}]},
     # Seen from above, so the headboard below says where on the wall it hangs.
@@ -966,8 +973,8 @@ def solid(name, kind, pos, scale, color, rot=None, shadows=True, look="lit"):
 
 
 def room_static():
-    """What stays whatever the player picks: the ceiling, skirting and cornice round all four walls, the
-    door, the nightstand and a ceiling light."""
+    """What stays whatever the player picks: the ceiling, skirting, panelling and cornice round all four
+    walls, the door, the nightstand and a ceiling light."""
     wood, trim = "#7B5235", "#FFFFFF"
     # Along the back, left, right and front walls: (middle, size) of a strip at height y, depth d.
     def strips(prefix, y, height, depth, color, shadows=True):
@@ -990,7 +997,21 @@ def room_static():
         solid("Door", "cube", (-2.97, 1.05, -1.75), (0.06, 2.1, 0.9), "#A0522D"),
         solid("DoorFrame", "cube", (-2.985, 1.1, -1.75), (0.04, 2.22, 1.06), trim),
         solid("DoorHandle", "sphere", (-2.92, 1.0, -1.45), (0.06, 0.06, 0.06), "#E5C07B"),
-    ] + strips("Skirting", 0.06, 0.12, 0.04, trim) + strips("Cornice", CEILING - 0.05, 0.1, 0.06, trim, shadows=False)}
+        # A reading lamp on the nightstand and a small framed picture over it.
+        solid("LampBase", "cylinder", (-0.6, 0.62, 2.62), (0.16, 0.02, 0.16), "#B08D57"),
+        solid("LampStem", "cylinder", (-0.6, 0.76, 2.62), (0.03, 0.14, 0.03), "#B08D57"),
+        solid("LampShade", "cylinder", (-0.6, 0.98, 2.62), (0.3, 0.1, 0.3), "#FBEED2"),
+        solid("LampGlow", "cylinder", (-0.6, 0.875, 2.62), (0.26, 0.005, 0.26), "#FFF3CF", shadows=False,
+              look="unlit"),
+        solid("FrameSmall", "cube", (-0.62, 1.62, 2.975), (0.42, 0.52, 0.03), "#7B5235"),
+        solid("FrameMat", "cube", (-0.62, 1.62, 2.955), (0.34, 0.44, 0.02), "#F7F3EA", shadows=False),
+        solid("FrameSky", "cube", (-0.62, 1.65, 2.945), (0.26, 0.3, 0.01), "#AED6F1", shadows=False),
+        solid("FrameHill", "cube", (-0.62, 1.5, 2.94), (0.26, 0.08, 0.01), "#7FBF7F", shadows=False),
+        solid("FrameSun", "sphere", (-0.56, 1.72, 2.938), (0.07, 0.07, 0.01), "#F4D03F", shadows=False),
+    ] + strips("Skirting", 0.06, 0.12, 0.04, trim) + strips("Cornice", CEILING - 0.05, 0.1, 0.06, trim, shadows=False)
+        # Painted panelling under a rail, as in the levels' rooms, whatever paper is above it.
+        + strips("Wainscot", 0.48, 0.96, 0.03, "#F2ECE2", shadows=False)
+        + strips("DadoRail", 0.96, 0.05, 0.06, trim, shadows=False)}
 
 
 # ---------------------------------------------------------------- the build scene's interface
@@ -1220,6 +1241,17 @@ def reward_panel_prefab():
 
 # ---------------------------------------------------------------- writing
 
+# A paper's repeat across a wall (6.2 m by 3.2 m): about 0.7 m, as in the levels' rooms.
+WALL_REPEATS = (9, 4.6)
+
+
+def wallpaper(name, pattern, paper, ink, ink2):
+    """A wall finish drawn as the levels' papers are; returns its texture's path."""
+    rel = "textures/finishes/%s.png" % name
+    write_canvas(rel, getattr(wallpapers, pattern)(256, paper, ink, ink2))
+    return rel
+
+
 def dump(obj, path):
     with open(os.path.join(CONTENT, path), "w", encoding="utf-8") as f:
         json.dump(obj, f, indent=1, ensure_ascii=False)
@@ -1237,8 +1269,11 @@ def main():
     for t in ("Floor", "Wall"):
         for i, v in enumerate(CATALOGUE[t]["variants"]):
             name = "Furniture%s%d" % (t, i)
-            dump({"color": "#FFFFFF", "look": "Lit", "textures": {"_MainTex": v["texture"]},
-                  "mainTextureScale": [3, 3] if t == "Floor" else [2, 1]}, "materials/%s.json" % name)
+            if "paper" in v:
+                v["texture"] = wallpaper(name, *v["paper"])
+            repeat = v.get("repeat", WALL_REPEATS if "paper" in v else (3, 3) if t == "Floor" else (2, 1))
+            dump({"color": v.get("tint", "#FFFFFF"), "look": "Lit", "textures": {"_MainTex": v["texture"]},
+                  "mainTextureScale": list(repeat)}, "materials/%s.json" % name)
             v["material"] = name
     dump(icon_manager_prefab(), "prefabs/IconManager.json")
     dump(reward_panel_prefab(), "prefabs/RewardPanel.json")

@@ -11,6 +11,7 @@ import meshgen
 from .furniture import bar_handle, cloud_mesh, curtain_mesh, hill_mesh
 from .furniture import clock as wall_clock
 from .nodes import mm_key, node, rbox, shape
+from .painter import shade
 from .room_textures import art_uv, rug_uv
 from . import decor_art
 
@@ -166,15 +167,19 @@ def corkboard(c, rnd):
 
 
 def plates(c):
-    """Three plates hung in a row."""
+    """Three plates hung in a row, their faces to the room: a flat well, a sloping rim and a painted
+    band on it (seen from behind, a plate's underside reads as a ball)."""
     parts = []
     for i, (x, r, col) in enumerate(((-0.32, 0.13, c["accent"]), (0.0, 0.17, "#f7f7f3"), (0.32, 0.13, c["accent2"]))):
-        parts.append(shape("Plate%d" % i, "WallPlate_%s" % mm_key(r), lambda r=r: meshgen.lathe(
+        parts.append(shape("Plate%d" % i, "WallPlateFace_%s" % mm_key(r), lambda r=r: meshgen.lathe(
             [(0.0, 0.0), (r * 0.6, 0.0), (r, 0.02), (r * 0.97, 0.025), (r * 0.58, 0.008), (0.0, 0.008)], 28, caps=False)
-            .moved(rot=(90, 0, 0)), col, pos=(x, 0, -0.005)))
-        parts.append(shape("Rim%d" % i, "WallPlateRim_%s" % mm_key(r), lambda r=r: meshgen.lathe(
-            [(r * 0.7, 0.009), (r * 0.76, 0.009), (r * 0.76, 0.012), (r * 0.7, 0.012)], 28, caps=False)
-            .moved(rot=(90, 0, 0)), "#f7f7f3" if i != 1 else c["fabric"], pos=(x, 0, -0.005)))
+            .moved(rot=(-90, 0, 0)), col, pos=(x, 0, 0.0)))
+        parts.append(shape("Rim%d" % i, "WallPlateBand_%s" % mm_key(r), lambda r=r: meshgen.lathe(
+            [(r * 0.8, 0.0215), (r * 0.88, 0.0215), (r * 0.88, 0.0245), (r * 0.8, 0.0245)], 28, caps=False)
+            .moved(rot=(-90, 0, 0)), "#f7f7f3" if i != 1 else c["fabric"], pos=(x, 0, 0.0)))
+        parts.append(shape("Well%d" % i, "WallPlateWell_%s" % mm_key(r), lambda r=r: meshgen.cylinder(r * 0.5, 0.002, 28)
+                           .moved((0, 0.008, 0)).moved(rot=(-90, 0, 0)),
+                           shade(col, -0.06), pos=(x, 0, 0.0)))
     return parts
 
 

@@ -1,4 +1,4 @@
-"""The first level's hint pictures, drawn from signed distances."""
+"""The first level's hint pictures and the victory banner's star, drawn from signed distances."""
 
 import math
 
@@ -18,6 +18,34 @@ def _ink(dist, fill, rim=(30, 38, 51), width=5.0):
     if outer <= 0:
         return (0, 0, 0, 0)
     return tuple(int(round(rim[i] + (fill[i] - rim[i]) * inner)) for i in range(3)) + (int(round(255 * outer)),)
+
+
+def _polygon(px, py, points):
+    """Signed distance from (px, py) to a closed polygon (negative inside)."""
+    d = min(_capsule(px, py, ax, ay, bx, by, 0) for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]))
+    inside = False
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return -d if inside else d
+
+
+def star_icon():
+    """A plump gold star with rounded points, a darker rim and a shine on its upper left."""
+    round_by = 7
+    points = []
+    for i in range(10):
+        a = math.radians(-90 + 36 * i)
+        r = (74 if i % 2 == 0 else 34) - round_by
+        points.append((80 + r * math.cos(a), 84 + r * math.sin(a)))
+
+    def star(x, y):
+        d = _polygon(x, y, points) - round_by
+        c = _ink(d, (255, 204, 51), rim=(214, 128, 20), width=6.0)
+        if c[3] and d < -12 and math.hypot(x - 62, y - 62) < 16:
+            return (255, 240, 180, c[3])
+        return c
+    write_png("icons/Star.png", 160, star)
 
 
 def hint_icons():
@@ -43,3 +71,4 @@ def hint_icons():
     write_png("icons/HintHand.png", 160, hand)
     write_png("icons/HintRing.png", 160, ring)
     write_png("icons/HintArrow.png", 160, arrow)
+    star_icon()

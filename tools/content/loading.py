@@ -13,6 +13,28 @@ def house_icon(name, rt, wall, roof, door, scale=None):
         ui("Body", rect(pos=(0, -110), size=(360, 300)), [image(wall, raycast=False)]),
         ui("Door", rect(pos=(-70, -175), size=(90, 170)), [image(door, raycast=False)]),
         ui("Window", rect(pos=(75, -110), size=(100, 90)), [image("#bfe3f5", raycast=False)]),
+        ui("WindowBarV", rect(pos=(75, -110), size=(8, 90)), [image(door, raycast=False)]),
+        ui("WindowBarH", rect(pos=(75, -110), size=(100, 8)), [image(door, raycast=False)]),
+        ui("Sill", rect(pos=(75, -160), size=(120, 12)), [rounded(door, 6, raycast=False)]),
+        ui("Knob", rect(pos=(-45, -180), size=(16, 16)), [rounded("#f2c879", 8, raycast=False)]),
+    ])
+
+
+def cloud(name, pos, scale=1.0):
+    """Three white puffs on a flat base."""
+    return ui(name, rect((0.5, 1), pos=pos, size=(260, 110)), scale=(scale, scale, 1), children=[
+        ui("Base", rect(pos=(0, -22), size=(250, 60)), [rounded("#ffffff", 30, raycast=False)]),
+        ui("PuffL", rect(pos=(-55, 0), size=(110, 100)), [rounded("#ffffff", 50, raycast=False)]),
+        ui("PuffR", rect(pos=(50, 12), size=(130, 120)), [rounded("#ffffff", 60, raycast=False)]),
+    ])
+
+
+def tree(name, x, tall=1.0):
+    """A round crown on a trunk, standing on the ground line."""
+    return ui(name, rect(pos=(x, -200), size=(10, 10)), scale=(tall, tall, 1), children=[
+        ui("Trunk", rect(pos=(0, 60), size=(34, 120)), [rounded("#8a6240", 10, raycast=False)]),
+        ui("Crown", rect(pos=(0, 170), size=(180, 180)), [rounded("#6fae5a", 90, raycast=False)]),
+        ui("Light", rect(pos=(-30, 200), size=(80, 80)), [rounded("#8cc474", 40, raycast=False)]),
     ])
 
 
@@ -28,8 +50,16 @@ def loading_scene():
     canvas = node("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 0.5}, {"type": "RectTransform"}], layer=5,
                   children=[
                       ui("Background", stretch(), [image("#f6e6cc")]),
-                      ui("Ground", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 760)), [image("#a8d08d")]),
+                      ui("Ground", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 700)), [image("#a8d08d")]),
+                      # A rounded horizon: a low hill behind the house, meeting the ground.
+                      ui("Hill", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 560), size=(1900, 300)),
+                         [rounded("#a8d08d", 150)]),
                       ui("Sun", rect((1, 1), pos=(-110, -130), size=(150, 150)), [rounded("#ffd35c", 75)]),
+                      cloud("CloudL", (-330, -150), 0.9),
+                      cloud("CloudR", (250, -230), 0.7),
+                      ui("Path", rect(pos=(-87, -245), size=(112, 100)), [rounded("#ead6ae", 20, raycast=False)]),
+                      tree("TreeL", -400, 1.05),
+                      tree("TreeR", 410, 0.85),
                       text_node("Title", rect((0.5, 1), pos=(0, -330), size=(1000, 200)), "Home Fix", 150,
                                 "#5a3d26", bold=True, term="Loading/Title"),
                       text_node("Tagline", rect((0.5, 1), pos=(0, -470), size=(1000, 100)),

@@ -10,7 +10,12 @@ def game_over():
         ui("Mask", stretch(), [image([0, 0, 0, 0])]),
         ui("Title", rect((0.5, 1), pos=(0, 300), size=(940, 300)), children=[
             panel("Victory", stretch(), "#43a857", active=False, children=[
-                text_node("Label", stretch(20), "Well done!", 104, bold=True, term="GameOver/Victory")]),
+                text_node("Label", stretch(20), "Well done!", 104, bold=True, term="GameOver/Victory"),
+                # A star each side of the words, tipped outwards.
+                ui("StarL", rect((0, 0.5), pos=(92, 8), size=(120, 120)), [image("#ffffff", False, sprite="icons/Star.png")],
+                   rot=(0, 0, 14)),
+                ui("StarR", rect((1, 0.5), pos=(-92, 8), size=(120, 120)), [image("#ffffff", False, sprite="icons/Star.png")],
+                   rot=(0, 0, -14))]),
             panel("Lose", stretch(), "#dd5a4e", active=False, children=[
                 text_node("Label", stretch(20), "Oh no, it failed!", 84, bold=True, term="GameOver/Lose")]),
             # Why the task was lost, under the banner; the menu puts the task's term on it.

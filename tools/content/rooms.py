@@ -95,7 +95,13 @@ THEME_PALETTES = {
 THEMES = ["living", "bedroom", "kitchen", "study"]
 
 
+# The first rooms are all kitchens (their tasks are the easy ones): each of them its own colours.
+OPENING_PALETTES = {2: 3, 3: 2}
+
+
 def palette_index(level, theme):
+    if level in OPENING_PALETTES:
+        return OPENING_PALETTES[level] % len(THEME_PALETTES[theme])
     return ((level - 1) // len(THEMES)) % len(THEME_PALETTES[theme])
 
 
@@ -428,12 +434,36 @@ def high_decor(c, rnd, f, theme, arts):
     return single(item, [on_back(z * f, 2.75) for z in (0.0, 0.7, -0.7, 1.4, -1.4)])
 
 
+def front_rug(level, theme):
+    """A rug on the bare boards nearest the camera, where no task is done on the floor and no other rug
+    lies; its own draw, so the rest of the room stays as it was."""
+    rnd = random.Random(9000 + level)
+    design = rnd.choice([1, 2, 3])  # the medallion is too loud this near
+    if theme == "kitchen" or rnd.random() < 0.5:
+        big = decor.rect_rug(design, 2.2, 1.4)
+    else:
+        big = decor.round_rug(rnd.randrange(len(ROUND_RUGS)), 0.85)
+    spots = [((x, 0, z), 90) for x in (0.45, 0.25, 0.05) for z in (0.0, 0.3, -0.3)]
+    # Where a task on the floor comes near, a narrower one nearer the camera.
+    near = [((x, 0, z), 90) for x in (-0.05, -0.2) for z in (0.0, 0.3, -0.3)]
+    return Choice([single(rug_item("FrontRug", big), spots),
+                   single(rug_item("FrontRug", decor.rect_rug(design, 2.0, 1.0)), near)])
+
+
+def near_middle(piece):
+    """Whether a piece stands in the middle of the view at rest, short of the back of the room."""
+    x, _, z = piece["position"]
+    return x < 2.2 and abs(z) < 1.4
+
+
 def room(level, theme, placed):
     """One level's room: the shell and what of its theme's furniture leaves the tasks alone."""
     rnd = random.Random(1000 + level)
     c = palette(level, theme)
     column = palette_index(level, theme)
     flip = 1 if rnd.random() < 0.5 else -1  # mirror the side pieces
+    if theme == "study" and column == 3:
+        flip = -flip  # so that not every study has its desk on the left
     z0 = round(rnd.uniform(-0.5, 0.5), 2)
     arts = list(range(len(ART_NAMES)))
     rnd.shuffle(arts)
@@ -449,6 +479,10 @@ def room(level, theme, placed):
     rugs = [single(rug_item("TaskRug%d" % (i + 1), decor.rect_rug(rnd.randrange(len(RECT_RUGS)), 2.2, 1.6)),
                    [((pos[0], 0, pos[2]), rot[1])]) for i, (k, pos, rot) in enumerate(placed) if k["surface"] == "table"]
     groups.append(high_decor(c, rnd, flip, theme, arts))
+    groups.append(front_rug(level, theme))
     pieces = furnish(rugs + groups, placed, c)
+    # Two rugs one behind the other in the middle of the view read as clutter: the front one goes.
+    if any(near_middle(p) for p in pieces if p["name"] != "FrontRug" and ("Rug" in p["name"] or p["name"] == "Runner")):
+        pieces = [p for p in pieces if p["name"] != "FrontRug"]
     return node("Room", [{"type": "RoomTheme", "theme": theme}],
                 children=shell(theme, c, column) + [node("Furniture", children=pieces)])
