@@ -189,6 +189,22 @@ std::shared_ptr<Mesh> LoadObjFile(const std::string& name, std::string& error) {
   return mesh;
 }
 
+std::shared_ptr<Mesh> LoadBinaryMeshFile(const std::string& name, std::string& error) {
+  std::string path = Assets::PathOf(name);
+  std::string bytes;
+  if (!ReadTextFile(path, bytes)) {
+    error = path + ": cannot open the file";
+    return nullptr;
+  }
+  auto mesh = std::make_shared<Mesh>();
+  std::string problem;
+  if (!ReadMeshFile(bytes, *mesh, problem)) {
+    error = path + ": " + problem;
+    return nullptr;
+  }
+  return mesh;
+}
+
 // A base mesh plus blend shapes made from meshes of the same vertices.
 std::shared_ptr<Mesh> LoadMeshDescription(const std::string& name, std::string& error) {
   std::string path = Assets::PathOf(name);
@@ -397,9 +413,11 @@ std::shared_ptr<Mesh> LoadMesh(const std::string& name, std::string& error) {
     if (!m) error = "unknown primitive \"" + name + "\" (cube, sphere, cylinder, capsule, plane, quad)";
     return m;
   }
+  if (EndsWith(name, ".mesh")) return LoadBinaryMeshFile(name, error);
   if (EndsWith(name, ".obj")) return LoadObjFile(name, error);
   if (EndsWith(name, ".json")) return LoadMeshDescription(name, error);
-  error = "cannot tell how to load the mesh \"" + name + "\" (expected primitive:<kind>, a .obj or a .json file)";
+  error = "cannot tell how to load the mesh \"" + name +
+          "\" (expected primitive:<kind>, a .mesh, a .obj or a .json file)";
   return nullptr;
 }
 
