@@ -7,12 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/data/Asset.h"
 #include "engine/data/JsonFile.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -71,6 +74,40 @@ void BM_FirstLevelCold(benchmark::State& state) {
   hf::Assets::SetContentRoot(Root(state, Shipped));
 }
 BENCHMARK(BM_FirstLevelCold)->ArgName("obj")->Arg(Shipped)->Arg(Obj)->Unit(benchmark::kMillisecond);
+
+// The meshes of that level alone, each loaded afresh: the part of the level's load that is
+// the meshes' form.
+void BM_FirstLevelMeshesCold(benchmark::State& state) {
+  const Form form = static_cast<Form>(state.range(0));
+  const std::string root = Root(state, form);
+  if (root.empty()) return;
+  hf::Assets::SetContentRoot(root);
+  std::vector<std::string> names;
+  {
+    hf::Engine engine(nullptr, 1);
+    hf::SceneManager::Get().LoadScene(1);
+    for (int i = 0; i < engine.ActiveScene().RootCount(); ++i)
+      for (auto* r : engine.ActiveScene().GetRoot(i)->GetComponentsInChildren<hf::MeshRenderer>(true))
+        if (r->GetMesh() && r->GetMesh()->Name().rfind("primitive:", 0) != 0) names.push_back(r->GetMesh()->Name());
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  size_t vertices = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    hf::Assets::ClearCache();
+    vertices = 0;
+    state.ResumeTiming();
+    for (const std::string& name : names) {
+      auto mesh = hf::Assets::Load<hf::Mesh>(name);
+      if (!mesh) state.SkipWithError(("cannot load " + name).c_str());
+      else vertices += mesh->positions.size();
+    }
+  }
+  state.SetLabel(std::to_string(names.size()) + " meshes, " + std::to_string(vertices) + " vertices");
+  hf::Assets::SetContentRoot(Root(state, Shipped));
+}
+BENCHMARK(BM_FirstLevelMeshesCold)->ArgName("obj")->Arg(Shipped)->Arg(Obj)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();
