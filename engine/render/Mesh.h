@@ -41,6 +41,8 @@ class Mesh : public Asset {
   uint64_t version = 0;
   /// Call after editing the data in place.
   void MarkChanged() { ++version; }
+  /// Takes the data of `fresh` (a mesh just read) as one change, keeping this asset's name.
+  void Assign(Mesh&& fresh);
 
   /// Smooth normals from the faces around each vertex (area weighted).
   void RecalculateNormals();

@@ -139,11 +139,7 @@ bool ReadMeshFile(std::string_view bytes, Mesh& out, std::string& problem) {
               " is out of range (" + std::to_string(n) + " vertices)";
     return false;
   }
-  std::string name = out.Name();
-  uint64_t changes = out.version;
-  out = std::move(m);
-  out.SetName(name);
-  out.version = changes + 1;
+  out.Assign(std::move(m));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -166,5 +167,47 @@ INSTANTIATE_TEST_SUITE_P(Fridge, ShippedHandMadeMesh,
                          ::testing::Values("FridgeCrate", "FridgeDrawer", "FridgeDrawerWide", "FridgeSlot",
                                            "FridgeSlotWide"),
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// The tools write the binary form without the engine (tools/meshgen.py): from OBJ text, and
+// straight from a generated shape. Both must give the mesh the engine's OBJ reader makes of
+// that text, to the last bit of every float (normalised normals included).
+TEST(MeshFileFromTheTools, IsTheMeshTheObjReaderMakesOfTheSameText) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build's tests run no Python";
+#else
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  const std::string tools = HOMEFIX_TEST_FIXTURES "/../../tools";
+  const std::string src = HOMEFIX_TEST_FIXTURES "/render/meshes/awkward.obj";
+  const auto out = std::filesystem::temp_directory_path() / ("homefix-meshtools-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(out);
+  const std::string o = out.string();
+  const std::string script =
+      "import sys; sys.path.insert(0, '" + tools + "'); import meshgen\n"
+      "open('" + o + "/awkward.mesh', 'wb').write(meshgen.obj_bytes(open('" + src + "').read(), 'awkward.obj'))\n"
+      "m = meshgen.sphere(0.3, 12, 8, squash=(1, 0.7, 1.35)).moved((0.1, 0.2, 0.3), rot=(10, 20, 30))\n"
+      "open('" + o + "/sphere.obj', 'w').write(meshgen.obj_text(m))\n"
+      "open('" + o + "/sphere.mesh', 'wb').write(meshgen.mesh_bytes(m))\n";
+  std::ofstream(out / "write.py") << script;
+  ASSERT_EQ(std::system(("python3 '" + o + "/write.py'").c_str()), 0);
+  struct Pair {
+    std::string obj, mesh;
+  };
+  for (const Pair& p : {Pair{src, o + "/awkward.mesh"}, Pair{o + "/sphere.obj", o + "/sphere.mesh"}}) {
+    std::string text, bytes, problem;
+    ASSERT_TRUE(ReadTextFile(p.obj, text) && ReadTextFile(p.mesh, bytes)) << p.mesh;
+    Mesh fromObj, fromTools;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseObj(text, p.obj, fromObj, errors));
+    ASSERT_TRUE(ReadMeshFile(bytes, fromTools, problem)) << problem;
+    ExpectSameMesh(fromTools, fromObj, p.mesh);
+    EXPECT_TRUE(WriteMeshFile(fromObj) == bytes) << p.mesh << ": the engine's writer and the tools' agree";
+  }
+  std::filesystem::remove_all(out);
+#endif
+}
 
 }  // namespace
