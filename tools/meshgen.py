@@ -509,8 +509,8 @@ def obj_bytes(text, where):
                 for w in words[1:]:
                     nums = (w.split("/") + ["", ""])[:3]
                     face.append(tuple(_obj_index(s, len(lst)) for s, lst in zip(nums, (v, vt, vn))))
-                if len(face) < 3 or face[0][0] < 0:
-                    raise ValueError("a face needs at least 3 corners")
+                if len(face) < 3 or any(c[0] < 0 for c in face):
+                    raise ValueError("a face needs at least 3 corners, each with a position")
                 faces.append(face)
         except ValueError as e:
             raise ValueError("%s: %s" % (here, e)) from None
