@@ -1,6 +1,7 @@
 """Shapes for the content generators: rounded boxes, lathed and extruded solids, subdivided sheets,
-merged with transforms and written as OBJ (our axes: +X right, +Y up, +Z forward) or as the
-blend-shape JSON the engine reads ({"mesh": ..., "blendShapes": [{"name", "mesh"}]}).
+merged with transforms and written in the engine's binary mesh form, named by their OBJ file (our
+axes: +X right, +Y up, +Z forward; see "the shipped form" below), or as the blend-shape JSON the
+engine reads ({"mesh": ..., "blendShapes": [{"name", "mesh"}]}).
 
 A triangle (a, b, c) faces the side cross(b - a, c - a) points to; every builder here keeps its
 faces pointing outward. Texture coordinates run 0..1 across each sheet or face, so a paint mask
@@ -13,9 +14,12 @@ or a stain texture covers a surface once.
 Every file is written under content/ and is committed; re-run the generator rather than editing it.
 """
 
+import array
 import json
 import math
 import os
+import struct
+import sys
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -377,21 +381,163 @@ def obj_text(mesh, comment=""):
     return "\n".join(lines) + "\n"
 
 
-def _write(rel, text):
-    path = os.path.join(CONTENT, rel)
+def write_bytes(rel, data, root=CONTENT):
+    """Writes root/<rel>: text, or bytes as they are."""
+    path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# ---------------------------------------------------------------- the shipped form
+#
+# Meshes are named in the generators by their OBJ file ("meshes/Bin.obj"); content/ ships each as a
+# binary file beside that name ("meshes/Bin.mesh"), which the engine reads without parsing, and the
+# JSON writer names the shipped file. With $HOMEFIX_OBJ_DIR set (scripts/content --obj DIR), the OBJ
+# text is written there too, for a person to read.
+#
+# The file, little-endian:
+#   8 bytes  MAGIC
+#   u32      version (VERSION)
+#   u32      flags: 1 normals, 2 texture coordinates
+#   u32      vertex count
+#   u32      index count (three per triangle)
+#   u32      bytes per index (2, or 4 when there are more than 65536 vertices)
+#   then     positions (3 f32 a vertex), normals (3 f32), texture coordinates (2 f32), indices
+# The numbers are the float32 values the engine's OBJ reader makes of the OBJ text: the same meshes,
+# bit for bit, whichever form is loaded.
+
+MAGIC = b"\x89MSH\r\n\x1a\n"
+VERSION = 1
+SHIPPED = ".mesh"
+OBJ_DIR = os.environ.get("HOMEFIX_OBJ_DIR")
+
+
+def shipped_name(rel):
+    """The asset name of the shipped file for the mesh named `rel` ("meshes/Bin.obj")."""
+    return rel[:-4] + SHIPPED if rel.endswith(".obj") else rel
+
+
+def shipped_names(data):
+    """`data` (scene JSON) with every "mesh" naming an OBJ file naming its shipped file instead."""
+    if isinstance(data, dict):
+        return {k: shipped_name(v) if k == "mesh" and isinstance(v, str) else shipped_names(v) for k, v in data.items()}
+    if isinstance(data, (list, tuple)):
+        return [shipped_names(v) for v in data]
+    return data
+
+
+def _f32(v):
+    return struct.unpack("<f", struct.pack("<f", v))[0]
+
+
+_TINY = _f32(1e-9)
+
+
+def _unit(n):
+    """A normal as the engine's reader normalises it, in float arithmetic step by step (each step of
+    a double computation rounded to float gives exactly the float result)."""
+    x, y, z = n
+    m = _f32(math.sqrt(_f32(_f32(_f32(x * x) + _f32(y * y)) + _f32(z * z))))
+    return (_f32(x / m), _f32(y / m), _f32(z / m)) if m > _TINY else (0.0, 0.0, 0.0)
+
+
+def _pack(where, positions, uvs, normals, faces):
+    """The shipped file of OBJ data: `positions`, `uvs` and `normals` as the text reads them (floats),
+    `faces` lists of corners (position, uv or -1, normal) counted from 0. Corners become vertices in
+    the order they are first met, shared when all three numbers agree, and polygons triangle fans:
+    as the engine's OBJ reader builds them."""
+    pos = [tuple(_f32(c) for c in p) for p in positions]
+    tex = [tuple(_f32(c) for c in t) for t in uvs]
+    nrm = [_unit(tuple(_f32(c) for c in n)) for n in normals]
+    ids, out_p, out_t, out_n, indices = {}, array.array("f"), array.array("f"), array.array("f"), []
+    for face in faces:
+        corner = []
+        for key in face:
+            i = ids.get(key)
+            if i is None:
+                p, t, n = key
+                if n < 0:
+                    raise ValueError("%s: a corner without a normal (every corner needs one)" % where)
+                i = ids[key] = len(ids)
+                out_p.extend(pos[p])
+                out_t.extend(tex[t] if t >= 0 else (0.0, 0.0))
+                out_n.extend(nrm[n])
+            corner.append(i)
+        for k in range(1, len(corner) - 1):
+            indices += (corner[0], corner[k], corner[k + 1])
+    if not indices:
+        raise ValueError("%s: no faces" % where)
+    count = len(ids)
+    index_array = array.array("I" if count > 65536 else "H", indices)
+    parts = [out_p, out_n, out_t, index_array]
+    if sys.byteorder != "little":
+        for a in parts:
+            a.byteswap()
+    head = MAGIC + struct.pack("<5I", VERSION, 3, count, len(indices), index_array.itemsize)
+    return head + b"".join(a.tobytes() for a in parts)
+
+
+def mesh_bytes(mesh, where=""):
+    """The shipped file of `mesh`, from the numbers its OBJ text holds."""
+    def text(v):
+        return [tuple(float(_r(c)) for c in x) for x in v]
+    faces = [[(a, a, a), (b, b, b), (c, c, c)] for a, b, c in mesh.triangles]
+    return _pack(where, text(mesh.positions), text(mesh.uvs), text(mesh.normals), faces)
+
+
+def obj_bytes(text, where):
+    """The shipped file of OBJ text (v, vt, vn and f with every corner's normal given; the other
+    statements are ignored, as the engine does)."""
+    v, vt, vn, faces = [], [], [], []
+    for number, line in enumerate(text.split("\n"), start=1):
+        words = line.split("#", 1)[0].split()
+        if not words:
+            continue
+        here = "%s:%d" % (where, number)
+        try:
+            if words[0] in ("v", "vn", "vt"):
+                size = 2 if words[0] == "vt" else 3
+                nums = tuple(float(w) for w in words[1:size + 1])
+                if len(nums) < size or not all(math.isfinite(x) for x in nums):
+                    raise ValueError("expected %d numbers after \"%s\"" % (size, words[0]))
+                {"v": v, "vn": vn, "vt": vt}[words[0]].append(nums)
+            elif words[0] == "f":
+                face = []
+                for w in words[1:]:
+                    nums = (w.split("/") + ["", ""])[:3]
+                    face.append(tuple(_obj_index(s, len(lst)) for s, lst in zip(nums, (v, vt, vn))))
+                if len(face) < 3 or any(c[0] < 0 for c in face):
+                    raise ValueError("a face needs at least 3 corners, each with a position")
+                faces.append(face)
+        except ValueError as e:
+            raise ValueError("%s: %s" % (here, e)) from None
+    return _pack(where, v, vt, vn, faces)
+
+
+def _obj_index(s, count):
+    if not s:
+        return -1
+    i = int(s)
+    i = i - 1 if i > 0 else count + i
+    if not 0 <= i < count:
+        raise ValueError("index %s is out of range" % s)
+    return i
 
 
 def write_obj(rel, mesh, comment=""):
-    """Writes content/<rel>; `rel` is the asset name scenes use ("meshes/Bin.obj")."""
-    _write(rel, obj_text(mesh, comment))
-    return rel
+    """Ships the mesh named `rel` ("meshes/Bin.obj") as content/<its shipped name>; returns that
+    name. The OBJ text goes to $HOMEFIX_OBJ_DIR/<rel> when that is set."""
+    write_bytes(shipped_name(rel), mesh_bytes(mesh, rel))
+    if OBJ_DIR:
+        write_bytes(rel, obj_text(mesh, comment), OBJ_DIR)
+    return shipped_name(rel)
 
 
 def write_blend(rel, base, shapes, comment=""):
-    """Writes content/<rel> (a .json) with its base mesh and one OBJ per shape beside it. `shapes`
+    """Writes content/<rel> (a .json) with its base mesh and one mesh per shape beside it. `shapes`
     is a list of (name, mesh) with the base's vertices in the base's order."""
     stem = rel[:-5] if rel.endswith(".json") else rel
     for name, shape in shapes:
@@ -401,5 +547,5 @@ def write_blend(rel, base, shapes, comment=""):
     base_rel = write_obj(stem + ".obj", base, comment)
     entries = [{"name": name, "mesh": write_obj("%s_%s.obj" % (stem, name), shape, "%s: shape %s" % (comment, name))}
                for name, shape in shapes]
-    _write(stem + ".json", json.dumps({"mesh": base_rel, "blendShapes": entries}, indent=2) + "\n")
+    write_bytes(stem + ".json", json.dumps({"mesh": base_rel, "blendShapes": entries}, indent=2) + "\n")
     return stem + ".json"

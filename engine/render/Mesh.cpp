@@ -2,6 +2,16 @@
 
 namespace hf {
 
+void Mesh::Assign(Mesh&& fresh) {
+  // Member by member: an asset has no move assignment, and a copy would double a large load.
+  positions = std::move(fresh.positions);
+  normals = std::move(fresh.normals);
+  uvs = std::move(fresh.uvs);
+  indices = std::move(fresh.indices);
+  blendShapes = std::move(fresh.blendShapes);
+  MarkChanged();
+}
+
 void Mesh::Bounds(Vector3& min, Vector3& max) const {
   if (positions.empty()) {
     min = max = Vector3::Zero();

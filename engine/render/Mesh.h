@@ -41,6 +41,8 @@ class Mesh : public Asset {
   uint64_t version = 0;
   /// Call after editing the data in place.
   void MarkChanged() { ++version; }
+  /// Takes the data of `fresh` (a mesh just read) as one change, keeping this asset's name.
+  void Assign(Mesh&& fresh);
 
   /// Smooth normals from the faces around each vertex (area weighted).
   void RecalculateNormals();
@@ -76,12 +78,23 @@ std::shared_ptr<Mesh> ByKind(std::string_view kind);
 /// `errors`; returns false when nothing drawable is left.
 bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::vector<std::string>& errors);
 
+/// The binary mesh file (".mesh"), the form content/ ships (tools/meshgen.py writes it): a header
+/// (8-byte magic, then little-endian u32s: version, flags 1 normals | 2 texture coordinates, vertex
+/// count, index count, bytes per index 2 or 4), then positions, normals and texture coordinates as
+/// float arrays and the indices, copied as they lie. Any damage (a truncated or padded file, wrong
+/// magic or version, counts that disagree with the size, an index out of range, a number that is not
+/// finite) fails with a short phrase in `problem`, leaving `out` as it was.
+bool ReadMeshFile(std::string_view bytes, Mesh& out, std::string& problem);
+/// The binary mesh file of `mesh` (2-byte indices up to 65536 vertices).
+std::string WriteMeshFile(const Mesh& mesh);
+
 /// Mesh assets by name:
 ///   "primitive:cube" ...         a generated mesh (see Primitives)
+///   "meshes/fridge.mesh"         a binary mesh file under content/
 ///   "meshes/fridge.obj"          an OBJ file under content/
 ///   "meshes/web.json"            a mesh with blend shapes, under content/:
-///       {"mesh": "meshes/web.obj",
-///        "blendShapes": [{"name": "Top", "mesh": "meshes/web_top.obj"}, ...]}
+///       {"mesh": "meshes/web.mesh",
+///        "blendShapes": [{"name": "Top", "mesh": "meshes/web_top.mesh"}, ...]}
 ///     each shape's mesh has the same vertices in the same order; the shape is
 ///     its difference from the base (positions, and normals).
 /// Bad lines of an OBJ file are reported one per line and skipped.

@@ -171,16 +171,25 @@ class CornerTable {
   size_t count_ = 0;
 };
 
-std::shared_ptr<Mesh> LoadObjFile(const std::string& name, std::string& error) {
+// An OBJ file (text) or a binary mesh file, by `binary`.
+std::shared_ptr<Mesh> LoadMeshFile(const std::string& name, bool binary, std::string& error) {
   std::string path = Assets::PathOf(name);
-  std::string text;
-  if (!ReadTextFile(path, text)) {
+  std::string bytes;
+  if (!ReadTextFile(path, bytes)) {
     error = path + ": cannot open the file";
     return nullptr;
   }
   auto mesh = std::make_shared<Mesh>();
+  std::string problem;
+  if (binary) {
+    if (!ReadMeshFile(bytes, *mesh, problem)) {
+      error = path + ": " + problem;
+      return nullptr;
+    }
+    return mesh;
+  }
   std::vector<std::string> problems;
-  bool drawable = ParseObj(text, path, *mesh, problems);
+  bool drawable = ParseObj(bytes, path, *mesh, problems);
   for (auto& p : problems) Log::Error(p);
   if (!drawable) {
     error = path + ": no faces to draw";
@@ -382,11 +391,7 @@ bool ParseObj(std::string_view text, const std::string& file, Mesh& out, std::ve
     for (size_t i = 0; i < given.size(); ++i)
       if (hasNormal[i]) m.normals[i] = given[i];
   }
-  std::string name = out.Name();
-  uint64_t version = out.version;
-  out = std::move(m);
-  out.SetName(name);
-  out.version = version + 1;
+  out.Assign(std::move(m));
   return true;
 }
 
@@ -397,9 +402,11 @@ std::shared_ptr<Mesh> LoadMesh(const std::string& name, std::string& error) {
     if (!m) error = "unknown primitive \"" + name + "\" (cube, sphere, cylinder, capsule, plane, quad)";
     return m;
   }
-  if (EndsWith(name, ".obj")) return LoadObjFile(name, error);
+  if (EndsWith(name, ".mesh")) return LoadMeshFile(name, true, error);
+  if (EndsWith(name, ".obj")) return LoadMeshFile(name, false, error);
   if (EndsWith(name, ".json")) return LoadMeshDescription(name, error);
-  error = "cannot tell how to load the mesh \"" + name + "\" (expected primitive:<kind>, a .obj or a .json file)";
+  error = "cannot tell how to load the mesh \"" + name +
+          "\" (expected primitive:<kind>, a .mesh, a .obj or a .json file)";
   return nullptr;
 }
 

@@ -3,6 +3,8 @@
 import json
 import os
 
+import meshgen
+
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 
@@ -36,7 +38,7 @@ def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(fmt(r(data)) + "\n")
+        f.write(fmt(r(meshgen.shipped_names(data))) + "\n")
 
 
 def png_bytes(width, height, pixel):
