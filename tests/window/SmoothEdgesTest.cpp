@@ -124,4 +124,47 @@ TEST(SmoothEdges, WithoutMultisamplingEdgesBlendAndFlatAreasStayExact) {
   EXPECT_GT(s.white, h.white - 2 * h.edge);
 }
 
+// Frames drawn straight into a window the screen fills pixel for pixel: a screenshot is the
+// frame last drawn, before it is shown and after (when the window's pixels are no longer ours).
+TEST(SmoothEdges, StraightIntoTheWindowAScreenshotIsTheLastFrame) {
+  Context& context = Context::Get();
+  if (!context.problem.empty()) GTEST_SKIP() << context.problem;
+  Engine engine;
+  engine.SetScreenSize(kSize, kSize);
+  Node* eye = engine.CreateNode("Eye");
+  eye->SetPosition({0, 0, -5});
+  auto* camera = eye->AddComponent<Camera>();
+  camera->backgroundColor = {0, 0, 0, 1};
+  Node* square = engine.CreateNode("Square");
+  square->SetEulerAngles({0, 0, 20});
+  square->SetLocalScale({3, 3, 3});
+  auto* r = square->AddComponent<MeshRenderer>();
+  r->SetMesh(Primitives::Cube());
+  r->SetMaterial(Material::Create(Color::White(), MaterialLook::Unlit));
+  app::RenderSettings settings;
+  settings.samples = 0;
+  settings.shadowMapSize = 0;
+  settings.smoothEdges = true;
+  app::GlRenderer window(kSize, kSize, settings);
+  ASSERT_TRUE(window.Ok()) << window.Error();
+  std::vector<uint8_t> first, before, after, expected;
+  window.Render();  // the window's size is not known yet: drawn off-screen and copied
+  window.PresentTo(kSize, kSize);
+  window.ReadScreen(first);
+
+  square->SetEulerAngles({0, 0, 35});
+  window.Render();
+  window.ReadScreen(before);
+  window.PresentTo(kSize, kSize);
+  window.ReadScreen(after);
+  app::GlRenderer offScreen(kSize, kSize, settings);  // never presented
+  ASSERT_TRUE(offScreen.Ok()) << offScreen.Error();
+  offScreen.Render();
+  offScreen.ReadScreen(expected);
+
+  ASSERT_NE(first, expected) << "the square has turned between the frames";
+  EXPECT_TRUE(before == expected) << "before it is shown";
+  EXPECT_TRUE(after == expected) << "after it is shown";
+}
+
 }  // namespace
