@@ -57,8 +57,7 @@ struct Context {
 };
 
 // A flat white square turned 20 degrees on black: every edge a stair of full contrast.
-std::vector<uint8_t> DrawTurnedSquare(bool smoothEdges, std::string& error) {
-  Engine engine;
+Node* TurnedSquare(Engine& engine) {
   engine.SetScreenSize(kSize, kSize);
   Node* eye = engine.CreateNode("Eye");
   eye->SetPosition({0, 0, -5});
@@ -70,12 +69,22 @@ std::vector<uint8_t> DrawTurnedSquare(bool smoothEdges, std::string& error) {
   auto* r = square->AddComponent<MeshRenderer>();
   r->SetMesh(Primitives::Cube());
   r->SetMaterial(Material::Create(Color::White(), MaterialLook::Unlit));
+  return square;
+}
 
+// Neither multisampling nor shadows.
+app::RenderSettings Plain(bool smoothEdges) {
   app::RenderSettings settings;
   settings.samples = 0;
   settings.shadowMapSize = 0;
   settings.smoothEdges = smoothEdges;
-  app::GlRenderer renderer(kSize, kSize, settings);
+  return settings;
+}
+
+std::vector<uint8_t> DrawTurnedSquare(bool smoothEdges, std::string& error) {
+  Engine engine;
+  TurnedSquare(engine);
+  app::GlRenderer renderer(kSize, kSize, Plain(smoothEdges));
   std::vector<uint8_t> rgba;
   if (!renderer.Ok()) {
     error = renderer.Error();
@@ -130,21 +139,8 @@ TEST(SmoothEdges, StraightIntoTheWindowAScreenshotIsTheLastFrame) {
   Context& context = Context::Get();
   if (!context.problem.empty()) GTEST_SKIP() << context.problem;
   Engine engine;
-  engine.SetScreenSize(kSize, kSize);
-  Node* eye = engine.CreateNode("Eye");
-  eye->SetPosition({0, 0, -5});
-  auto* camera = eye->AddComponent<Camera>();
-  camera->backgroundColor = {0, 0, 0, 1};
-  Node* square = engine.CreateNode("Square");
-  square->SetEulerAngles({0, 0, 20});
-  square->SetLocalScale({3, 3, 3});
-  auto* r = square->AddComponent<MeshRenderer>();
-  r->SetMesh(Primitives::Cube());
-  r->SetMaterial(Material::Create(Color::White(), MaterialLook::Unlit));
-  app::RenderSettings settings;
-  settings.samples = 0;
-  settings.shadowMapSize = 0;
-  settings.smoothEdges = true;
+  Node* square = TurnedSquare(engine);
+  const app::RenderSettings settings = Plain(true);
   app::GlRenderer window(kSize, kSize, settings);
   ASSERT_TRUE(window.Ok()) << window.Error();
   std::vector<uint8_t> first, before, after, expected;
