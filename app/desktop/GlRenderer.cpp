@@ -134,9 +134,15 @@ void GlRenderer::Sweep() {
 // ------------------------------------------------------------------ the frame
 
 void GlRenderer::Render() {
+  // Smoothing already draws every pixel of the screen: into a window of the screen's size it
+  // may as well draw straight, the UI after it, and leave nothing to copy. (A multisampled view
+  // is resolved by a copy, which a browser's multisampled window would refuse.)
+  toWindow_ = smooth_.fbo && !offScreen_ && windowWidth_ == width_ && windowHeight_ == height_;
+  shown_ = false;
+  const GLuint screen = toWindow_ ? 0 : screen_.fbo;
   // The 3D view goes into the multisampled screen when there is one, resolved before the UI;
   // a smaller view is scaled up onto the screen before the UI too.
-  GLuint base = view_.fbo ? view_.fbo : screen_.fbo;
+  GLuint base = view_.fbo ? view_.fbo : screen;
   GLuint view = ms_.fbo ? ms_.fbo : smooth_.fbo ? smooth_.fbo : base;
   const int vw = viewWidth_, vh = viewHeight_;
   glDisable(GL_SCISSOR_TEST);
@@ -182,17 +188,17 @@ void GlRenderer::Render() {
   }
   timer_.Begin(Pass::Resolve);
   if (ms_.fbo) Resolve(ms_.fbo, base, vw, vh);
-  if (smooth_.fbo) SmoothEdges();
+  if (smooth_.fbo) SmoothEdges(screen);
   if (view_.fbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
     glBlitFramebuffer(0, 0, vw, vh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
   timer_.End();
 
   // 2. The screen UI over the resolved 3D view; 3. the advertisement over everything.
   timer_.Begin(Pass::Interface);
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen);
   glViewport(0, 0, width_, height_);
   canvas_.SetTarget(width_, height_);
   ui_.DrawScreen();
@@ -211,8 +217,8 @@ bool GlRenderer::MeshesShow(const Texture* texture) {
   return false;
 }
 
-void GlRenderer::SmoothEdges() {
-  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+void GlRenderer::SmoothEdges(GLuint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -259,6 +265,14 @@ void GlRenderer::Letterbox(int screenW, int screenH, int windowW, int windowH, f
 }
 
 void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) {
+  windowWidth_ = drawableWidth;
+  windowHeight_ = drawableHeight;
+  if (toWindow_) {
+    // Already there (a window resized since shows the next frame right).
+    shown_ = true;
+    timer_.EndFrame();
+    return;
+  }
   timer_.Begin(Pass::Present);
   float left, top, scale;
   Letterbox(width_, height_, drawableWidth, drawableHeight, left, top, scale);
@@ -281,9 +295,17 @@ void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) {
   timer_.EndFrame();
 }
 
-void GlRenderer::ReadScreen(std::vector<uint8_t>& rgba) const {
+void GlRenderer::ReadScreen(std::vector<uint8_t>& rgba) {
+  // A window's pixels are not ours to read once shown; the game has not moved since, so the
+  // same frame drawn again off-screen is what was shown.
+  if (toWindow_ && shown_) {
+    offScreen_ = true;
+    Render();
+    offScreen_ = false;
+  }
   rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow_ ? 0 : screen_.fbo);
+  if (toWindow_) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -66,12 +66,15 @@ class GlRenderer : public EngineService {
   void Render() override;
   int ServiceOrder() const override { return 1000; }  // after every other service's render step
 
-  /// Copies the screen into the window's framebuffer (drawable pixels), keeping its shape.
+  /// Copies the screen into the window's framebuffer (drawable pixels), keeping its shape. A
+  /// window the screen fills pixel for pixel gets the next frames drawn straight into it instead
+  /// (while edges are smoothed after drawing): a copy of every pixel less a frame.
   void PresentTo(int drawableWidth, int drawableHeight);
   /// Where the screen sits in a window of this size (window units): left, top, scale.
   static void Letterbox(int screenW, int screenH, int windowW, int windowH, float& left, float& top, float& scale);
-  /// The last frame drawn, RGBA, row 0 at the bottom.
-  void ReadScreen(std::vector<uint8_t>& rgba) const;
+  /// The last frame drawn, RGBA, row 0 at the bottom (drawn again off-screen when it went to
+  /// the window and has been shown since).
+  void ReadScreen(std::vector<uint8_t>& rgba);
   int Width() const { return width_; }
   int Height() const { return height_; }
   /// What is in use (the samples the driver allowed; a map size of 0 without shadows).
@@ -95,8 +98,8 @@ class GlRenderer : public EngineService {
   void MakeViewTargets();
   /// True when a visible mesh is drawn with `texture`.
   static bool MeshesShow(const Texture* texture);
-  /// The smoothing pass: the view's texture onto the screen.
-  void SmoothEdges();
+  /// The smoothing pass: the view's texture onto the screen (`target`).
+  void SmoothEdges(GLuint target);
   /// A camera's meshes, world-space UI and particles into `target`.
   void DrawCamera(Camera& camera, const Target& target);
   void Sweep();
@@ -105,7 +108,7 @@ class GlRenderer : public EngineService {
   RenderSettings settings_;
   std::string error_;
   Shaders shaders_;
-  Framebuffer screen_;  // what the UI goes onto and the window shows
+  Framebuffer screen_;  // what the UI goes onto and the window shows, unless drawn straight into it
   Framebuffer ms_;      // the 3D view when multisampled
   Framebuffer view_;    // the 3D view when smaller than the screen and not smoothed
   Framebuffer smooth_;  // the 3D view when smoothed onto the screen
@@ -118,6 +121,10 @@ class GlRenderer : public EngineService {
   UiPass ui_{canvas_, cache_};
   PassTimer timer_;
   int64_t frames_ = 0;
+  int windowWidth_ = 0, windowHeight_ = 0;  // the window's framebuffer at the last present
+  bool toWindow_ = false;   // this frame went straight into the window's framebuffer
+  bool shown_ = false;      // ... and has been presented since
+  bool offScreen_ = false;  // draw into `screen_` whatever the window (a screenshot's redraw)
 };
 
 }  // namespace hf::app

@@ -1,7 +1,8 @@
 // The level-1 room as the window draws it, off-screen at 540x960 and 1080x1920: time per
 // frame (drawing until the GPU is done) with shadows and multisampling, with neither, and with
 // each alone, the time of each pass (GPU timer queries where the driver has them; with
-// HOMEFIX_PASS_TIMER=cpu, or without them, glFinish around each pass), and the frames of the
+// HOMEFIX_PASS_TIMER=cpu, or without them, glFinish around each pass; present is 0 where the
+// frame goes straight into the window, as smoothed edges do), and the frames of the
 // finished room's celebration and photograph against play frames of the same level. It needs
 // an OpenGL 3.3 context, from a hidden window on $DISPLAY (run it under xvfb-run); without one
 // every case reports that and is skipped. The driver's threads matter on a software

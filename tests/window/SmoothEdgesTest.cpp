@@ -57,8 +57,7 @@ struct Context {
 };
 
 // A flat white square turned 20 degrees on black: every edge a stair of full contrast.
-std::vector<uint8_t> DrawTurnedSquare(bool smoothEdges, std::string& error) {
-  Engine engine;
+Node* TurnedSquare(Engine& engine) {
   engine.SetScreenSize(kSize, kSize);
   Node* eye = engine.CreateNode("Eye");
   eye->SetPosition({0, 0, -5});
@@ -70,12 +69,22 @@ std::vector<uint8_t> DrawTurnedSquare(bool smoothEdges, std::string& error) {
   auto* r = square->AddComponent<MeshRenderer>();
   r->SetMesh(Primitives::Cube());
   r->SetMaterial(Material::Create(Color::White(), MaterialLook::Unlit));
+  return square;
+}
 
+// Neither multisampling nor shadows.
+app::RenderSettings Plain(bool smoothEdges) {
   app::RenderSettings settings;
   settings.samples = 0;
   settings.shadowMapSize = 0;
   settings.smoothEdges = smoothEdges;
-  app::GlRenderer renderer(kSize, kSize, settings);
+  return settings;
+}
+
+std::vector<uint8_t> DrawTurnedSquare(bool smoothEdges, std::string& error) {
+  Engine engine;
+  TurnedSquare(engine);
+  app::GlRenderer renderer(kSize, kSize, Plain(smoothEdges));
   std::vector<uint8_t> rgba;
   if (!renderer.Ok()) {
     error = renderer.Error();
@@ -122,6 +131,36 @@ TEST(SmoothEdges, WithoutMultisamplingEdgesBlendAndFlatAreasStayExact) {
   EXPECT_GT(s.between, h.edge / 2) << "smoothed: " << s.between << " blended pixels along " << h.edge;
   // Only pixels at the edge change: the inside stays white (no blur over the picture).
   EXPECT_GT(s.white, h.white - 2 * h.edge);
+}
+
+// Frames drawn straight into a window the screen fills pixel for pixel: a screenshot is the
+// frame last drawn, before it is shown and after (when the window's pixels are no longer ours).
+TEST(SmoothEdges, StraightIntoTheWindowAScreenshotIsTheLastFrame) {
+  Context& context = Context::Get();
+  if (!context.problem.empty()) GTEST_SKIP() << context.problem;
+  Engine engine;
+  Node* square = TurnedSquare(engine);
+  const app::RenderSettings settings = Plain(true);
+  app::GlRenderer window(kSize, kSize, settings);
+  ASSERT_TRUE(window.Ok()) << window.Error();
+  std::vector<uint8_t> first, before, after, expected;
+  window.Render();  // the window's size is not known yet: drawn off-screen and copied
+  window.PresentTo(kSize, kSize);
+  window.ReadScreen(first);
+
+  square->SetEulerAngles({0, 0, 35});
+  window.Render();
+  window.ReadScreen(before);
+  window.PresentTo(kSize, kSize);
+  window.ReadScreen(after);
+  app::GlRenderer offScreen(kSize, kSize, settings);  // never presented
+  ASSERT_TRUE(offScreen.Ok()) << offScreen.Error();
+  offScreen.Render();
+  offScreen.ReadScreen(expected);
+
+  ASSERT_NE(first, expected) << "the square has turned between the frames";
+  EXPECT_TRUE(before == expected) << "before it is shown";
+  EXPECT_TRUE(after == expected) << "after it is shown";
 }
 
 }  // namespace

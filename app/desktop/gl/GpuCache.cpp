@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/desktop/gl/PassTimer.h"
 #include "app/desktop/gl/RenderTargets.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -22,6 +23,7 @@ GpuCache::~GpuCache() {
 }
 
 void GpuCache::Setup() {
+  blendSizes_ = !SoftwareRasteriser();
   const uint8_t whitePixel[4] = {255, 255, 255, 255};
   white_ = MakeColorTexture(1, 1, whitePixel, false);
   std::vector<uint8_t> dot(64 * 64 * 4);
@@ -108,7 +110,8 @@ GLuint GpuCache::TextureId(const std::shared_ptr<const Texture>& texture) {
                texture->pixels.data());
   bool point = texture->filter == TextureFilter::Point;
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  GLint minify = point ? GL_NEAREST : blendSizes_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   GLint wrap = texture->wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -56,6 +56,10 @@ class GpuCache {
   };
   TextureTargets& targets_;
   GLuint white_ = 0, dot_ = 0;
+  // Filtered between the two nearest sizes of a texture as well as within each; a software
+  // rasteriser reads the nearer one only (half the texel reads of every textured pixel, the
+  // picture the same to the eye).
+  bool blendSizes_ = true;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "app/desktop/gl/GpuCache.h"
@@ -32,6 +33,21 @@ void NormalMatrix(const Matrix4& model, float out[9]) {
 
 }  // namespace
 
+std::vector<size_t> OpaqueOrder(const std::vector<OpaqueBox>& boxes, Vector3 eye) {
+  std::vector<float> farthest(boxes.size(), 0.0f);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const OpaqueBox& b = boxes[i];
+    for (int k = 0; k < 8; ++k) {
+      Vector3 corner{(k & 1) ? b.hi.x : b.lo.x, (k & 2) ? b.hi.y : b.lo.y, (k & 4) ? b.hi.z : b.lo.z};
+      farthest[i] = std::max(farthest[i], Vector3::Distance(b.model.MultiplyPoint(corner), eye));
+    }
+  }
+  std::vector<size_t> order(boxes.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return farthest[a] < farthest[b]; });
+  return order;
+}
+
 void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const ShadowPass& shadows, PassTimer& timer) {
   RenderRegistry* reg = RenderRegistry::Find();
   if (!reg) {
@@ -48,8 +64,10 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
   Matrix4 vp = camera.ViewProjectionMatrix();
   std::vector<Item> opaque, blended;
   // Blended surfaces by the middle of what they draw (a node's origin may sit at its foot or
-  // corner); opaque ones near to far, so hidden surfaces fail the depth test before they are shaded.
-  std::vector<Vector3> centres, opaqueCentres;
+  // corner); opaque ones near to far (OpaqueOrder), so hidden surfaces fail the depth test before
+  // they are shaded.
+  std::vector<Vector3> centres;
+  std::vector<OpaqueBox> opaqueBoxes;
   for (MeshRenderer* r : reg->Renderers()) {
     if (!r->IsVisible()) continue;
     if (!((camera.cullingMask >> r->GetNode()->Layer()) & 1)) continue;
@@ -62,12 +80,13 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
     if (BoxOutsideView(vp * model, g.lo, g.hi)) continue;
     const Material* m = r->DrawMaterial().get();
     Item it{r, std::move(mesh), m, LookOf(*m), model};
-    (it.look.blended ? centres : opaqueCentres).push_back(model.MultiplyPoint((g.lo + g.hi) * 0.5f));
+    if (it.look.blended) centres.push_back(model.MultiplyPoint((g.lo + g.hi) * 0.5f));
+    else opaqueBoxes.push_back({model, g.lo, g.hi});
     (it.look.blended ? blended : opaque).push_back(std::move(it));
   }
   Vector3 eye = camera.GetNode()->Position();
   std::vector<size_t> order = FarToNear(centres, eye);
-  std::vector<size_t> opaqueOrder = FarToNear(opaqueCentres, eye);
+  std::vector<size_t> opaqueOrder = OpaqueOrder(opaqueBoxes, eye);
 
   Vector3 lightDir{0.3f, -1.0f, 0.4f};
   lightDir = lightDir.Normalized();
@@ -145,7 +164,7 @@ void DrawMeshes(Camera& camera, GpuCache& cache, const Shaders& shaders, const S
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (auto i = opaqueOrder.rbegin(); i != opaqueOrder.rend(); ++i) draw(opaque[*i]);
+  for (size_t i : opaqueOrder) draw(opaque[i]);
   timer.End();
   timer.Begin(Pass::Transparent);
   glEnable(GL_BLEND);
