@@ -215,6 +215,37 @@ TEST_F(ColoringTest, SkipWhileRubbingTakesTheKnifeFromTheRightHand) {
   EXPECT_FALSE(game->RightHand()->Find("Putty")->ActiveSelf());
 }
 
+TEST_F(ColoringTest, RightHandHoldsTheRollerWhileTheStripsAreBrushedAndPutsItAwayAfterTheWin) {
+  LoadTask();
+  hf::Node* roller = game->RightHand()->Find("Roller");
+  ASSERT_NE(roller, nullptr);
+  StartPainting();
+  EXPECT_FALSE(roller->ActiveSelf()) << "the filler is rubbed in with the knife";
+  task->coloringCurrentProgress->SetFillAmount(0.85f);
+  Tap(kOffWall);
+  for (int i = 0; i < 300 && !task->IsPlay(); ++i) engine.Step();
+  EXPECT_TRUE(roller->ActiveSelf());
+  for (int i = 0; i < task->fixWall->ChildCount(); ++i) {
+    for (int f = 0; f < 120 && !task->IsPlay(); ++f) engine.Step();
+    Hold(1.6);
+  }
+  ASSERT_TRUE(HasTrace("task Coloring won"));
+  Seconds(2);  // the hand has left the view
+  EXPECT_FALSE(roller->ActiveSelf()) << "other tasks use the right hand bare";
+}
+
+TEST_F(ColoringTest, RightHandIsTurnedToTheWallWhileItWorksAndTurnedBackAfterASkip) {
+  LoadTask();
+  hf::Node* hand = game->RightHand();
+  const hf::Quaternion rest = hand->LocalRotation();
+  StartPainting();
+  Seconds(0.6);
+  EXPECT_GT(hf::Quaternion::Angle(hand->LocalRotation(), rest), 10) << "held as it rests, its face away from the light";
+  BaseAction::SkipGame("Coloring");
+  Seconds(0.5);
+  EXPECT_NEAR(hf::Quaternion::Angle(hand->LocalRotation(), rest), 0, 0.01f) << "the next task gets it turned as before";
+}
+
 TEST_F(ColoringTest, PlayersHandLeavesTheViewWhileTheRightHandWorks) {
   LoadTask();
   const float rest = game->PlayerHand()->GetNode()->LocalPosition().z;

@@ -120,6 +120,43 @@ TEST_F(StainsTest, SkipPutsThePillowsInTheirFinalPoseAndHidesTheStains) {
   }
 }
 
+// ------------------------------------------------------------------ the hands
+
+struct SpongeCase : Case {
+  bool skip;  // ended by a skip, else won
+};
+
+using StainsSpongeTest = Rows<StainsTest, SpongeCase>;
+
+TEST_P(StainsSpongeTest, RightHandScrubsWithASpongeAndGoesOnWithoutIt) {
+  LoadTask();
+  hf::Node* sponge = game->RightHand()->Find("Sponge");
+  ASSERT_NE(sponge, nullptr);
+  EXPECT_FALSE(sponge->ActiveSelf()) << "other tasks use the right hand bare";
+  StartCleaning();
+  EXPECT_TRUE(sponge->ActiveSelf());
+  if (GetParam().skip) {
+    BaseAction::SkipGame("Stains");
+  } else {
+    task->currentProgress->SetFillAmount(0.8f);
+    Tap(kOffSofa);
+    ASSERT_TRUE(HasTrace("task Stains won"));
+  }
+  Seconds(1);  // the hand has left the view
+  EXPECT_FALSE(sponge->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StainsSpongeTest,
+                         ::testing::Values(SpongeCase{"Won", false}, SpongeCase{"Skipped", true}), CaseName());
+
+TEST_F(StainsTest, PlayersHandLeavesTheViewWhileTheRightHandScrubs) {
+  LoadTask();
+  const float rest = game->PlayerHand()->GetNode()->LocalPosition().z;
+  StartCleaning();
+  Seconds(0.5);
+  EXPECT_LT(game->PlayerHand()->GetNode()->LocalPosition().z, rest - 1.5f) << "behind the camera, out of view";
+}
+
 TEST(PillowAnimTest, FinalPoseZeroesTheChosenAxisUnlessATargetIsSet) {
   struct Case {
     const char* name;

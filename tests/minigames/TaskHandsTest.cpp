@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"StainsKnifeLeft", {"StainsKnife", "StainsKnifeModel", {1.2f, 0.785f, 0}, {0, 90, 0}}, "LeftHand", 0.5},
         HandCase{"RightingLeft", {"Righting", "RightingModel", {3.95f, 1.6f, 0}, {0, 90, 0}}, "LeftHand", 1},
         HandCase{"RightingRight", {"Righting", "RightingModel", {3.95f, 1.6f, 0}, {0, 90, 0}}, "RightHand", 1},
+        HandCase{"RightingPlayer", {"Righting", "RightingModel", {3.95f, 1.6f, 0}, {0, 90, 0}}, "PlayerHand", 1.5},
         // The level manager's own away-and-back is over by then: only the cabinet's reach is left.
         HandCase{"CabinetPlayer", {"Cabinet", "CabinetModel", {3.4f, 0, 0}, {0, 90, 0}}, "PlayerHand", 1.5}),
     [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });

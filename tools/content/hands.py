@@ -153,7 +153,7 @@ def bare_hand(name, side):
               pos=(-0.05 * side, -0.03, 0.0), rot=(0, 0, 35 * side)),
     ]
     if side > 0:
-        kids.append(putty_knife())
+        kids += [putty_knife(), paint_roller(), sponge()]
     return on_layer(node(name, pos=(0.22 * side, -0.95, 1.0), rot=(-20, 0, -8 * side), children=kids), HAND_LAYER)
 
 
@@ -166,6 +166,24 @@ def putty_knife():
         model("Ferrule", "cylinder", "#b8c0c6", pos=(0, 0.115, 0), scale=(0.028, 0.012, 0.028)),
         rbox("Blade", (0.1, 0.09, 0.004), steel, (0, 0.17, 0), 0.0012),
         rbox("Edge", (0.1, 0.012, 0.005), "#f4f6f7", (0, 0.212, 0), 0.0012)])
+
+
+def paint_roller():
+    """A small paint roller in the same grip, its roller across above the fingertips; hidden until a
+    task hands it over."""
+    return node("Roller", pos=(0.01, -0.03, 0.03), active=False, children=[
+        model("Handle", "cylinder", "#3d7bd9", pos=(0, 0.05, 0), scale=(0.024, 0.055, 0.024)),
+        model("Rod", "cylinder", "#b8c0c6", pos=(0, 0.14, 0), scale=(0.008, 0.04, 0.008)),
+        model("Arm", "cylinder", "#b8c0c6", pos=(0, 0.18, 0), rot=(0, 0, 90), scale=(0.008, 0.03, 0.008)),
+        model("Cover", "cylinder", "#f2efe6", pos=(0, 0.2, 0), rot=(0, 0, 90), scale=(0.045, 0.07, 0.045))])
+
+
+def sponge():
+    """A kitchen sponge pressed under the fingertips, its green scouring side toward what it rubs and
+    standing clear above them, so the palm stays below the spot; hidden until a task hands it over."""
+    return node("Sponge", pos=(0.0, 0.1, 0.035), rot=(-15, 0, 0), active=False, children=[
+        rbox("Foam", (0.12, 0.075, 0.045), "#f7d046", (0, 0.03, 0), 0.012),
+        rbox("Scour", (0.12, 0.075, 0.014), "#3f9b4f", (0, 0.03, 0.028), 0.005)])
 
 
 def hand_animator():

@@ -1,5 +1,7 @@
 #include "game/minigames/fridge/FridgeLocation.h"
 
+#include <algorithm>
+
 #include "engine/data/Validation.h"
 #include "engine/tween/Tween.h"
 #include "game/foundation/BaseAction.h"
@@ -26,10 +28,33 @@ void FridgeLocation::ItemPutIn(hf::Node* item, int itemHeight) {
   item->SetLocalPosition({0, used * fridge::kHeightUnit, 0});
   item->SetLocalEulerAngles({0, 0, 0});
   item->SetLocalScale({0.5f, 0.5f, 0.5f});
-  hf::Tweens::Scale(item, 1, 0.3f).SetEase(hf::Ease::OutBack);
+  hf::Tween pop = hf::Tweens::Scale(item, 1, 0.3f).SetEase(hf::Ease::OutBack);
+  if (auto* food = item->GetComponent<FridgeItem>()) {
+    // Its look keeps to its cell while the item grows in.
+    hf::Vector3 cell = CellOf(GetNode()->ChildCount() - 1);
+    food->ShowAt(cell);
+    pop.OnUpdate(food->WhileAlive([food, cell] { food->ShowAt(cell); }));
+  }
   isAllowPutIn = false;
   isExistItem = true;
   curRemainingHeight -= itemHeight;
+}
+
+hf::Vector3 FridgeLocation::CellOf(int index) const {
+  // A slot without a box collider has no floor to lay items on: they stand at the stack's point.
+  auto* box = dynamic_cast<const hf::BoxCollider*>(coll.Get());
+  if (!box) return {0, static_cast<float>(index) * fridge::kHeightUnit, 0};
+  const int room = std::max(maxHeightNum, 1);
+  const int columns = std::clamp(static_cast<int>(box->size.x / kCellWidth), 1, room);
+  const int rows = (room + columns - 1) / columns;
+  index %= room;
+  const int row = index / columns;
+  // The last row may be short: its cells are spread over the whole width.
+  const int inRow = std::min(columns, room - row * columns);
+  const int column = index % columns;
+  float x = box->center.x + box->size.x * ((column + 0.5f) / inRow - 0.5f);
+  float z = box->center.z + box->size.z * (0.5f - (row + 0.5f) / rows);
+  return {x, 0, z};
 }
 
 void FridgeLocation::ItemTakeOut() {

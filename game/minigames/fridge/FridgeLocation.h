@@ -1,7 +1,9 @@
 #pragma once
 // One slot inside a fridge box (tagged "FridgeLocation", with a collider). It
 // stacks items upward by 0.3 local units per used height unit; its items are
-// its only children, the top of the stack last. While its box is out a slot
+// its only children, the top of the stack last. What the player sees is laid
+// out flat: each item is drawn in a cell of its own on the slot's floor, so a
+// full slot stays inside its closed box and no food stands on another. While its box is out a slot
 // answers the pointer even when full, so that it can refuse an item that does
 // not fit (a shake and the error sound) instead of staying silent.
 
@@ -37,6 +39,9 @@ class FridgeLocation : public hf::Component {
   void Refuse();
   /// The refusal's shake is running.
   bool IsRefusing() const { return refusal.IsActive(); }
+  /// Where the `index`-th item of the stack is drawn, in the slot's frame: one cell per height
+  /// unit of room, across the floor the collider covers, the back row first.
+  hf::Vector3 CellOf(int index) const;
   /// True while there is room left.
   bool CheckNowLocationIsPutIn() const { return curRemainingHeight > 0; }
 
@@ -48,6 +53,8 @@ class FridgeLocation : public hf::Component {
 
  private:
   friend class Fridge;
+  /// A food's cell across the slot: a narrow slot (0.58) shows two side by side, a wide one three.
+  static constexpr float kCellWidth = 0.29f;
 
   int curRemainingHeight = 0;
   hf::Ptr<hf::Collider> coll;

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kTool = "Tool";
 // The filling knife the right hand holds while the filler is rubbed in.
 constexpr const char* kPutty = "Putty";
+// The roller it holds while the strips are brushed on.
+constexpr const char* kRoller = "Roller";
 constexpr const char* kBroken = "Broken";
 constexpr const char* kEndPos = "EndPos";
 }  // namespace
@@ -52,6 +54,11 @@ void Coloring::GamePlay() {
   if (coloringUi) coloringUi->SetActive(true);
   if (leftHand) Own(hf::Tweens::MoveLocalZ(leftHand, -1, 0.5f));
   if (hf::Node* putty = rightHand ? rightHand->Find(kPutty) : nullptr) putty->SetActive(true);
+  if (rightHand) {
+    handRestRotate = rightHand->LocalEulerAngles();
+    handTurned = true;
+    Own(hf::Tweens::RotateLocal(rightHand, paintHandRotate, 0.5f).SetDelay(0.5f));
+  }
   // The right hand does the work here; the player's hand would only idle in the corner, so it leaves
   // once it has come back from the start.
   if (hf::Node* idle = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(idle, -2, 0.3f).SetRelative().SetDelay(1.05f));
@@ -122,6 +129,7 @@ void Coloring::CheckColoringProgress() {
 void Coloring::ToolChanged() {
   if (hf::Node* tool = GetNode()->Find(kTool)) tool->SetActive(false);
   if (hf::Node* putty = rightHand ? rightHand->Find(kPutty) : nullptr) putty->SetActive(false);
+  if (hf::Node* roller = rightHand ? rightHand->Find(kRoller) : nullptr) roller->SetActive(true);
   if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(false);
   if (GameManager* game = GameManager::Instance()) game->SwitchTool(ToolType::Spatula, 0);
   PlayerRightHandMove();
@@ -177,7 +185,8 @@ void Coloring::StripDone() {
     return;
   }
   if (!Win()) return;
-  if (rightHand) Own(hf::Tweens::MoveLocalZ(rightHand, -2, 1).SetRelative().SetDelay(0.5f));
+  if (rightHand) Own(hf::Tweens::MoveLocalZ(rightHand, -2, 1).SetRelative().SetDelay(0.5f)
+                         .OnComplete(Live([this] { PutToolsAway(); })));
   if (coloringUi) coloringUi->SetActive(false);
 }
 
@@ -186,8 +195,16 @@ void Coloring::StripDone() {
 void Coloring::SkipGame() {
   LevelStatus::SkipGame();
   if (coloringUi) coloringUi->SetActive(false);
-  // The right hand goes on to other tasks without the knife.
-  if (hf::Node* putty = rightHand ? rightHand->Find(kPutty) : nullptr) putty->SetActive(false);
+  PutToolsAway();
+}
+
+void Coloring::PutToolsAway() {
+  // The right hand goes on to other tasks empty, and turned as it was before.
+  for (const char* tool : {kPutty, kRoller})
+    if (hf::Node* t = rightHand ? rightHand->Find(tool) : nullptr) t->SetActive(false);
+  if (!handTurned || !rightHand) return;
+  handTurned = false;
+  rightHand->SetLocalEulerAngles(handRestRotate);
 }
 
 void Coloring::DoneDefaultLevel() {

@@ -32,7 +32,7 @@ class Coloring : public LevelStatus {
   HF_COMPONENT(Coloring, LevelStatus)
   HF_FIELDS(Coloring, wallPaintable, coloringUi, coloringDefaultProgress, coloringCurrentProgress, progressBrush,
             fixWall, rightHandOffset, checkOffset, paintHandZ, brushHandZ, paintHandDrop, brushHandDrop,
-            handAwayStep)
+            handAwayStep, paintHandRotate)
 
  public:
   // --- scene fields
@@ -60,6 +60,9 @@ class Coloring : public LevelStatus {
   float brushHandDrop = 0.8f;
   /// Task-frame step the right hand takes away from the wall to change tools.
   hf::Vector3 handAwayStep{0, 0, -4};
+  /// The right hand's local rotation (degrees) while it holds its knife and roller to the wall:
+  /// turned so its back takes the room's light and its arm leaves the wall by a lower corner.
+  hf::Vector3 paintHandRotate{0, 0, 0};
 
   static constexpr float kStripSeconds = 1.5f;
 
@@ -94,8 +97,12 @@ class Coloring : public LevelStatus {
   hf::Node* Panel(int index) const;
   void FadePanel(int index, float alpha);
 
+  void PutToolsAway();
+
   bool isPlay = false;
   int nowProgress = 0;
+  bool handTurned = false;
+  hf::Vector3 handRestRotate;
   hf::TweenSequence brushWallAnim;
   int nowBrushWallIndex = 0;
   PaintingProgress progress;

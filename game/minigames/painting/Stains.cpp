@@ -16,6 +16,8 @@
 namespace {
 constexpr const char* kTool = "Tool";
 constexpr const char* kBroken = "Broken";
+// The sponge the right hand scrubs with.
+constexpr const char* kSponge = "Sponge";
 
 std::string Show(hf::Vector3 v) {
   char buf[96];
@@ -56,6 +58,10 @@ void Stains::GamePlay() {
   if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(true);
   if (stainsUi) stainsUi->SetActive(true);
   if (leftHand) Own(hf::Tweens::MoveLocalZ(leftHand, -1, 0.5f).SetRelative());
+  ShowSponge(true);
+  // The right hand scrubs; the player's hand would only idle in the corner, so it leaves once it
+  // has come back from the start.
+  if (hf::Node* idle = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(idle, -2, 0.3f).SetRelative().SetDelay(1.05f));
   Own(hf::Tweens::Timer(GetNode(), 1).OnComplete(Live(&Stains::BeginCleaning)));
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
 }
@@ -100,7 +106,8 @@ void Stains::CheckProgress() {
   if (hf::Node* tool = GetNode()->Find(kTool)) tool->SetActive(false);
   if (hf::PaintCoverage* counter = Coverage()) counter->SetEnabled(false);
   PlayDoneEffect();
-  if (rightHand) Own(hf::Tweens::MoveLocalZ(rightHand, -2, 0.5f).SetRelative());
+  if (rightHand)
+    Own(hf::Tweens::MoveLocalZ(rightHand, -2, 0.5f).SetRelative().OnComplete(Live([this] { ShowSponge(false); })));
   if (doneModelAnim) doneModelAnim->Play(kDoneClip);
   SaveWin();
 }
@@ -110,6 +117,11 @@ void Stains::CheckProgress() {
 void Stains::SkipGame() {
   LevelStatus::SkipGame();
   if (stainsUi) stainsUi->SetActive(false);
+  ShowSponge(false);
+}
+
+void Stains::ShowSponge(bool on) {
+  if (hf::Node* sponge = rightHand ? rightHand->Find(kSponge) : nullptr) sponge->SetActive(on);
 }
 
 void Stains::DoneDefaultLevel() {

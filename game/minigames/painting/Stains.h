@@ -72,6 +72,8 @@ class Stains : public LevelStatus {
   void DoneDefaultLevel() override;
 
  private:
+  /// Shows or hides the sponge in the right hand (other tasks use that hand bare).
+  void ShowSponge(bool on);
   void BeginCleaning();
   void CheckStains();
   void CheckProgress();

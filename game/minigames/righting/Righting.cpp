@@ -37,6 +37,9 @@ void Righting::GamePlay() {
   LevelStatus::GamePlay();
   if (hf::Node* tip = dottedLineTip.Get()) tip->SetActive(true);
   if (hf::Node* left = leftHand.Get()) Own(hf::Tweens::MoveLocalZ(left, leftHandAwayZ, 0.5f).SetDelay(0.5f));
+  // The right hand holds the frame; the player's hand would only idle in the corner, so it leaves
+  // once it has come back from the start.
+  if (hf::Node* idle = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(idle, -2, 0.3f).SetRelative().SetDelay(1.05f));
   if (hf::Node* right = rightHand.Get())
     Own(hf::Tweens::MoveLocal(right, rightHandHoldPosition, 0.5f).SetDelay(0.5f).OnComplete(Live(&Righting::HoldFrame)));
   else
