@@ -29,6 +29,17 @@ struct TweenManager::Entry {
   enum : uint8_t { kReversed = 1, kUnscaled = 2, kEasesItself = 4, kGuarded = 8, kRan = 16 };
 };
 
+namespace {
+// One axis of a node's vector, the others as they stand.
+template <Vector3 (Node::*Get)() const, void (Node::*Set)(Vector3)>
+void WriteAxis(void* node, int axis, float value) {
+  Node* n = static_cast<Node*>(node);
+  Vector3 v = (n->*Get)();
+  v[axis] = value;
+  (n->*Set)(v);
+}
+}  // namespace
+
 TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() {
@@ -117,20 +128,12 @@ void TweenManager::Bind(size_t i, int64_t frame) {
     case K::LocalPosition: static_cast<Node*>(e.target)->SetLocalPosition(e.start + e.change * s); break;
     case K::Position: static_cast<Node*>(e.target)->SetPosition(e.start + e.change * s); break;
     case K::LocalScale: static_cast<Node*>(e.target)->SetLocalScale(e.start + e.change * s); break;
-    case K::LocalPositionAxis: {
-      Node* n = static_cast<Node*>(e.target);
-      Vector3 v = n->LocalPosition();
-      v[e.axis] = e.start.x + e.change.x * s;
-      n->SetLocalPosition(v);
+    case K::LocalPositionAxis:
+      WriteAxis<&Node::LocalPosition, &Node::SetLocalPosition>(e.target, e.axis, e.start.x + e.change.x * s);
       break;
-    }
-    case K::PositionAxis: {
-      Node* n = static_cast<Node*>(e.target);
-      Vector3 v = n->Position();
-      v[e.axis] = e.start.x + e.change.x * s;
-      n->SetPosition(v);
+    case K::PositionAxis:
+      WriteAxis<&Node::Position, &Node::SetPosition>(e.target, e.axis, e.start.x + e.change.x * s);
       break;
-    }
     case K::Rotation:
       static_cast<detail::RotationTween&>(*tweens_[i]).Apply(t, static_cast<int>(e.increments));
       break;
