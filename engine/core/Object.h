@@ -21,6 +21,8 @@ class Object {
   /// True once Destroy was called on it (the object itself goes at the end of the frame).
   bool IsDestroyRequested() const { return destroyRequested_; }
   std::weak_ptr<Life> LifeToken() const { return life_; }
+  /// Objects destroyed so far in the run: while it stands still, no life token has expired.
+  static uint64_t DestroyedCount();
 
  protected:
   friend class Engine;

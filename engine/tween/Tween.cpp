@@ -32,7 +32,7 @@ bool TweenHandle::IsPlaying() const {
 bool TweenHandle::IsComplete() const { return core_ && core_->complete; }
 bool TweenHandle::IsBackwards() const { return core_ && core_->backwards; }
 bool TweenHandle::IsInSequence() const { return core_ && core_->parent; }
-float TweenHandle::Elapsed() const { return core_ ? static_cast<float>(core_->position) : 0.0f; }
+float TweenHandle::Elapsed() const { return core_ ? static_cast<float>(core_->Playhead()) : 0.0f; }
 float TweenHandle::Duration() const { return core_ ? static_cast<float>(core_->duration) : 0.0f; }
 float TweenHandle::FullDuration() const {
   return core_ ? static_cast<float>(core_->TotalDuration()) : 0.0f;
@@ -48,7 +48,10 @@ template <class Self>
 template <class F>
 Self& TweenControl<Self>::With(F&& change) {
   // Holds its own reference: a callback run from inside may drop the caller's handle.
-  if (auto keep = core_) change(*keep);
+  if (auto keep = core_) {
+    keep->Settle();  // the manager's copy of its settings may no longer hold
+    change(*keep);
+  }
   return Me();
 }
 
@@ -144,6 +147,7 @@ template <class Self>
 void TweenControl<Self>::Kill(bool complete) {
   auto keep = core_;
   if (!keep || keep->parent) return;  // a sequence's tweens go with the sequence
+  keep->Settle();
   if (complete && !keep->killed) keep->Complete();
   keep->killed = true;
 }
@@ -377,8 +381,8 @@ Tween Tweens::Fade(AlphaTarget* target, float to, float seconds) {
     return {};
   }
   const Object* owner = dynamic_cast<const Object*>(target);
-  return MakeValue<float>([target] { return target->GetAlpha(); }, [target](float a) { target->SetAlpha(a); }, to,
-                          seconds, owner, "fade");
+  auto core = std::make_shared<detail::AlphaTween>(target, to);
+  return Tween(Start(core, CheckSeconds(seconds, "fade", dynamic_cast<const Node*>(owner)), owner));
 }
 
 TweenSequence Tweens::Sequence() {

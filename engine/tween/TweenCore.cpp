@@ -10,7 +10,7 @@ namespace hf::detail {
 
 int TweenCore::CompletedLoops() const {
   if (duration <= 0) return complete ? std::max(loops, 1) : 0;
-  int k = static_cast<int>(std::floor(position / duration + kEndEps));
+  int k = static_cast<int>(std::floor(Playhead() / duration + kEndEps));
   return loops < 0 ? k : std::min(k, std::max(loops, 1));
 }
 

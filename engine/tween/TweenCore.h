@@ -14,8 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
+
+namespace hf {
+class TweenManager;
+}
 
 namespace hf::detail {
 
@@ -24,6 +29,26 @@ class SequenceCore;
 // Frame times are floats: a playhead this close to an end counts as there, so a
 // 1 s tween at 60 frames per second ends on its 60th frame, not its 61st.
 inline constexpr double kEndEps = 1e-5;
+
+/// What the manager's frame loop writes, for a tween it runs from its array.
+struct HotWrite {
+  enum class Kind : uint8_t {
+    None,               ///< not run from the array (timelines, paths)
+    LocalPosition,      ///< a node's vector, all three axes: start + change * progress
+    Position,
+    LocalScale,
+    LocalPositionAxis,  ///< one axis of it (`axis`), from start.x and change.x
+    PositionAxis,
+    Rotation,           ///< the kind's own Apply, called without a virtual call
+    Shake,
+    Alpha,              ///< an AlphaTarget's opacity, from start.x and change.x
+    Value,              ///< through the caller's setter
+  };
+  Kind kind = Kind::None;
+  int8_t axis = -1;
+  void* target = nullptr;  ///< the Node or AlphaTarget written to
+  Vector3 start{}, change{};
+};
 
 class TweenCore {
  public:
@@ -42,7 +67,9 @@ class TweenCore {
   std::function<void()> onUpdate;  ///< read every frame, so kept with the settings
 
   // --- state
-  double position = 0;      ///< the playhead, seconds
+  /// The playhead, seconds. While the manager runs the tween from its array
+  /// (`hotIn`), the array's copy is the one that moves: read it with Playhead().
+  double position = 0;
   double delayElapsed = 0;  ///< seconds of the delay waited so far
   bool playing = true;
   bool backwards = false;
@@ -51,6 +78,9 @@ class TweenCore {
   bool complete = false;
   bool killed = false;
   SequenceCore* parent = nullptr;  ///< set once the tween belongs to a sequence
+  /// The manager whose array runs it, and its entry there; null: it runs through Tick.
+  TweenManager* hotIn = nullptr;
+  uint32_t hotSlot = 0;
   int64_t createdFrame = 0;  ///< the frame it was made in (it only starts in that frame)
 
   /// Seconds of every loop together (delay excluded); +infinity when endless.
@@ -60,6 +90,13 @@ class TweenCore {
   bool IsEndless() const { return loops < 0; }
   /// Number of loops fully played at the playhead.
   int CompletedLoops() const;
+  /// The playhead, wherever it is kept now.
+  double Playhead() const;
+  /// Takes the playhead back from the manager's array, which stops running it from
+  /// there; done before anything else reads or changes the tween.
+  void Settle() {
+    if (hotIn) SettleFromManager();
+  }
   /// Every object the tween writes to (and its kill target) is still alive.
   bool Alive() const;
   /// The tween writes to `o`: once it is destroyed the tween dies silently.
@@ -82,6 +119,8 @@ class TweenCore {
   /// A timeline whose tweens all write to objects that are gone (and that has no
   /// target of its own): nothing is left for it to animate.
   virtual bool AnimatesNothingLeft() const { return false; }
+  /// How the manager's loop writes it once started; false: only through Tick.
+  virtual bool Hot(HotWrite& out) const { return false; }
 
   // Playback control on top-level tweens (a tween inside a sequence follows the sequence).
   void Play();
@@ -113,6 +152,8 @@ class TweenCore {
   void Fire(const std::function<void()>& fn);
 
  private:
+  friend class hf::TweenManager;
+  void SettleFromManager();
   void MoveTo(double to, bool forward, bool silent);
   int LoopAt(double p, bool forward) const;
   inline void ApplyLoop(int loop, double local, bool silent);

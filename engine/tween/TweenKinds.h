@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/AlphaTarget.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/tween/TweenCore.h"
@@ -45,6 +46,10 @@ class ValueTween final : public TweenCore {
   void Apply(float t, int increments) override {
     set_(ValueOps<T>::Add(start_, ValueOps<T>::Scale(change_, t + static_cast<float>(increments))));
   }
+  bool Hot(HotWrite& out) const override {
+    out.kind = HotWrite::Kind::Value;
+    return true;
+  }
 
  private:
   std::function<T()> get_;
@@ -52,6 +57,33 @@ class ValueTween final : public TweenCore {
   T to_;
   T start_{};
   T change_{};
+};
+
+/// The opacity of a canvas group, image or label, set on it directly.
+class AlphaTween final : public TweenCore {
+ public:
+  AlphaTween(AlphaTarget* target, float to) : target_(target), to_(to) {}
+
+ protected:
+  bool Startup() override {
+    start_ = target_->GetAlpha();
+    change_ = (relative ? start_ + to_ : to_) - start_;
+    return true;
+  }
+  void Apply(float t, int increments) override { target_->SetAlpha(start_ + change_ * (t + static_cast<float>(increments))); }
+  bool Hot(HotWrite& out) const override {
+    out.kind = HotWrite::Kind::Alpha;
+    out.target = target_;
+    out.start.x = start_;
+    out.change.x = change_;
+    return true;
+  }
+
+ private:
+  AlphaTarget* target_;  // alive while the guard holds, when it is an Object
+  float to_;
+  float start_ = 0;
+  float change_ = 0;
 };
 
 /// A node's local position, world position or local scale, or one axis of a
@@ -84,6 +116,23 @@ class NodeVectorTween final : public TweenCore {
     v[axis_] = start_.x + change_.x * s;
     Write(v);
   }
+  bool Hot(HotWrite& out) const override {
+    using K = HotWrite::Kind;
+    const bool all = axis_ < 0;
+    switch (what_) {
+      case What::LocalPosition: out.kind = all ? K::LocalPosition : K::LocalPositionAxis; break;
+      case What::Position: out.kind = all ? K::Position : K::PositionAxis; break;
+      case What::LocalScale:
+        if (!all) return false;
+        out.kind = K::LocalScale;
+        break;
+    }
+    out.axis = static_cast<int8_t>(axis_);
+    out.target = node_;
+    out.start = start_;
+    out.change = change_;
+    return true;
+  }
 
  private:
   Vector3 Read() const {
@@ -115,10 +164,15 @@ class RotationTween final : public TweenCore {
  public:
   RotationTween(Node* node, bool local, Vector3 euler, RotateMode mode)
       : node_(node), local_(local), euler_(euler), mode_(mode) {}
+  // Public so that the manager's loop calls it directly.
+  void Apply(float t, int increments) override;
+  bool Hot(HotWrite& out) const override {
+    out.kind = HotWrite::Kind::Rotation;
+    return true;
+  }
 
  protected:
   bool Startup() override;
-  void Apply(float t, int increments) override;
 
  private:
   Quaternion Read() const { return local_ ? node_->LocalRotation() : node_->Rotation(); }
@@ -144,13 +198,18 @@ class ShakeTween final : public TweenCore {
   ShakeTween(Node* node, std::vector<Vector3> offsets) : node_(node), offsets_(std::move(offsets)) {
     easesItself_ = true;
   }
+  // Public so that the manager's loop calls it directly.
+  void Apply(float t, int increments) override;
+  bool Hot(HotWrite& out) const override {
+    out.kind = HotWrite::Kind::Shake;
+    return true;
+  }
 
  protected:
   bool Startup() override {
     start_ = node_->LocalRotation();
     return true;
   }
-  void Apply(float t, int increments) override;
 
  private:
   Node* node_;
