@@ -176,7 +176,10 @@ void GameManager::ShowLevelDone() {
     hf::Engine& engine = hf::Engine::Current();
     auto texture = std::make_shared<hf::RenderTexture>(engine.ScreenWidth(), engine.ScreenHeight());
     texture->hasDepth = true;
-    if (auto* cam = camNode ? camNode->GetComponent<hf::Camera>() : nullptr) cam->targetTexture = texture;
+    if (auto* cam = camNode ? camNode->GetComponent<hf::Camera>() : nullptr) {
+      cam->targetTexture = texture;
+      cam->still = true;  // a photograph: the moment it is first shown
+    }
     if (hf::RawImage* image = doneImage.Get()) image->SetTexture(texture);
   }
   if (playerHand) hf::Tweens::MoveLocalZ(playerHand->GetNode(), -2, 0.1f).SetRelative();
