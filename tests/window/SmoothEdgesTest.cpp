@@ -104,7 +104,7 @@ TEST(SmoothEdges, WithoutMultisamplingEdgesBlendAndFlatAreasStayExact) {
 // Frames drawn straight into a window the screen fills pixel for pixel: a screenshot is the
 // frame last drawn, before it is shown and after (when the window's pixels are no longer ours).
 TEST(SmoothEdges, StraightIntoTheWindowAScreenshotIsTheLastFrame) {
-  Context& context = Context::Get();
+  hftest::GlContext& context = hftest::GlContext::Get();
   if (!context.problem.empty()) GTEST_SKIP() << context.problem;
   Engine engine;
   Node* square = TurnedSquare(engine);
