@@ -7,6 +7,7 @@
 #include "app/desktop/gl/MeshPass.h"
 #include "app/desktop/gl/ParticlePass.h"
 #include "app/desktop/gl/ViewSignature.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,11 @@
 namespace hf::app {
 
 namespace {
+
+bool AdShowing() {
+  AdNetwork* ads = AdNetwork::Find();
+  return ads && ads->CurrentShowing();
+}
 
 int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -134,10 +140,15 @@ void GlRenderer::Sweep() {
 // ------------------------------------------------------------------ the frame
 
 void GlRenderer::Render() {
+  std::vector<Camera*> cameras = Camera::AllInDrawOrder();
+  auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
+  // No camera on the screen (a still photograph stands in for the room): no 3D view to clear
+  // or smooth, and the interface goes into `screen_`, which keeps it for the frames after.
+  const bool screenView = first != cameras.end();
   // Smoothing already draws every pixel of the screen: into a window of the screen's size it
   // may as well draw straight, the UI after it, and leave nothing to copy. (A multisampled view
   // is resolved by a copy, which a browser's multisampled window would refuse.)
-  toWindow_ = smooth_.fbo && !offScreen_ && windowWidth_ == width_ && windowHeight_ == height_;
+  toWindow_ = screenView && smooth_.fbo && !offScreen_ && windowWidth_ == width_ && windowHeight_ == height_;
   shown_ = false;
   const GLuint screen = toWindow_ ? 0 : screen_.fbo;
   // The 3D view goes into the multisampled screen when there is one, resolved before the UI;
@@ -150,51 +161,77 @@ void GlRenderer::Render() {
   glClearColor(0, 0, 0, 1);
   ClearDepth(1);
   glDepthMask(GL_TRUE);
+
+  ui_.Build();
+  // Which texture cameras draw this frame, decided before the shadow map: a frame where no
+  // camera draws needs none.
+  std::vector<GpuTarget*> drawTo(cameras.size(), nullptr);
+  bool anyDraws = screenView;
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    Camera* cam = cameras[i];
+    if (!cam->targetTexture) continue;
+    GpuTarget& t = targets_.Get(cam->targetTexture);
+    // The texture's own pixels follow what was drawn, one frame late so that the
+    // read never waits for the drawing, for code that reads them.
+    targets_.TakeReadBack(*cam->targetTexture, t);
+    const bool shown = ui_.Shows(cam->targetTexture.get()) || MeshesShow(cam->targetTexture.get());
+    if (!t.redraw.ShouldDraw([&] { return ViewSignature(*cam, ui_.List()); }, shown, Time::UnscaledTime(),
+                             cam->still))
+      continue;
+    drawTo[i] = &t;
+    anyDraws = true;
+  }
+  // A screen of interface alone that is what it was last frame is still in `screen_`: nothing
+  // to draw (the finished room's panel over its photograph).
+  const uint64_t kept = anyDraws || AdShowing() ? 0 : ScreenSignature(ui_.List());
+  if (kept && kept == keptScreen_) {
+    if (++frames_ % 120 == 0) Sweep();
+    return;
+  }
+  keptScreen_ = kept;
+
   // The screen starts black, unless the first camera on it clears it anyway: clearing
   // a multisampled screen twice is a good part of a software rasteriser's frame.
-  std::vector<Camera*> cameras = Camera::AllInDrawOrder();
-  auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
-  if (first == cameras.end() || (*first)->clearFlags != CameraClearFlags::SolidColor) {
+  if (!screenView || (*first)->clearFlags != CameraClearFlags::SolidColor) {
     timer_.Begin(Pass::Opaque);
-    glBindFramebuffer(GL_FRAMEBUFFER, view);
-    glViewport(0, 0, vw, vh);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenView ? view : screen);
+    if (screenView) glViewport(0, 0, vw, vh);
+    else glViewport(0, 0, width_, height_);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     timer_.End();
   }
 
-  ui_.Build();
   // 0. The shadow map, before any camera samples it.
-  timer_.Begin(Pass::Shadow);
-  shadows_.Draw(settings_.shadowMapSize, cache_, shaders_.depth);
-  timer_.End();
+  if (anyDraws) {
+    timer_.Begin(Pass::Shadow);
+    shadows_.Draw(settings_.shadowMapSize, cache_, shaders_.depth);
+    timer_.End();
+  }
 
   // 1. Cameras in draw order: meshes, world-space UI, particles.
-  for (Camera* cam : cameras) {
-    if (cam->targetTexture) {
-      GpuTarget& t = targets_.Get(cam->targetTexture);
-      // The texture's own pixels follow what was drawn, one frame late so that the
-      // read never waits for the drawing, for code that reads them.
-      targets_.TakeReadBack(*cam->targetTexture, t);
-      const bool shown = ui_.Shows(cam->targetTexture.get()) || MeshesShow(cam->targetTexture.get());
-      if (!t.redraw.ShouldDraw(ViewSignature(*cam, ui_.List()), shown, Time::UnscaledTime())) continue;
-      DrawCamera(*cam, {t.ms.fbo ? t.ms.fbo : t.fb.fbo, t.width, t.height});
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    Camera* cam = cameras[i];
+    if (GpuTarget* t = drawTo[i]) {
+      DrawCamera(*cam, {t->ms.fbo ? t->ms.fbo : t->fb.fbo, t->width, t->height});
       timer_.Begin(Pass::Resolve);
-      if (t.ms.fbo) Resolve(t.ms.fbo, t.fb.fbo, t.width, t.height);
-      targets_.StartReadBack(t);
+      if (t->ms.fbo) Resolve(t->ms.fbo, t->fb.fbo, t->width, t->height);
+      targets_.StartReadBack(*t);
       timer_.End();
-    } else {
+    } else if (!cam->targetTexture) {
       DrawCamera(*cam, {view, vw, vh});
     }
   }
-  timer_.Begin(Pass::Resolve);
-  if (ms_.fbo) Resolve(ms_.fbo, base, vw, vh);
-  if (smooth_.fbo) SmoothEdges(screen);
-  if (view_.fbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
-    glBlitFramebuffer(0, 0, vw, vh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (screenView) {
+    timer_.Begin(Pass::Resolve);
+    if (ms_.fbo) Resolve(ms_.fbo, base, vw, vh);
+    if (smooth_.fbo) SmoothEdges(screen);
+    if (view_.fbo) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
+      glBlitFramebuffer(0, 0, vw, vh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    timer_.End();
   }
-  timer_.End();
 
   // 2. The screen UI over the resolved 3D view; 3. the advertisement over everything.
   timer_.Begin(Pass::Interface);

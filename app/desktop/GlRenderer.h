@@ -125,6 +125,7 @@ class GlRenderer : public EngineService {
   bool toWindow_ = false;   // this frame went straight into the window's framebuffer
   bool shown_ = false;      // ... and has been presented since
   bool offScreen_ = false;  // draw into `screen_` whatever the window (a screenshot's redraw)
+  uint64_t keptScreen_ = 0;  // the interface the screen holds when no camera drew it, or 0
 };
 
 }  // namespace hf::app

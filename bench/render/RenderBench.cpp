@@ -3,7 +3,8 @@
 // each alone, the time of each pass (GPU timer queries where the driver has them; with
 // HOMEFIX_PASS_TIMER=cpu, or without them, glFinish around each pass; present is 0 where the
 // frame goes straight into the window, as smoothed edges do), and the frames of the
-// finished room's celebration and photograph against play frames of the same level. It needs
+// finished room's celebration and photograph against play frames of the same level (and, taking
+// turns in one case, the ratio of the two by stage of the celebration). It needs
 // an OpenGL 3.3 context, from a hidden window on $DISPLAY (run it under xvfb-run); without one
 // every case reports that and is skipped. The driver's threads matter on a software
 // rasteriser: LP_NUM_THREADS=2 is a weak phone's share.
@@ -12,9 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/MenuManager.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 
@@ -200,6 +204,119 @@ void DrawRoom(benchmark::State& state, const Case& c) {
   PassCounters(state, renderer.Timer());
 }
 
+// ------------------------------------------------------------------ the finished room by turns
+
+// The stages of the celebration, told from what is on screen.
+enum class Stage { Beat, Balloons, Photograph, Panel, Count };
+const char* const kStageNames[] = {"beat", "balloons", "photograph", "panel"};
+
+Stage StageNow() {
+  GameManager* game = GameManager::Instance();
+  MenuManager* menu = MenuManager::Instance();
+  hf::Node* models = game ? game->GetNode()->Find("DoneModel/Models") : nullptr;
+  hf::Node* photograph = menu ? menu->GetNode()->Find("Photograph") : nullptr;
+  hf::Node* panelPhoto = menu ? menu->GetNode()->Find("LevelCompleted/Photo") : nullptr;
+  if (panelPhoto && panelPhoto->ActiveInHierarchy() && panelPhoto->LocalScale().x > 0) return Stage::Panel;
+  if (photograph && photograph->ActiveInHierarchy()) return Stage::Photograph;
+  if (models && models->ActiveInHierarchy()) return Stage::Balloons;
+  return Stage::Beat;
+}
+
+// Each iteration is one turn: the level afresh, play frames, then ten seconds from the level's
+// end on, so that play and celebration frames are timed close together on a busy machine.
+// Counters: the mean play frame, the celebration's mean against it overall and by stage, its
+// slowest second (a stutter the eye sees) and its slowest frame.
+void LevelDoneByTurns(benchmark::State& state, int width, int height) {
+  Room& room = Room::Get();
+  if (!room.problem.empty()) {
+    state.SkipWithError(room.problem.c_str());
+    return;
+  }
+  room.engine->SetScreenSize(width, height);
+  SDL_SetWindowSize(room.window, width, height);
+  // A software rasteriser's window: shadows, no multisampling, edges smoothed.
+  app::RenderSettings settings = app::RenderSettings::FromEnvironment();
+  settings.samples = 0;
+  settings.smoothEdges = true;
+  settings.renderScale = 100;
+  app::GlRenderer renderer(width, height, settings);
+  if (!renderer.Ok()) {
+    state.SkipWithError(("cannot draw: " + renderer.Error()).c_str());
+    return;
+  }
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(room.window, &dw, &dh);
+  auto frame = [&] {
+    auto start = std::chrono::steady_clock::now();
+    room.engine->Step();
+    renderer.Render();
+    renderer.PresentTo(dw, dh);
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  constexpr int kPlayFrames = 120, kDoneFrames = 600, kSecond = 60;
+  double play = 0, done = 0, worstFrame = 0, worstSecond = 0;
+  int64_t playFrames = 0, doneFrames = 0;
+  double stageMs[static_cast<int>(Stage::Count)] = {};
+  int64_t stageFrames[static_cast<int>(Stage::Count)] = {};
+  for (auto _ : state) {
+    state.PauseTiming();
+    room.Reload();
+    if (!room.problem.empty()) {
+      state.SkipWithError(room.problem.c_str());
+      return;
+    }
+    for (int i = 0; i < 3; ++i) frame();  // uploads
+    state.ResumeTiming();
+    for (int i = 0; i < kPlayFrames; ++i) play += frame();
+    playFrames += kPlayFrames;
+    GameManager* game = GameManager::Instance();
+    if (!game) {
+      state.SkipWithError("Level01 has no GameManager");
+      return;
+    }
+    game->LevelDoneOnLoad();
+    std::vector<double> ms;
+    for (int i = 0; i < kDoneFrames; ++i) {
+      ms.push_back(frame());
+      const int stage = static_cast<int>(StageNow());
+      stageMs[stage] += ms.back();
+      ++stageFrames[stage];
+      worstFrame = std::max(worstFrame, ms.back());
+    }
+    for (size_t i = 0; i + kSecond <= ms.size(); ++i) {
+      double second = 0;
+      for (size_t k = i; k < i + kSecond; ++k) second += ms[k];
+      worstSecond = std::max(worstSecond, second / kSecond);
+    }
+    for (double m : ms) done += m;
+    doneFrames += kDoneFrames;
+  }
+  const double playMean = play / static_cast<double>(std::max<int64_t>(1, playFrames));
+  state.counters["play_ms"] = playMean;
+  state.counters["done_ms"] = done / static_cast<double>(std::max<int64_t>(1, doneFrames));
+  state.counters["done_ratio"] = state.counters["done_ms"] / playMean;
+  for (int i = 0; i < static_cast<int>(Stage::Count); ++i)
+    if (stageFrames[i])
+      state.counters[std::string(kStageNames[i]) + "_ratio"] =
+          stageMs[i] / static_cast<double>(stageFrames[i]) / playMean;
+  state.counters["worst_second_ratio"] = worstSecond / playMean;
+  state.counters["worst_frame_ratio"] = worstFrame / playMean;
+}
+
+void RegisterLevelDoneByTurns() {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    benchmark::RegisterBenchmark(("Level01/" + size + "/LevelDoneByTurns").c_str(),
+                                 [w, h](benchmark::State& s) { LevelDoneByTurns(s, w, h); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+  }
+}
+
+// ------------------------------------------------------------------ registration
+
 // Wall time: the drawing runs on the driver's threads, not this one.
 void Register() {
   for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
@@ -242,6 +359,7 @@ void Register() {
 
 int main(int argc, char** argv) {
   Register();
+  RegisterLevelDoneByTurns();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

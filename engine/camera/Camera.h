@@ -52,6 +52,9 @@ class Camera : public Component {
   int cullingMask = -1;         ///< bit per node layer that this camera draws
   /// When set, the camera draws into this texture instead of the screen (set in code).
   std::shared_ptr<RenderTexture> targetTexture;
+  /// With a target texture: a photograph, drawn the first frame its texture is shown and kept
+  /// from then on, however what the camera sees moves (set in code).
+  bool still = false;
 
   /// The enabled camera on an active node tagged "MainCamera" that was enabled
   /// first; null when there is none.

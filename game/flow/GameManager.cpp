@@ -176,10 +176,18 @@ void GameManager::ShowLevelDone() {
     hf::Engine& engine = hf::Engine::Current();
     auto texture = std::make_shared<hf::RenderTexture>(engine.ScreenWidth(), engine.ScreenHeight());
     texture->hasDepth = true;
-    if (auto* cam = camNode ? camNode->GetComponent<hf::Camera>() : nullptr) cam->targetTexture = texture;
+    if (auto* cam = camNode ? camNode->GetComponent<hf::Camera>() : nullptr) {
+      cam->targetTexture = texture;
+      cam->still = true;  // a photograph: the moment it is first shown
+    }
     if (hf::RawImage* image = doneImage.Get()) image->SetTexture(texture);
   }
-  if (playerHand) hf::Tweens::MoveLocalZ(playerHand->GetNode(), -2, 0.1f).SetRelative();
+  // The hand leaves for good, and then goes: out of sight it would still cast, and its shadow
+  // would leave the map (redrawn whole) the moment the room stops drawing for the photograph.
+  if (playerHand)
+    hf::Tweens::MoveLocalZ(playerHand->GetNode(), -2, 0.1f).SetRelative().OnComplete(WhileAlive([this] {
+      if (playerHand) playerHand->GetNode()->SetActive(false);
+    }));
   if (MenuManager* menu = MenuManager::Instance()) menu->LevelDoneAnim();
 }
 

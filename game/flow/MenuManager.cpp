@@ -270,6 +270,10 @@ void MenuManager::PlayGame() {
   // A task tapped: both gestures are known; neither comes back on this level or the next.
   if (!isSwipeHint && !isTapHint) return;
   swipeHintGone = tapHintGone = true;
+  HideFirstHints();
+}
+
+void MenuManager::HideFirstHints() {
   HideSwipeHint();
   HideTapHint();
   SetActive(Part("FirstHints"), false);
@@ -360,13 +364,18 @@ void MenuManager::LevelDoneAnim() {
   SetActive(Part("Build"), false);
   SetActive(Part("Settings"), false);
   SetActive(Part("SettingsDetail"), false);
+  // A room that is done is neither turned nor tapped any more.
+  HideFirstHints();
 
   photoTexture = std::make_shared<hf::RenderTexture>(1024, 1024);
   photoTexture->hasDepth = true;
   if (hf::Node* doneCamera = hf::Engine::Current().ActiveScene().FindByName("DoneCamera", true)) {
     hf::Node* camNode = doneCamera->Find("Camera");
     SetActive(camNode, true);
-    if (auto* cam = On<hf::Camera>(camNode)) cam->targetTexture = photoTexture;
+    if (auto* cam = On<hf::Camera>(camNode)) {
+      cam->targetTexture = photoTexture;
+      cam->still = true;
+    }
   }
   hf::Node* panel = levelCompleted.Get();
   if (auto* photo = On<hf::RawImage>(panel ? panel->Find("Photo/Image") : nullptr)) photo->SetTexture(photoTexture);
@@ -385,6 +394,7 @@ void MenuManager::LevelDoneAnim() {
     seq.Insert(2.5f, hf::UiTweens::Value(slider, 0, 2).OnComplete(WhileAlive([this] {
       if (doneSlider) doneSlider->GetNode()->SetActive(false);
       SetActive(donePhotograph.Get(), true);
+      StillRoomBehindPhotograph();
       Play(AudioType::Photograph);
     })));
   }
@@ -401,6 +411,19 @@ void MenuManager::LevelDoneAnim() {
     if (doneSlider) doneSlider->GetNode()->SetActive(true);
     SetActive(levelCompleted.Get(), true);
   }));
+}
+
+void MenuManager::StillRoomBehindPhotograph() {
+  // The room is seen only dimmed around the photograph from here on: the photograph's own
+  // still, taken from where the room is seen, stands in for it, and the room stops drawing.
+  GameManager* game = GameManager::Instance();
+  hf::RawImage* picture = game ? game->doneImage.Get() : nullptr;
+  hf::RawImage* backdrop = On<hf::RawImage>(Part("PhotoBackdrop"));
+  hf::Camera* room = hf::Camera::Main();
+  if (!picture || !picture->GetTexture() || !backdrop || !room) return;
+  backdrop->SetTexture(picture->GetTexture());
+  backdrop->GetNode()->SetActive(true);
+  room->SetEnabled(false);
 }
 
 // ------------------------------------------------------------------ scene checks

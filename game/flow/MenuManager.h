@@ -19,6 +19,8 @@
 //                     "Label" carries the LocalizedText the task's term goes on;
 //                     "RoomLabel" gives it its place meanwhile
 //   "GameOver/Title/Reason"  why a lost task was lost ("Label" as above)
+//   "PhotoBackdrop"   a raw image under everything, showing the photograph's still
+//                     in place of the room (which stops drawing) once it is taken
 //   "FirstHints/Swipe", "FirstHints/Tap"  the first level's hints; "Tap/Pointer"
 //                     is put on the screen point of a task still to do, and
 //                     "Swipe/Finger" and "Tap/Pointer/Hand" are animated
@@ -103,12 +105,15 @@ class MenuManager : public Singleton<MenuManager> {
   void ShowFirstHints();
   void HideSwipeHint();
   void HideTapHint();
+  void HideFirstHints();
   void PlaceTapHint();
   // Hub handlers: a task was tapped; the room is back after a task.
   void PlayGame();
   void OverGame(std::string target);
   /// Shows again what the tap on a task hid.
   void RoomBack();
+  /// Puts the photograph's still behind it in place of the live room.
+  void StillRoomBehindPhotograph();
 
   hf::Ptr<hf::Node> gameOver;
   hf::Ptr<hf::Node> donePhotograph;

@@ -19,6 +19,7 @@ struct Frame {
 struct Story {
   std::string name;
   std::vector<Frame> frames;
+  bool still = false;  // a photograph
 };
 void PrintTo(const Story& s, std::ostream* os) { *os << s.name; }
 
@@ -29,7 +30,8 @@ TEST_P(TextureRedrawTest, DrawsOnTheFramesItShould) {
   const Story& s = GetParam();
   for (size_t i = 0; i < s.frames.size(); ++i) {
     const Frame& f = s.frames[i];
-    EXPECT_EQ(redraw.ShouldDraw(f.signature, f.shown, f.at), f.draws) << "frame " << i << " at " << f.at << " s";
+    EXPECT_EQ(redraw.ShouldDraw(f.signature, f.shown, f.at, s.still), f.draws)
+        << "frame " << i << " at " << f.at << " s";
   }
 }
 
@@ -51,7 +53,33 @@ INSTANTIATE_TEST_SUITE_P(
         Story{"AnUnseenPictureIsNotRedrawn", {{0, 1, true, true}, {0.5, 2, false, false}, {1.0, 3, false, false}}},
         Story{"APictureComingIntoSightIsBroughtUpToDateAtOnce",
               {{0, 1, false, true}, {kFrame, 2, false, false}, {2 * kFrame, 3, true, true}}},
-        Story{"ComingIntoSightUnchangedDrawsNothing", {{0, 1, false, true}, {kFrame, 1, true, false}}}),
+        Story{"ComingIntoSightUnchangedDrawsNothing", {{0, 1, false, true}, {kFrame, 1, true, false}}},
+        Story{"AStillPictureWaitsUntilShownThenKeepsThatMoment",
+              {{0, 1, false, false}, {kFrame, 2, false, false}, {2 * kFrame, 3, true, true}, {1.0, 4, true, false}},
+              true},
+        Story{"AStillPictureShownAgainIsKept", {{0, 1, true, true}, {0.5, 2, false, false}, {1.0, 3, true, false}},
+              true}),
     [](const ::testing::TestParamInfo<Story>& info) { return info.param.name; });
+
+// The signature walks the whole view: a frame whose answer does not depend on it never asks.
+TEST(TextureRedraw, AsksWhatTheCameraSeesOnlyWhenTheAnswerDependsOnIt) {
+  int asked = 0;
+  auto signature = [&] {
+    ++asked;
+    return uint64_t{1};
+  };
+  TextureRedraw live;
+  EXPECT_TRUE(live.ShouldDraw(signature, true, 0));
+  EXPECT_FALSE(live.ShouldDraw(signature, true, kFrame));  // too soon after
+  EXPECT_FALSE(live.ShouldDraw(signature, false, 1.0));    // hidden
+  EXPECT_FALSE(live.ShouldDraw(signature, true, 1.0 + kFrame));  // in sight again: asked
+  EXPECT_EQ(asked, 2);
+
+  asked = 0;
+  TextureRedraw still;
+  EXPECT_TRUE(still.ShouldDraw(signature, true, 0, true));
+  EXPECT_FALSE(still.ShouldDraw(signature, true, 1.0, true));
+  EXPECT_EQ(asked, 0);
+}
 
 }  // namespace

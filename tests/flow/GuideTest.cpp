@@ -93,6 +93,17 @@ TEST_F(GuideTest, ATapOnATaskTakesBothAwayForTheRestOfTheLevel) {
   EXPECT_FALSE(Shown("FirstHints"));
 }
 
+TEST_F(GuideTest, AFinishedRoomTakesBothAway) {
+  LoadLevel();
+  ASSERT_TRUE(Shown("FirstHints/Swipe"));
+  ASSERT_TRUE(Shown("FirstHints/Tap"));
+  game->LevelDoneOnLoad();
+  Seconds(1.1);
+  EXPECT_FALSE(menu->IsSwipeHintShown());
+  EXPECT_FALSE(menu->IsTapHintShown());
+  EXPECT_FALSE(Shown("FirstHints"));
+}
+
 TEST_F(GuideTest, TheTapHintFollowsATaskStillToDoAcrossTheScreen) {
   LoadLevel();
   fridge->GetNode()->SetPosition(fridge->GetNode()->Position() + hf::Vector3{0.3f, 0.2f, 0});

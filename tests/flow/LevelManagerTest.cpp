@@ -277,6 +277,15 @@ TEST_F(LevelManagerTest, WithNoTaskLeftTheRoomIsPhotographedAndSwipingStaysOff) 
   EXPECT_NEAR(Yaw(), 90, 0.05f);
 }
 
+TEST_F(LevelManagerTest, WithTheRoomDoneTheHandLeavesAndThenGoes) {
+  game->SetCurLevelGameCount(0);
+  game->LevelDoneOnLoad();
+  Seconds(1.05);
+  EXPECT_TRUE(Hand()->ActiveSelf()) << "on its way out";
+  Seconds(0.1);
+  EXPECT_FALSE(Hand()->ActiveSelf()) << "out of sight, it casts no shadow either";
+}
+
 TEST_F(LevelManagerTest, TheLastTaskDoneAdvancesTheProgressionAtOnce) {
   game->GameDone();
   EXPECT_EQ(game->CurLevelGameCount(), 1);

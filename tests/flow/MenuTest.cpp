@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -275,6 +276,32 @@ TEST_F(MenuTest, TheLevelDoneSequenceShowsContinueWithinSevenSeconds) {
   for (int i = 0; i < 60; ++i) engine.Step();
   EXPECT_EQ(TraceOf("scene"), std::vector<std::string>{"scene 2 Level02"});
   EXPECT_TRUE(AudioManager::Instance());  // the run's sound player stays
+}
+
+TEST_F(MenuTest, OnceThePhotographIsTakenItsStillStandsInForTheRoomWhichStopsDrawing) {
+  WinAndNext(fridge);
+  Seconds(2.1);
+  WinAndNext(stove);
+  for (int i = 0; i < 240 && !menu->LevelDoneSequence().IsValid(); ++i) engine.Step();
+  ASSERT_TRUE(menu->LevelDoneSequence().IsValid());
+  hf::Node* backdrop = Menu("PhotoBackdrop");
+  hf::Camera* room = hf::Camera::Main();
+  ASSERT_TRUE(room);
+  // Both photographs keep the moment they are first shown.
+  auto* photographer = Level("DoneModel/Camera")->GetComponent<hf::Camera>();
+  EXPECT_TRUE(photographer->still);
+  EXPECT_TRUE(engine.ActiveScene().FindByName("DoneCamera", true)->Find("Camera")->GetComponent<hf::Camera>()->still);
+
+  Seconds(4.4);  // the slider still runs: the room is live
+  EXPECT_FALSE(backdrop->ActiveSelf());
+  EXPECT_EQ(hf::Camera::Main(), room);
+  Seconds(0.2);  // 4.6 s: the photograph is up
+  ASSERT_TRUE(Menu("Photograph")->ActiveSelf());
+  EXPECT_TRUE(backdrop->ActiveSelf());
+  EXPECT_EQ(backdrop->GetComponent<hf::RawImage>()->GetTexture(), photographer->targetTexture);
+  EXPECT_EQ(game->doneImage->GetTexture(), photographer->targetTexture);
+  EXPECT_FALSE(room->Enabled());
+  EXPECT_EQ(hf::Camera::Main(), nullptr);
 }
 
 // ------------------------------------------------------------------ scene wiring

@@ -2,7 +2,6 @@
 // It needs an OpenGL 3.3 context from a hidden window (CTest runs this under xvfb-run);
 // without one each case says so and skips.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/desktop/GlRenderer.h"
+#include "window/GlContext.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
@@ -22,39 +22,7 @@ using namespace hf;
 
 namespace {
 
-constexpr int kSize = 160;
-
-// One hidden window and context for every case.
-struct Context {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
-  std::string problem;
-  Context() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      problem = std::string("no display to draw on (") + SDL_GetError() + "); run under xvfb-run";
-      return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window = SDL_CreateWindow("test_window", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) gl = SDL_GL_CreateContext(window);
-    if (!gl) {
-      problem = std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")";
-      return;
-    }
-    SDL_GL_MakeCurrent(window, gl);
-  }
-  ~Context() {
-    if (gl) SDL_GL_DeleteContext(gl);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
-  static Context& Get() {
-    static Context c;
-    return c;
-  }
-};
+constexpr int kSize = hftest::GlContext::kSize;
 
 // A flat white square turned 20 degrees on black: every edge a stair of full contrast.
 Node* TurnedSquare(Engine& engine) {
@@ -117,7 +85,7 @@ Counts Count(const std::vector<uint8_t>& rgba) {
 }
 
 TEST(SmoothEdges, WithoutMultisamplingEdgesBlendAndFlatAreasStayExact) {
-  Context& context = Context::Get();
+  hftest::GlContext& context = hftest::GlContext::Get();
   if (!context.problem.empty()) GTEST_SKIP() << context.problem;
   std::string error;
   std::vector<uint8_t> hard = DrawTurnedSquare(false, error);
@@ -136,7 +104,7 @@ TEST(SmoothEdges, WithoutMultisamplingEdgesBlendAndFlatAreasStayExact) {
 // Frames drawn straight into a window the screen fills pixel for pixel: a screenshot is the
 // frame last drawn, before it is shown and after (when the window's pixels are no longer ours).
 TEST(SmoothEdges, StraightIntoTheWindowAScreenshotIsTheLastFrame) {
-  Context& context = Context::Get();
+  hftest::GlContext& context = hftest::GlContext::Get();
   if (!context.problem.empty()) GTEST_SKIP() << context.problem;
   Engine engine;
   Node* square = TurnedSquare(engine);

@@ -28,20 +28,28 @@ def confetti(burst, size=0.042):
 
 # (x, y, z, colour, delay) of the finished room's balloons: across the upper half of the room
 # view at several depths, so they rise across the whole screen and stay clear of the room below.
+# Each rises from the floor, never from under it: a ball below the floor would stretch the
+# shadow map's box and have the whole map redrawn as it comes up. A delay of half a second or
+# more would let a waiting ball settle into the map of still casters just before it sets off.
 BALLOONS = [(0.3, 2.55, 0.5, "#e74c3c", 0.0), (1.1, 2.85, -0.8, "#f1c40f", 0.25), (1.7, 3.05, 0.75, "#3498db", 0.1),
             (2.3, 3.2, -0.25, "#2ecc71", 0.4), (2.9, 3.05, 1.45, "#9b59b6", 0.3), (2.7, 2.95, -1.35, "#ff7fb0", 0.15),
-            (0.9, 2.45, -0.15, "#ff9f1c", 0.5)]
+            (0.9, 2.45, -0.15, "#ff9f1c", 0.45)]
 
 
 def balloon(i, x, y, z, color, delay):
-    rise = {"type": "BalloonRise", "riseHeight": 2.6, "riseSeconds": 2.0, "delay": delay, "bobHeight": 0.07,
+    rise = {"type": "BalloonRise", "riseHeight": 2.2, "riseSeconds": 2.0, "delay": delay, "bobHeight": 0.07,
             "bobSeconds": 1.2 + 0.1 * (i % 3), "swayDegrees": 6}
-    return node("Balloon%d" % (i + 1), [rise], pos=(x, y, z), children=[
-        model("Ball", "sphere", color, scale=(0.42, 0.5, 0.42)),
+    # Only the ball casts: the bobbing balloons redraw their shadows every frame, and the glint,
+    # knot and string would add a draw each for a shadow too small to see.
+    details = [
         # A glint on the side the room camera sees.
         model("Shine", "sphere", "#ffffff", pos=(-0.15, 0.11, 0.07), scale=(0.09, 0.12, 0.09)),
         model("Knot", "sphere", color, pos=(0, -0.26, 0), scale=(0.07, 0.06, 0.07)),
-        model("String", "cylinder", "#f4f4f4", pos=(0, -0.72, 0), scale=(0.008, 0.45, 0.008))])
+        model("String", "cylinder", "#f4f4f4", pos=(0, -0.72, 0), scale=(0.008, 0.45, 0.008))]
+    for d in details:
+        d["components"][0]["castShadows"] = False
+    return node("Balloon%d" % (i + 1), [rise], pos=(x, y, z), children=[
+        model("Ball", "sphere", color, scale=(0.42, 0.5, 0.42))] + details)
 
 
 def done_model():

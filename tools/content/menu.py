@@ -186,6 +186,9 @@ def menu_canvas():
                         "soundBtn": detail + "/Sound/Toggle", "prevBtn": detail + "/Language/Prev",
                         "nextBtn": detail + "/Language/Next", "detailPage": "../SettingsDetail"}
     menu = ui("Menu", stretch(), [{"type": "MenuManager"}], children=[
+        # The finished room's photograph in place of the room behind it, once it is taken.
+        ui("PhotoBackdrop", stretch(), [{"type": "RawImage", "color": "#ffffff", "raycastTarget": False}],
+           active=False),
         ui("RoomLabel", rect((0.5, 1), pos=(0, -125), size=(300, 96)), [rounded("#1e263380", 48, raycast=False)],
            children=[
             text_node("Label", stretch(), "", 52, bold=True, term="Menu/Room")]),

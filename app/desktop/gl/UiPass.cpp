@@ -23,8 +23,12 @@ void UiPass::Build() {
 }
 
 bool UiPass::Shows(const Texture* texture) const {
-  for (const UiDrawItem& item : list_.items)
-    if (item.texture.get() == texture && item.color.a > 0.001f) return true;
+  for (const UiDrawItem& item : list_.items) {
+    if (item.texture.get() != texture || item.color.a <= 0.001f) continue;
+    // An element scaled to nothing (a panel waiting to pop in) shows no pixel of it.
+    const auto& c = item.corners;
+    if (Vector3::Cross(c[3] - c[0], c[1] - c[0]).SqrMagnitude() > 0) return true;
+  }
   return false;
 }
 

@@ -90,4 +90,30 @@ uint64_t ViewSignature(Camera& camera, const UiDrawList& ui) {
   return h.value;
 }
 
+uint64_t ScreenSignature(const UiDrawList& ui) {
+  Hash h;
+  for (size_t i = ui.firstScreenItem; i < ui.items.size(); ++i) {
+    const UiDrawItem& item = ui.items[i];
+    h.Add(item.kind);
+    h.Add(item.corners.data(), sizeof(Vector3) * item.corners.size());
+    h.Add(item.color);
+    h.Add(item.texture.get());
+    if (item.texture) h.Add(item.texture->version);
+    for (const UiVertex& v : item.vertices) {
+      h.Add(v.position);
+      h.Add(v.uv);
+    }
+    h.Add(item.text.size());
+    h.Add(item.text.data(), item.text.size());
+    h.Add(item.fontSize);
+    h.Add(item.alignment);
+    h.Add(item.wrap);
+    h.Add(item.fontStyle);
+    h.Add(item.lineSpacing);
+    h.Add(item.localSize);
+    h.Add(item.pixelScale);
+  }
+  return h.value ? h.value : 1;
+}
+
 }  // namespace hf::app
