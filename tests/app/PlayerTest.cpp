@@ -16,6 +16,7 @@
 
 #include "app/AppSupport.h"
 #include "engine/render/Texture.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +30,6 @@ using hftest::Result;
 
 class PlayerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/homefix-app-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Dir(const std::string& name = "") const { return name.empty() ? dir_ : dir_ / name; }
 
@@ -60,7 +55,8 @@ class PlayerTest : public ::testing::Test {
     return Run(args);
   }
 
-  fs::path dir_;
+  hftest::ScratchDir scratch_{"homefix-app"};
+  const fs::path dir_ = scratch_.Path();
   int runs_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "app/AppSupport.h"
 #include "engine/storage/PrefStore.h"
 #include "support/Cases.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -59,13 +60,8 @@ std::vector<Prompt> LastReport(const std::vector<std::string>& lines) {
 
 class PromptsAtRest : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/homefix-prompts-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  hftest::ScratchDir scratch_{"homefix-prompts"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST_P(PromptsAtRest, EveryPromptIsInsideTheScreenAndApartFromTheOthers) {

@@ -16,6 +16,7 @@
 #include "app/AppSupport.h"
 #include "engine/storage/DataDirLock.h"
 #include "engine/storage/PrefStore.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using hftest::Result;
@@ -26,12 +27,6 @@ const std::string kDone = R"({"levelType":0,"isDone":true,"chooseIndex":0})";
 
 class SaveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/homefix-save-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Data() const { return (dir_ / "data").string(); }
 
@@ -46,7 +41,8 @@ class SaveTest : public ::testing::Test {
                 "--data-dir", Data()});
   }
 
-  fs::path dir_;
+  hftest::ScratchDir scratch_{"homefix-save"};
+  const fs::path dir_ = scratch_.Path();
   int runs_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "autoplay/TraceRun.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,12 +42,6 @@ std::vector<std::string> TasksOf(const std::string& scene) {
 
 class AutoplayRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/homefix-autoplay-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Index of the first line from `from` on that starts with `prefix`, or -1.
   int Find(const std::string& prefix, int from = 0) const {
@@ -61,7 +56,8 @@ class AutoplayRunTest : public ::testing::Test {
     return all;
   }
 
-  fs::path dir_;
+  hftest::ScratchDir scratch_{"homefix-autoplay"};
+  const fs::path dir_ = scratch_.Path();
   std::vector<Line> lines_;
 };
 

@@ -15,6 +15,7 @@
 #include "autoplay/TraceRun.h"
 #include "engine/storage/PrefStore.h"
 #include "support/Cases.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -37,13 +38,8 @@ bool LevelHolds(int level, const std::string& task) {
 
 class SlowFrames : public ::testing::TestWithParam<Family> {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/homefix-slow-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  hftest::ScratchDir scratch_{"homefix-slow"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 // The trace of an autoplay from `level` with frames `frameSeconds` long, up to the win of `task`

@@ -19,33 +19,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
+#include "support/ScratchDir.h"
 
 namespace hftest {
 
 namespace fs = std::filesystem;
-
-/// A fresh directory, removed with everything in it when the test ends.
-class ScratchDir {
- public:
-  ScratchDir() {
-    // mkdtemp, not the process id: where that is a constant (wasm under node), test
-    // programs run side by side would share one folder.
-    std::string pattern = (fs::temp_directory_path() / "hf-storage-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder in " + pattern);
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& Path() const { return path_; }
-  std::string operator/(std::string_view name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 /// Collects error lines while alive; info lines are dropped.
 class ErrorLog {
