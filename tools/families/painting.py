@@ -223,7 +223,7 @@ def coloring_prefabs():
          "fixWall": "/ColoringModel/FixWall",
          "rightHandOffset": [0, 0.35, 0], "checkOffset": [0.05, 0.55, 0],
          "paintHandZ": -0.45, "brushHandZ": -0.45, "paintHandDrop": 0.75, "brushHandDrop": 0.1,
-         "handAwayStep": [0, -0.6, -0.6], "paintHandRotate": [60, 25, 25]},
+         "handAwayStep": [0, -0.6, -0.6], "paintHandRotate": [20, 25, 25]},
         {"type": "BoxCollider", "center": [0, 0, -0.08], "size": [WALL_W + 0.2, WALL_H + 0.2, 0.1]},
     ], children=[
         prompt("Paint the wall", "Task/WallPaint", (0, WALL_H / 2 + 0.2, -0.12)),
