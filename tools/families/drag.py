@@ -379,7 +379,7 @@ def mirror_meshes():
     for name, (x, y) in SHARDS:
         outline = shard_outline(1 if x > 0 else -1, 1 if y > 0 else -1)
         # A hair smaller than its share, so neighbours do not overlap where the cracks meet.
-        local = [(x + (px - x) * 0.997 - x, y + (py - y) * 0.997 - y) for px, py in outline]
+        local = [((px - x) * 0.999, (py - y) * 0.999) for px, py in outline]
         shard = meshgen.extrude(local, 0.012)
         # Texture coordinates from the whole glass, so the sheen runs on across the cracks.
         shard.uvs = [((px + x) / MIRROR[0] + 0.5, (py + y) / MIRROR[1] + 0.5) for px, py, _ in shard.positions]
