@@ -327,55 +327,75 @@ SHARDS = [("ShardA", (-0.155, 0.21)), ("ShardB", (0.155, 0.21)), ("ShardC", (-0.
           ("ShardD", (0.155, -0.21))]
 GLASS = "#e3f3fa"
 GLASS_TEXTURE = "textures/MirrorGlass.png"
+GLASS_MATERIAL = "materials/MirrorGlass.json"
+FRAME_BAR = 0.045
+# The two cracks across the whole glass, from where they meet out to the rim; each piece is the
+# glass between two of them, so the pieces fit each other and the mended mirror is whole.
+CRACK_MEET = (0.012, -0.018)
+CRACKS = {
+    "up": [(-0.012, 0.08), (0.016, 0.17), (-0.008, 0.26), (0.01, 0.34), (-0.004, 0.42)],
+    "down": [(-0.016, -0.1), (0.01, -0.19), (-0.012, -0.29), (0.006, -0.42)],
+    "left": [(-0.07, 0.014), (-0.15, -0.024), (-0.23, 0.01), (-0.31, -0.01)],
+    "right": [(0.09, -0.046), (0.17, -0.006), (0.25, -0.034), (0.31, -0.014)],
+}
 
 
 def glass_texture():
-    """Silvered glass: the room's light from the top fading toward the bottom, two soft diagonal
-    glints across it and a bevelled rim, so a pane reads as a mirror and not as a flat card."""
-    top, low = (226, 241, 248), (150, 182, 204)
+    """Silvered glass, self-lit so a pane on a shaded wall still reads as a mirror: a cool tint
+    from the room's light at the top to a deeper blue below, a broad soft sheen and two crisp
+    glints on the diagonal, and a bevel of light along the rim."""
+    size = 256
+    top, low = (222, 238, 247), (160, 192, 214)
+
+    def band(d, at, width):
+        return max(0.0, 1 - ((d - at) / width) ** 2)
 
     def pixel(x, y):
-        u, v = x / 128, y / 128
-        c = [a + (b - a) * v for a, b in zip(top, low)]
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        side = (abs(u - 0.5) * 2) ** 2
+        c = [(a + (b - a) * v) * (1 - 0.07 * side) for a, b in zip(top, low)]
         d = u + v
-        glint = max(0.0, 1 - abs(d - 0.62) / 0.07) * 0.75 + max(0.0, 1 - abs(d - 0.82) / 0.035) * 0.5
+        shine = band(d, 0.55, 0.2) * 0.3 + band(d, 0.78, 0.035) * 0.6 + band(d, 0.88, 0.018) * 0.45 \
+            + band(d, 1.42, 0.025) * 0.3
         rim = min(u, v, 1 - u, 1 - v)
-        edge = 0.35 if rim < 0.025 else 0.0
-        k = min(1.0, glint + edge)
+        if rim < 0.012:
+            shine += 0.55
+        elif rim < 0.028:
+            c = [ch * 0.9 for ch in c]
+        k = min(1.0, shine)
         return tuple(int(round(ch + (255 - ch) * k)) for ch in c) + (255,)
-    write_png(GLASS_TEXTURE, 128, pixel)
+    write_png(GLASS_TEXTURE, size, pixel)
 
 
-def glass_material(name, quarter):
-    """One pane's glass: the pane shows its quarter of the whole mirror's texture, so the glints run
-    on across the joins once the pieces are in."""
-    x, y = quarter
-    write_json("materials/%s.json" % name, {
-        "color": "#ffffff", "look": "Lit", "textures": {"_MainTex": GLASS_TEXTURE},
-        "mainTextureScale": [0.5, 0.5], "mainTextureOffset": [0.5 if x > 0 else 0, 0.5 if y > 0 else 0],
-        "floats": {"_Glossiness": 0.9}})
-    return "materials/%s.json" % name
+def shard_outline(sx, sy):
+    """A quarter of the glass in mirror coordinates: between the crack toward its side, its outer
+    corner and the crack toward its top or bottom."""
+    across = [CRACK_MEET] + CRACKS["right" if sx > 0 else "left"]
+    upright = CRACKS["up" if sy > 0 else "down"]
+    return across + [(sx * MIRROR[0] / 2, sy * MIRROR[1] / 2)] + upright[::-1]
 
 
 def mirror_meshes():
-    w, h = MIRROR[0] / 2 - 0.01, MIRROR[1] / 2 - 0.01
-    # Each quarter with a jagged inner corner, facing the room (-Z).
-    for k, (name, (x, y)) in enumerate(SHARDS):
-        sx, sy = (1 if x > 0 else -1), (1 if y > 0 else -1)
-        cut = [(-w / 2, -h / 2), (w / 2, -h / 2), (w / 2, h / 2), (-w / 2, h / 2)]
-        # The corner toward the centre gets a notch.
-        idx = [i for i, (px, py) in enumerate(cut) if (px > 0) != (sx > 0) and (py > 0) != (sy > 0)][0]
-        cx, cy = cut[idx]
-        outline = cut[:idx] + [(cx - sx * 0.0 + sx * 0.05, cy), (cx + sx * 0.03, cy + sy * 0.04),
-                                (cx, cy + sy * 0.07)] + cut[idx + 1:]
-        shard = meshgen.extrude(outline, 0.012)
+    for name, (x, y) in SHARDS:
+        outline = shard_outline(1 if x > 0 else -1, 1 if y > 0 else -1)
+        # A hair smaller than its share, so neighbours do not overlap where the cracks meet.
+        local = [((px - x) * 0.999, (py - y) * 0.999) for px, py in outline]
+        shard = meshgen.extrude(local, 0.012)
+        # Texture coordinates from the whole glass, so the sheen runs on across the cracks.
+        shard.uvs = [((px + x) / MIRROR[0] + 0.5, (py + y) / MIRROR[1] + 0.5) for px, py, _ in shard.positions]
         meshgen.write_obj("meshes/Mirror%s.obj" % name, shard, "a piece of the broken mirror")
+    bar, w, h = FRAME_BAR, MIRROR[0], MIRROR[1]
     frame = meshgen.merged(
-        meshgen.rounded_box((MIRROR[0] + 0.12, 0.06, 0.04), radius=0.015, steps=2).moved((0, MIRROR[1] / 2 + 0.03, 0)),
-        meshgen.rounded_box((MIRROR[0] + 0.12, 0.06, 0.04), radius=0.015, steps=2).moved((0, -MIRROR[1] / 2 - 0.03, 0)),
-        meshgen.rounded_box((0.06, MIRROR[1], 0.04), radius=0.015, steps=2).moved((MIRROR[0] / 2 + 0.03, 0, 0)),
-        meshgen.rounded_box((0.06, MIRROR[1], 0.04), radius=0.015, steps=2).moved((-MIRROR[0] / 2 - 0.03, 0, 0)))
+        meshgen.rounded_box((w + 2 * bar, bar, 0.04), radius=0.012, steps=2).moved((0, h / 2 + bar / 2, 0)),
+        meshgen.rounded_box((w + 2 * bar, bar, 0.04), radius=0.012, steps=2).moved((0, -h / 2 - bar / 2, 0)),
+        meshgen.rounded_box((bar, h, 0.04), radius=0.012, steps=2).moved((w / 2 + bar / 2, 0, 0)),
+        meshgen.rounded_box((bar, h, 0.04), radius=0.012, steps=2).moved((-w / 2 - bar / 2, 0, 0)))
     meshgen.write_obj("meshes/MirrorFrame.obj", frame, "the mirror's frame")
+
+
+def glass_material():
+    write_json(GLASS_MATERIAL, {"color": "#ffffff", "look": "Unlit", "textures": {"_MainTex": GLASS_TEXTURE}})
+    return GLASS_MATERIAL
 
 
 def mirror_task():
@@ -383,7 +403,7 @@ def mirror_task():
     for k, (name, (x, y)) in enumerate(SHARDS):
         # Turned a quarter about Y so that minus its right axis points into the wall: its drop ray.
         look = mesh_node("Look", "meshes/Mirror%s.obj" % name, GLASS, rot=(0, -90, 0))
-        look["components"][0]["materials"] = [glass_material("Mirror" + name, (x, y))]
+        look["components"][0]["materials"] = [glass_material()]
         pieces.append(node(name, [{"type": "MirrorDragController", "mirrorParent": "../.."},
                                   box((0.03, MIRROR[1] / 2, MIRROR[0] / 2))],
                            pos=(-0.225 + k * 0.15, 0.1, 0), rot=(0, 90, 0), scale=0.42, children=[look]))
@@ -409,7 +429,7 @@ def mirror_model():
     places = []
     for name, (x, y) in SHARDS:
         glass = mesh_node("Glass", "meshes/Mirror%s.obj" % name, GLASS, active=False)
-        glass["components"][0]["materials"] = [glass_material("Mirror" + name, (x, y))]
+        glass["components"][0]["materials"] = [glass_material()]
         places.append(node(name, [box((MIRROR[0] / 2, MIRROR[1] / 2, 0.06), (0, 0, 0))], pos=(x, y + 0.1, -0.04),
                            layer=SLOT_LAYER, children=[glass]))
     # Bare hardboard where the glass is missing, with a faint outline of each piece to come.
