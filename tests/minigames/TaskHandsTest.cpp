@@ -23,15 +23,24 @@ struct HandCase {
 };
 void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
 
-class TaskHandsTest : public MiniGameTest, public ::testing::WithParamInterface<HandCase> {};
+class TaskHandsTest : public MiniGameTest, public ::testing::WithParamInterface<HandCase> {
+ protected:
+  /// Loads the row's level and finds its task and its hand.
+  void LoadRow() {
+    const HandCase& c = GetParam();
+    Load({c.placement});
+    task = Task<LevelStatus>(c.placement.task);
+    ASSERT_TRUE(task);
+    hand = Find(std::string("/LevelBase/Main Camera/") + c.hand);
+    ASSERT_TRUE(hand);
+  }
+  LevelStatus* task = nullptr;
+  hf::Node* hand = nullptr;
+};
 
 TEST_P(TaskHandsTest, TheStartMovesTheLevelsHand) {
   const HandCase& c = GetParam();
-  Load({c.placement});
-  LevelStatus* task = Task<LevelStatus>(c.placement.task);
-  ASSERT_TRUE(task);
-  hf::Node* hand = Find(std::string("/LevelBase/Main Camera/") + c.hand);
-  ASSERT_TRUE(hand);
+  ASSERT_NO_FATAL_FAILURE(LoadRow());
   const hf::Vector3 rest = hand->LocalPosition();
   Tap(task->GetNode());
   Seconds(c.seconds);
@@ -66,11 +75,7 @@ using IdleHandTest = TaskHandsTest;
 
 TEST_P(IdleHandTest, ThePlayersHandLeavesTheViewWhileTheTaskIsPlayed) {
   const HandCase& c = GetParam();
-  Load({c.placement});
-  LevelStatus* task = Task<LevelStatus>(c.placement.task);
-  ASSERT_TRUE(task);
-  hf::Node* hand = Find("/LevelBase/Main Camera/PlayerHand");
-  ASSERT_TRUE(hand);
+  ASSERT_NO_FATAL_FAILURE(LoadRow());
   const float rest = hand->LocalPosition().z;
   Tap(task->GetNode());
   Seconds(c.seconds);
@@ -90,11 +95,7 @@ using TurnedHandTest = TaskHandsTest;
 
 TEST_P(TurnedHandTest, TheWorkingHandIsTurnedWhileItWorksAndTurnedBackAfterASkip) {
   const HandCase& c = GetParam();
-  Load({c.placement});
-  LevelStatus* task = Task<LevelStatus>(c.placement.task);
-  ASSERT_TRUE(task);
-  hf::Node* hand = Find(std::string("/LevelBase/Main Camera/") + c.hand);
-  ASSERT_TRUE(hand);
+  ASSERT_NO_FATAL_FAILURE(LoadRow());
   const hf::Quaternion rest = hand->LocalRotation();
   Tap(task->GetNode());
   Seconds(c.seconds);
