@@ -153,7 +153,7 @@ def bare_hand(name, side):
               pos=(-0.05 * side, -0.03, 0.0), rot=(0, 0, 35 * side)),
     ]
     if side > 0:
-        kids += [putty_knife(), paint_roller(), sponge()]
+        kids += [putty_knife(), paint_roller(), sponge(), sanding_block()]
     return on_layer(node(name, pos=(0.22 * side, -0.95, 1.0), rot=(-20, 0, -8 * side), children=kids), HAND_LAYER)
 
 
@@ -184,6 +184,14 @@ def sponge():
     return node("Sponge", pos=(0.0, 0.1, 0.035), rot=(-15, 0, 0), active=False, children=[
         rbox("Foam", (0.12, 0.075, 0.045), "#f7d046", (0, 0.03, 0), 0.012),
         rbox("Scour", (0.12, 0.075, 0.014), "#3f9b4f", (0, 0.03, 0.028), 0.005)])
+
+
+def sanding_block():
+    """A red sanding block under the fingertips, its pale paper toward what it sands, bright against
+    wood and standing clear above the fingertips; hidden until a task hands it over."""
+    return node("Sander", pos=(0.0, 0.1, 0.035), rot=(-15, 0, 0), active=False, children=[
+        rbox("Block", (0.13, 0.07, 0.04), "#d8463c", (0, 0.03, 0), 0.01),
+        rbox("Paper", (0.135, 0.075, 0.01), "#f3e6c4", (0, 0.03, 0.024), 0.003)])
 
 
 def hand_animator():

@@ -529,9 +529,10 @@ def wallpaper_prefabs():
          "cameraFieldOfView": 78, "wallpaperModel": "OldPaper", "wallpaperUi": "WallpaperUi",
          "progressTear": "WallpaperUi/TearPanel/Bar/Fill", "progressBrush": "WallpaperUi/BrushPanel/Bar/Fill",
          "fixWall": "/WallpaperModel/FixWall",
-         "playerHandPos": [0.3, -0.62, 0.95], "tearHandPos": [0.17, 0.36, 0.9], "tearHandY": -0.05,
+         # The right hand does the work; the player's hand waits behind the camera, out of view.
+         "playerHandPos": [0.3, -0.62, -1.2], "tearHandPos": [0.17, 0.36, 0.9], "tearHandY": -0.05,
          "leftHandZ": -1.2, "brushHandShift": [0.5, 0, 0], "brushHandPos": [0.05, 0.34, 0.9], "brushHandY": -0.3,
-         "paperDrop": -1.5},
+         "paperDrop": -1.5, "handRotate": [60, 25, 25]},
         {"type": "BoxCollider", "center": [0, 0, -0.06], "size": [PAPER_W + 0.1, PAPER_H + 0.1, 0.08]},
     ], children=[
         prompt("Tear off the wallpaper", "Task/Wallpaper", (0, PAPER_H / 2 + 0.18, -0.1)),

@@ -353,7 +353,7 @@ def cabinet_model():
 def cabinet():
     # The hand pushes at the top front edge, so its forearm stays in front of the shelves.
     return node("Cabinet", [{"type": "Cabinet", "playCamera": "CameraPoint", "cameraFieldOfView": 60,
-                             "cabinetModel": "/CabinetModel/Cabinet", "handTarget": [0.3, 0.95, -0.9],
+                             "cabinetModel": "/CabinetModel/Cabinet", "handTarget": [0.3, 0.95, -0.9], "handRotate": [70, 0, 35],
                              "levelInfo": {"levelType": "Default"}},
                             box((0, 0.6, -0.25), (0.95, 1.2, 0.8))], children=[
         prompt("Task/Cabinet", "Tidy the cabinet", (0, 1.45, -0.55)),

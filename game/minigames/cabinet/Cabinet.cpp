@@ -19,9 +19,12 @@ void Cabinet::Awake() {
 void Cabinet::GamePlay() {
   LevelStatus::GamePlay();
   auto ready = Live([this] { isPlay = true; });
-  if (hf::Node* hand = PlayerHandNode())
+  if (hf::Node* hand = PlayerHandNode()) {
     Own(hf::Tweens::Move(hand, GetNode()->TransformPoint(handTarget), 0.3f).SetDelay(1).OnComplete(ready));
-  else
+    handRestRotate = hand->LocalEulerAngles();
+    handTurned = true;
+    Own(hf::Tweens::RotateLocal(hand, handRotate, 0.3f).SetDelay(1));
+  } else
     Invoke("Ready", 1.3f, ready);
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
 }
@@ -64,7 +67,20 @@ void Cabinet::StopTidyUp() {
 
 void Cabinet::Victory() {
   if (!Win()) return;
-  if (hf::Node* hand = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(hand, -2, 0.5f).SetRelative());
+  if (hf::Node* hand = PlayerHandNode())
+    Own(hf::Tweens::MoveLocalZ(hand, -2, 0.5f).SetRelative().OnComplete(Live([this] { TurnHandBack(); })));
+}
+
+void Cabinet::SkipGame() {
+  LevelStatus::SkipGame();
+  TurnHandBack();
+}
+
+void Cabinet::TurnHandBack() {
+  hf::Node* hand = PlayerHandNode();
+  if (!handTurned || !hand) return;
+  handTurned = false;
+  hand->SetLocalEulerAngles(handRestRotate);
 }
 
 // ------------------------------------------------------------------ done look

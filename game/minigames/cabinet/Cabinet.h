@@ -20,7 +20,7 @@
 
 class Cabinet : public LevelStatus {
   HF_COMPONENT(Cabinet, LevelStatus)
-  HF_FIELDS(Cabinet, cabinetModel, handTarget)
+  HF_FIELDS(Cabinet, cabinetModel, handTarget, handRotate)
 
  public:
   // --- scene fields
@@ -28,6 +28,9 @@ class Cabinet : public LevelStatus {
   hf::Ptr<hf::Node> cabinetModel;
   /// Where the hand goes to push, in the task node's frame.
   hf::Vector3 handTarget{-0.118f, -2.5f, -0.19f};
+  /// The hand's local rotation (degrees) while it pushes: tipped so its arm comes from the camera's
+  /// side and its sleeve's end stays out of view instead of standing in the cabinet.
+  hf::Vector3 handRotate{0, 0, 0};
 
   /// The tidy pose, relative to the cabinet's scene pose.
   static constexpr hf::Vector3 kTidyRotation{17, 0, 0};
@@ -50,13 +53,18 @@ class Cabinet : public LevelStatus {
   void Update() override;
   void GamePlay() override;
   void DoneDefaultLevel() override;
+  void SkipGame() override;
 
  private:
   void PlayTidyUp();
   void StopTidyUp();
   void Victory();
+  /// Turns the hand back as it was before the task.
+  void TurnHandBack();
 
   bool isPlay = false;
+  bool handTurned = false;
+  hf::Vector3 handRestRotate;
   hf::TweenSequence tidyUpAnim;
   // The untidy pose the scene gives, so the tidy one is found from it however far the tidy-up got.
   hf::Vector3 startPosition;

@@ -11,6 +11,11 @@
 #include "game/services/AudioManager.h"
 #include "game/services/EffectSource.h"
 
+namespace {
+// The sanding block the right hand rubs the worn boards with.
+constexpr const char* kSander = "Sander";
+}  // namespace
+
 void Board::Awake() {
   LevelStatus::Awake();
   dragBoardNum = curDragBoardNum = dragBoardParent ? dragBoardParent->ChildCount() : 0;
@@ -20,6 +25,10 @@ void Board::Awake() {
 void Board::GamePlay() {
   LevelStatus::GamePlay();
   if (leftHand) Own(hf::Tweens::MoveLocalZ(leftHand, -2, 0.5f).SetDelay(0.5f));
+  ShowSander(true);
+  // The right hand sands; the player's hand would only idle in the corner, so it leaves once it
+  // has come back from the start.
+  if (hf::Node* idle = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(idle, -2, 0.3f).SetRelative().SetDelay(1.05f));
   PlayerRightHandMove(0.5f);
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
 }
@@ -83,8 +92,19 @@ void Board::StartNextWornBoard() {
   }
   isPlay = true;
   step = 2;
+  // Sanding is over; the hand leaves with the last worn board and goes on to other tasks bare.
+  ShowSander(false);
   ShowTurn(0);
   if (doneBoard) doneBoard->SetActive(true);
+}
+
+void Board::ShowSander(bool on) {
+  if (hf::Node* sander = rightHand ? rightHand->Find(kSander) : nullptr) sander->SetActive(on);
+}
+
+void Board::SkipGame() {
+  LevelStatus::SkipGame();
+  ShowSander(false);
 }
 
 void Board::ShowTurn(int index) {

@@ -58,9 +58,12 @@ class Board : public LevelStatus {
   void Update() override;
   void GamePlay() override;
   void DoneDefaultLevel() override;
+  void SkipGame() override;
 
  private:
   void ShowTurn(int index);
+  /// Shows or hides the sanding block in the right hand (other tasks use that hand bare).
+  void ShowSander(bool on);
   void StopRubSound();
 
   bool isPlay = false;

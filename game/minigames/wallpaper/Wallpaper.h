@@ -29,7 +29,7 @@
 class Wallpaper : public LevelStatus {
   HF_COMPONENT(Wallpaper, LevelStatus)
   HF_FIELDS(Wallpaper, wallpaperModel, wallpaperUi, progressTear, progressBrush, fixWall, playerHandPos, tearHandPos,
-            tearHandY, leftHandZ, brushHandShift, brushHandPos, brushHandY, paperDrop)
+            tearHandY, leftHandZ, brushHandShift, brushHandPos, brushHandY, paperDrop, handRotate)
 
  public:
   // --- scene fields
@@ -53,6 +53,9 @@ class Wallpaper : public LevelStatus {
   float brushHandY = -0.04f;
   /// How far the torn paper drops, along its local Y.
   float paperDrop = -1.5f;
+  /// The right hand's local rotation (degrees) while it tears and brushes: turned so its back
+  /// takes the room's light and its arm leaves by a lower corner instead of lying over the sheet.
+  hf::Vector3 handRotate{0, 0, 0};
 
   static constexpr float kTearSeconds = 1.4f;
   static constexpr float kBrushSeconds = 1.5f;
@@ -75,9 +78,12 @@ class Wallpaper : public LevelStatus {
   void Update() override;
   void GamePlay() override;
   void DoneDefaultLevel() override;
+  void SkipGame() override;
 
  private:
   void HandsIn();
+  /// Turns the right hand back as it was before the task.
+  void TurnHandBack();
   void BeginTearing();
   void StartTearTheWallpaper();
   void StopTearTheWallpaper();
@@ -91,6 +97,8 @@ class Wallpaper : public LevelStatus {
 
   bool isPlay = false;
   int nowProgress = 0;
+  bool handTurned = false;
+  hf::Vector3 handRestRotate;
   hf::TweenSequence tearAnim;
   hf::TweenSequence brushWallAnim;
 };
