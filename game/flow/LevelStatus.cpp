@@ -310,6 +310,27 @@ void LevelStatus::StopTask() {
     if (t.handle.IsActive()) t.kill();
 }
 
+hf::Tween LevelStatus::TurnHand(hf::Node* hand, hf::Vector3 euler, float seconds, float delay) {
+  if (!hand) return {};
+  // Turned twice, it still goes back to how it stood before the first turn.
+  if (turnedHand.Get() != hand) turnedHandRest = hand->LocalEulerAngles();
+  turnedHand = hand;
+  return Own(hf::Tweens::RotateLocal(hand, euler, seconds).SetDelay(delay));
+}
+
+void LevelStatus::TurnHandBack() {
+  hf::Node* hand = turnedHand.Get();
+  if (!hand) return;
+  turnedHand = nullptr;
+  hand->SetLocalEulerAngles(turnedHandRest);
+}
+
+void LevelStatus::TurnHandBack(float seconds, float delay) {
+  hf::Node* hand = turnedHand.Get();
+  if (!hand) return;
+  Own(hf::Tweens::RotateLocal(hand, turnedHandRest, seconds).SetDelay(delay).OnComplete(Live([this] { TurnHandBack(); })));
+}
+
 void LevelStatus::LoadData() {
   const LevelType sceneType = levelInfo.levelType;
   const std::string key = StorageKey();

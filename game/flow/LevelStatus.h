@@ -244,6 +244,15 @@ class LevelStatus : public hf::Component {
   /// The player hand's node, or null.
   hf::Node* PlayerHandNode() const { return playerHand ? playerHand->GetNode() : nullptr; }
 
+  /// Turns `hand` to the local angles `euler` over `seconds` after `delay` (a tween the task
+  /// owns), remembering how it stood: a hand that works turned so its lit side and its tool face
+  /// the camera. Null hand: nothing, and an empty tween.
+  hf::Tween TurnHand(hf::Node* hand, hf::Vector3 euler, float seconds, float delay = 0);
+  /// The turned hand as it stood before, at once (a skip, the done look); nothing if none is turned.
+  void TurnHandBack();
+  /// The same over `seconds` after `delay`, as the hand leaves after a win.
+  void TurnHandBack(float seconds, float delay);
+
  private:
   void LoadData();
   void LevelDone();
@@ -279,4 +288,7 @@ class LevelStatus : public hf::Component {
   bool givesBackOwnCamera = false;
   int stopGeneration = 0;
   std::vector<OwnTween> ownTweens;
+  /// The hand TurnHand turned and how it stood before.
+  hf::Ptr<hf::Node> turnedHand;
+  hf::Vector3 turnedHandRest;
 };

@@ -21,9 +21,7 @@ void Cabinet::GamePlay() {
   auto ready = Live([this] { isPlay = true; });
   if (hf::Node* hand = PlayerHandNode()) {
     Own(hf::Tweens::Move(hand, GetNode()->TransformPoint(handTarget), 0.3f).SetDelay(1).OnComplete(ready));
-    handRestRotate = hand->LocalEulerAngles();
-    handTurned = true;
-    Own(hf::Tweens::RotateLocal(hand, handRotate, 0.3f).SetDelay(1));
+    TurnHand(hand, handRotate, 0.3f, 1);
   } else
     Invoke("Ready", 1.3f, ready);
   if (MenuManager* menu = MenuManager::Instance()) menu->GamePlay();
@@ -74,13 +72,6 @@ void Cabinet::Victory() {
 void Cabinet::SkipGame() {
   LevelStatus::SkipGame();
   TurnHandBack();
-}
-
-void Cabinet::TurnHandBack() {
-  hf::Node* hand = PlayerHandNode();
-  if (!handTurned || !hand) return;
-  handTurned = false;
-  hand->SetLocalEulerAngles(handRestRotate);
 }
 
 // ------------------------------------------------------------------ done look

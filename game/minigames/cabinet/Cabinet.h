@@ -60,11 +60,8 @@ class Cabinet : public LevelStatus {
   void StopTidyUp();
   void Victory();
   /// Turns the hand back as it was before the task.
-  void TurnHandBack();
 
   bool isPlay = false;
-  bool handTurned = false;
-  hf::Vector3 handRestRotate;
   hf::TweenSequence tidyUpAnim;
   // The untidy pose the scene gives, so the tidy one is found from it however far the tidy-up got.
   hf::Vector3 startPosition;

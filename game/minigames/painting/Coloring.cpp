@@ -54,11 +54,7 @@ void Coloring::GamePlay() {
   if (coloringUi) coloringUi->SetActive(true);
   if (leftHand) Own(hf::Tweens::MoveLocalZ(leftHand, -1, 0.5f));
   if (hf::Node* putty = rightHand ? rightHand->Find(kPutty) : nullptr) putty->SetActive(true);
-  if (rightHand) {
-    handRestRotate = rightHand->LocalEulerAngles();
-    handTurned = true;
-    Own(hf::Tweens::RotateLocal(rightHand, paintHandRotate, 0.5f).SetDelay(0.5f));
-  }
+  TurnHand(rightHand.Get(), paintHandRotate, 0.5f, 0.5f);
   // The right hand does the work here; the player's hand would only idle in the corner, so it leaves
   // once it has come back from the start.
   if (hf::Node* idle = PlayerHandNode()) Own(hf::Tweens::MoveLocalZ(idle, -2, 0.3f).SetRelative().SetDelay(1.05f));
@@ -202,9 +198,7 @@ void Coloring::PutToolsAway() {
   // The right hand goes on to other tasks empty, and turned as it was before.
   for (const char* tool : {kPutty, kRoller})
     if (hf::Node* t = rightHand ? rightHand->Find(tool) : nullptr) t->SetActive(false);
-  if (!handTurned || !rightHand) return;
-  handTurned = false;
-  rightHand->SetLocalEulerAngles(handRestRotate);
+  TurnHandBack();
 }
 
 void Coloring::DoneDefaultLevel() {

@@ -101,8 +101,6 @@ class Coloring : public LevelStatus {
 
   bool isPlay = false;
   int nowProgress = 0;
-  bool handTurned = false;
-  hf::Vector3 handRestRotate;
   hf::TweenSequence brushWallAnim;
   int nowBrushWallIndex = 0;
   PaintingProgress progress;

@@ -35,9 +35,7 @@ void Wallpaper::GamePlay() {
 void Wallpaper::HandsIn() {
   if (rightHand) {
     Own(hf::Tweens::MoveLocal(rightHand, tearHandPos, 0.5f));
-    handRestRotate = rightHand->LocalEulerAngles();
-    handTurned = true;
-    Own(hf::Tweens::RotateLocal(rightHand, handRotate, 0.5f));
+    TurnHand(rightHand.Get(), handRotate, 0.5f);
   }
   if (leftHand) Own(hf::Tweens::MoveLocalZ(leftHand, leftHandZ, 0.5f));
   if (HandController* hand = playerHand.Get())
@@ -152,20 +150,13 @@ void Wallpaper::BrushingDone() {
   if (!Win()) return;
   if (HandController* hand = playerHand.Get())
     Own(hf::Tweens::MoveLocalZ(hand->GetNode(), -2, 0.5f).SetRelative().SetDelay(0.5f));
-  if (handTurned && rightHand) Own(hf::Tweens::RotateLocal(rightHand, handRestRotate, 0.5f).SetDelay(0.5f)
-                                       .OnComplete(Live([this] { TurnHandBack(); })));
+  TurnHandBack(0.5f, 0.5f);
   if (wallpaperUi) wallpaperUi->SetActive(false);
 }
 
 void Wallpaper::SkipGame() {
   LevelStatus::SkipGame();
   TurnHandBack();
-}
-
-void Wallpaper::TurnHandBack() {
-  if (!handTurned || !rightHand) return;
-  handTurned = false;
-  rightHand->SetLocalEulerAngles(handRestRotate);
 }
 
 // ------------------------------------------------------------------ the done look

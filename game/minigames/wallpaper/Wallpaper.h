@@ -83,7 +83,6 @@ class Wallpaper : public LevelStatus {
  private:
   void HandsIn();
   /// Turns the right hand back as it was before the task.
-  void TurnHandBack();
   void BeginTearing();
   void StartTearTheWallpaper();
   void StopTearTheWallpaper();
@@ -97,8 +96,6 @@ class Wallpaper : public LevelStatus {
 
   bool isPlay = false;
   int nowProgress = 0;
-  bool handTurned = false;
-  hf::Vector3 handRestRotate;
   hf::TweenSequence tearAnim;
   hf::TweenSequence brushWallAnim;
 };
